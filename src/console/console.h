@@ -1,0 +1,104 @@
+#pragma once
+// The text console: the base operations every screen of PAGLET is drawn
+// with, and the support routines that reach the video BIOS and DOS directly.
+//
+// Three output paths stand side by side: text output in the current colours
+// through the text window (WriteText, WriteLine), single cells through the
+// video BIOS (PutCharAttr and the routines built on it: no scrolling, the
+// cursor unmoved), and DOS console output at the hardware cursor (DosPutChar,
+// DosPrint).
+//
+// Rows and columns are 1-based; only GetCursorPos and SetCursorPos take the
+// BIOS's 0-based BiosPos. The text cursor is the console's own; text output
+// and MoveCursor put the hardware cursor on it, SetCursorPos moves only the
+// hardware cursor.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pc/failure.h"
+#include "pc/keys.h"
+#include "pc/pc.h"
+
+namespace paglet {
+
+using Text = std::string;  // CP437
+
+// Its decimal digits, with a leading "-" when negative.
+Text LongToText(std::int64_t value);
+
+class Console {
+ public:
+  Console(Pc& pc, FailureHandler raise) : pc_(pc), raise_(std::move(raise)) {}
+
+  // Base operations.
+  void MoveCursor(int row, int column);
+  void MoveCursor(int row, int column, bool visible);
+  void SetColours(int foreground, int background);
+  // Every code is shown as its glyph: WriteText interprets no control
+  // characters, so a text's cells are exactly its characters.
+  void WriteText(std::string_view text);
+  void WriteLine(std::string_view text);
+  void SetTextWindow(int top, int bottom);
+  void SetTextWindow();  // the whole-screen window, rows 1-24
+  void ClearTextWindow();
+  KeyCode PollKey();
+  std::uint8_t ReadScreenChar(int row, int column) const;
+  void PlayTone(int frequency_hz, double ticks);
+  double TimeOfDay();
+
+  // Support routines.
+  void Beep();
+  void ShortPause();
+  void PutCharAttr(std::uint8_t ch, std::uint8_t attr);
+  void PutTextAttr(int column, int& row, std::string_view text, std::uint8_t attr);
+  void ShowStatusField(Text& text, int startColumn);
+  void ShowStatusField(std::string_view text, int startColumn);
+  BiosPos GetCursorPos() const;
+  void SetCursorPos(BiosPos pos);
+  void SetCursorShape(std::uint16_t shape);
+  struct VideoModeResult {
+    int columns = 80;
+    int page = 0;
+    int mode = 3;
+  };
+  VideoModeResult GetVideoMode();
+  std::uint8_t GetAttrAtCursor() const;
+  Cell GetCellAtCursor() const;
+  void DosPutChar(std::uint8_t ch);
+  void DosCarriageReturn();
+  void DosPrint(Text& text);
+  void DosPrint(std::string_view text);
+  void Announce(std::string_view text);
+
+  // Blocks without using the CPU until a key is waiting, then returns it:
+  // the busy poll of the key waits, done the idle way.
+  KeyCode WaitForKey();
+
+  // State that callers read back.
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int windowTop() const { return windowTop_; }
+  int windowBottom() const { return windowBottom_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+
+  Pc& pc() { return pc_; }
+  const Pc& pc() const { return pc_; }
+
+ private:
+  std::uint8_t Attribute() const;
+  void ScrollWindowUp();
+
+  Pc& pc_;
+  FailureHandler raise_;
+  int foreground_ = 7;
+  int background_ = 0;
+  int windowTop_ = 1;
+  int windowBottom_ = 24;
+  int row_ = 1;     // the text cursor
+  int column_ = 1;
+};
+
+}  // namespace paglet

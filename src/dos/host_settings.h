@@ -1,0 +1,28 @@
+#pragma once
+// What the host puts behind the emulated DOS: drive folders, printer
+// targets, the command processor. Read from the environment once at start;
+// tests build their own.
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace paglet {
+
+struct HostSettings {
+  // Host folders behind drive letters A..Z; C: is "/" unless set otherwise.
+  std::array<std::optional<std::string>, 26> drives{};
+  // Targets of LPT1:, LPT2:, COM1:, COM2:: a path appended to, or
+  // "|command" piped to. Empty: the device is unavailable.
+  std::string lpt1, lpt2, com1, com2;
+  std::string comspec, shell;
+  std::string dataDir;  // where paglet.doc is found after the current folder
+  std::string speech;   // the command that hears the spoken stream
+  bool noColor = false;
+};
+
+// PAGLET_DRIVE_X, PAGLET_LPT1.., COMSPEC, SHELL, PAGLET_DATA_DIR,
+// PAGLET_SPEECH, NO_COLOR; LPT1: falls back to "|lp" when lp is on PATH.
+HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
+
+}  // namespace paglet

@@ -1,0 +1,17 @@
+#pragma once
+// The error trap: every failure code raised anywhere arrives here.
+
+#include <string>
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+// Returns when the failing operation is to be abandoned and its caller go on;
+// otherwise throws Resume.
+void ErrorTrap(Paglet& p, int code);
+
+// The report the trap shows for a code.
+Text FailureReport(int code);
+
+}  // namespace paglet

@@ -1,0 +1,74 @@
+#pragma once
+// Numbered file and device channels: 1 the viewed file (the source of a
+// copy), 2 the help document (the target of a copy), 3 the printer or the
+// capture file. Every failure goes to the failure handler; an operation that
+// the handler lets return is abandoned and gives a neutral result.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "pc/failure.h"
+
+namespace paglet {
+
+class Dos;
+struct Channel;
+
+using Text = std::string;  // CP437
+
+enum class OpenMode {
+  Input,   // text input: ordinary files only
+  Output,  // creates the file or empties it
+  Append,  // writes after the existing contents
+};
+
+inline constexpr int kChannelCount = 3;
+
+class Channels {
+ public:
+  Channels(Dos& dos, FailureHandler raise);
+  ~Channels();
+  Channels(const Channels&) = delete;
+  Channels& operator=(const Channels&) = delete;
+
+  void Open(std::string_view name, int channel, OpenMode mode);
+  void Close(int channel);  // a closed channel: nothing happens
+  void CloseAll();
+  bool IsOpen(int channel) const;
+
+  // Ctrl+Z ends the text for reading lines and for this test.
+  bool AtEnd(int channel);
+  std::int64_t Length(int channel);
+  // The 1-based position of the next byte to be read.
+  std::int64_t Position(int channel);
+  void SetPosition(int channel, std::int64_t position);
+
+  // Lines end at CR, CR LF or a lone LF; the end is not part of the line.
+  // A line longer than 1 MiB comes in pieces of 1 MiB. At the end: 62.
+  Text ReadLine(int channel);
+  // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
+  int LastLineEndBytes(int channel) const;
+  // The next `count` bytes as stored, or as many as remain.
+  Text ReadBytes(int channel, std::size_t count);
+  // Bytes from 0-based `offset` into `out`, leaving the read position alone;
+  // returns how many were read. For the whole-file scans.
+  std::size_t ReadAt(int channel, std::int64_t offset, std::span<char> out);
+
+  void WriteRecord(int channel, std::string_view text);  // text, CR, LF
+  void WriteText(int channel, std::string_view text);
+
+  void Delete(std::string_view name);
+  // Never replaces an existing file: 58, also for a rename to its own name.
+  void Rename(std::string_view from, std::string_view to);
+
+ private:
+  Channel* Get(int channel);
+  Dos& dos_;
+  FailureHandler raise_;
+  std::unique_ptr<Channel> channels_[kChannelCount];
+};
+
+}  // namespace paglet

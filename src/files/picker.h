@@ -1,0 +1,11 @@
+#pragma once
+// The wildcard file picker: each match offered in turn.
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+Step PickFirst(Paglet& p);
+Step PickNext(Paglet& p);
+
+}  // namespace paglet

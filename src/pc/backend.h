@@ -1,0 +1,49 @@
+#pragma once
+// The seam between the emulated PC and whatever stands behind it: a real
+// terminal, or a test script.
+
+#include <functional>
+#include <stdexcept>
+
+#include "pc/keys.h"
+#include "pc/video.h"
+
+namespace paglet {
+
+// No key will ever arrive again (the script ran out, the terminal went
+// away): the program ends cleanly.
+struct InputClosed : std::runtime_error {
+  InputClosed() : std::runtime_error("input closed") {}
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called once, before anything else, with the memory to show.
+  virtual void Attach(const Video& video) = 0;
+
+  // The next key waiting, or empty at once. Called while output streams,
+  // so it must be cheap; a back end may draw here when a frame is due.
+  virtual KeyCode PollKey() = 0;
+
+  // The program has nothing to do until a key arrives: show the screen and
+  // block without using the CPU. May throw InputClosed.
+  virtual void WaitForKey() = 0;
+
+  // Seconds since midnight, at the timer's resolution (18.2 ticks a second).
+  virtual double TimeOfDay() = 0;
+
+  // The program waits for the clock: show the screen and let about
+  // `seconds` pass.
+  virtual void Sleep(double seconds) = 0;
+
+  // A speaker tone; returns when it has ended.
+  virtual void Tone(int frequency_hz, double ticks) = 0;
+
+  // Hands the terminal to a child process for the run of `child` and takes
+  // it back afterwards; returns what `child` returns.
+  virtual int RunChild(const std::function<int()>& child) = 0;
+};
+
+}  // namespace paglet

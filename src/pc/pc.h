@@ -1,0 +1,34 @@
+#pragma once
+// The emulated PC: video memory, the back end behind keyboard, clock and
+// speaker, and the watcher of the BIOS character stream.
+
+#include <cstdint>
+#include <functional>
+
+#include "pc/backend.h"
+#include "pc/video.h"
+
+namespace paglet {
+
+inline constexpr double kTicksPerSecond = 18.2;
+
+// One write through the BIOS write-character service (function 09h).
+struct BiosWrite {
+  int page = 0;
+  BiosPos pos;
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+};
+
+struct Pc {
+  explicit Pc(Backend& b) : backend(b) { backend.Attach(video); }
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Video video;
+  Backend& backend;
+  // A speech synthesizer listens here; tests record the stream.
+  std::function<void(const BiosWrite&)> watcher;
+};
+
+}  // namespace paglet

@@ -1,0 +1,45 @@
+#include "scripted/scripted_backend.h"
+
+#include "pc/pc.h"
+
+namespace paglet {
+
+void ScriptedBackend::TypeAhead(KeyCode key) { keys_.push_back({std::move(key), true}); }
+
+void ScriptedBackend::Press(KeyCode key) { keys_.push_back({std::move(key), false}); }
+
+void ScriptedBackend::Type(std::string_view chars) {
+  for (const char c : chars) Press(KeyCode(1, c));
+}
+
+KeyCode ScriptedBackend::PollKey() {
+  ++polls;
+  if (keys_.empty() || !keys_.front().ready) return {};
+  KeyCode key = std::move(keys_.front().key);
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptedBackend::WaitForKey() {
+  ++waits;
+  if (keys_.empty()) throw InputClosed();
+  keys_.front().ready = true;
+}
+
+double ScriptedBackend::TimeOfDay() {
+  // Every reading moves the clock on by a tick, so that busy waits end.
+  const double now = clock_s;
+  clock_s += 1.0 / kTicksPerSecond;
+  return now;
+}
+
+void ScriptedBackend::Sleep(double seconds) { clock_s += seconds; }
+
+void ScriptedBackend::Tone(int frequency_hz, double ticks) {
+  tones.push_back({frequency_hz, ticks, clock_s});
+  clock_s += ticks / kTicksPerSecond;
+}
+
+int ScriptedBackend::RunChild(const std::function<int()>& child) { return child(); }
+
+}  // namespace paglet

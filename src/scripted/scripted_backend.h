@@ -1,0 +1,53 @@
+#pragma once
+// The back end of component tests and benchmarks: keys from a script, a
+// virtual clock, recorded tones. When the script runs out and the program
+// waits for a key, the run ends with InputClosed.
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "pc/backend.h"
+
+namespace paglet {
+
+struct RecordedTone {
+  int frequency_hz = 0;
+  double ticks = 0;
+  double at_s = 0;  // time of day when it sounded
+};
+
+class ScriptedBackend : public Backend {
+ public:
+  // A key already in the keyboard buffer: the next poll sees it.
+  void TypeAhead(KeyCode key);
+  // A key pressed only once the program waits for input.
+  void Press(KeyCode key);
+  // Each character of `chars` pressed in turn, as by Press.
+  void Type(std::string_view chars);
+
+  bool ScriptDone() const { return keys_.empty(); }
+
+  void Attach(const Video& video) override { video_ = &video; }
+  KeyCode PollKey() override;
+  void WaitForKey() override;
+  double TimeOfDay() override;
+  void Sleep(double seconds) override;
+  void Tone(int frequency_hz, double ticks) override;
+  int RunChild(const std::function<int()>& child) override;
+
+  std::vector<RecordedTone> tones;
+  int waits = 0;         // how often the program waited for a key
+  int polls = 0;         // how often it polled the keyboard
+  double clock_s = 36000.0;  // 10:00 in the morning
+
+ private:
+  struct Entry {
+    KeyCode key;
+    bool ready = false;  // typed ahead, or released by a wait
+  };
+  std::deque<Entry> keys_;
+  const Video* video_ = nullptr;
+};
+
+}  // namespace paglet

@@ -1,0 +1,11 @@
+#pragma once
+// The file-name prompt and the taking apart of a file specification entry.
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+Step FileNamePrompt(Paglet& p);
+Step TakeFileSpec(Paglet& p);
+
+}  // namespace paglet

@@ -1,0 +1,57 @@
+#pragma once
+// All program state, once for the whole run. A test makes a fresh one.
+
+#include <string>
+
+#include "console/console.h"
+#include "dos/dos.h"
+#include "fileio/channels.h"
+#include "pc/pc.h"
+#include "startup/settings.h"
+#include "startup/step.h"
+#include "viewer/page_starts.h"
+#include "viewer/view_state.h"
+
+namespace paglet {
+
+struct SearchState {
+  Text searchText;  // up to 58 characters; kept between files
+  int caseSensitive = 0;
+};
+
+struct PickerState {
+  Text savedPattern;
+  Text candidateName;
+  FindBuffer findBuffer;  // survives the viewing of an accepted file
+};
+
+struct TrapState {
+  int errorCount = 0;
+  int probeResult = 0;  // 3 arms the existence probe; the picker's found flag
+  bool fileOperationsTrap = false;
+};
+
+struct Paglet {
+  Paglet(Pc& machine, HostSettings host, Text commandTail);
+  Paglet(const Paglet&) = delete;
+  Paglet& operator=(const Paglet&) = delete;
+
+  // Raises a failure code: the error trap runs.
+  void Raise(int code);
+
+  Pc& pc;
+  Console console;
+  Dos dos;
+  Channels files;
+  ViewerSettings settings;
+  ProgramState program;
+  ViewState view;
+  PageStarts pages;
+  SearchState search;
+  PickerState picker;
+  TrapState trap;
+  Text commandTail;
+  int exitStatus = 0;  // of the whole program: 0 left at the prompt, 1 ended by the trap
+};
+
+}  // namespace paglet

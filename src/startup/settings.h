@@ -1,0 +1,61 @@
+#pragma once
+// The viewer settings and the program state set at start, with the fixed
+// tables.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace paglet {
+
+using Text = std::string;  // CP437
+
+inline constexpr std::string_view kKeyLine =
+    "? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU";
+inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
+inline constexpr std::array<std::string_view, 2> kOnOffWords = {"ON", "OFF"};
+inline constexpr std::array<int, 9> kTabStops = {7, 15, 23, 31, 39, 47, 55, 63, 71};
+inline constexpr std::array<std::string_view, 6> kDosMenuCaptions = {
+    "Copy this file", "Delete this file", "directory Listing",
+    "Rename this file", "Shell to dos", "program Version"};
+
+inline constexpr std::uint16_t kNormalShapeColour = 0x0607;
+inline constexpr std::uint16_t kNormalShapeMono = 0x0B0C;
+inline constexpr std::uint16_t kBlockShape = 0x0107;
+inline constexpr std::uint16_t kLowerHalfShape = 0x0407;
+
+// A setting's state after a toggle, as its status message says it.
+inline std::string_view OnOffWord(bool on) { return kOnOffWords[on ? 0 : 1]; }
+
+struct ViewerSettings {
+  Text printerDevice = "LPT1:";
+  bool beeps = false;
+  bool dirWrite = false;
+  bool filter = true;
+  bool swap = true;
+  bool returns = true;
+  bool pause = false;
+  bool nonStop = false;
+  bool sentence = false;
+  bool helpMode = false;
+  bool printOnOpen = false;
+  bool monoForced = false;
+  Text editorPath;
+  Text optionLetters;
+};
+
+struct ProgramState {
+  int videoMode = 3;
+  int normalFg = 7;
+  int normalBg = 0;
+  std::uint16_t cursorShape = kNormalShapeColour;
+  int startAttr = 7;
+  bool versionShown = false;
+  Text keyLine{kKeyLine};  // the key summary shown on row 1
+  Text fileSpec;
+  Text dirPart;
+  int exitCode = 0;  // the shared prompt status
+};
+
+}  // namespace paglet

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "startup/paglet.h"
+#include "startup/step.h"
+
+namespace paglet {
+
+// Runs one step and returns the next.
+Step RunStep(Paglet& p, Step step);
+
+// Runs the program from start-up until it ends; returns the exit status.
+// A closed input (the script ran out, the terminal went away) ends it too.
+int RunPaglet(Paglet& p);
+
+}  // namespace paglet

@@ -1,0 +1,16 @@
+#pragma once
+// Cutting the front of a file line into one screen line of at most 80 columns.
+
+#include <string>
+
+namespace paglet {
+
+using Text = std::string;  // CP437
+
+// Every form feed of a line just read becomes code 2.
+void SubstituteFormFeeds(Text& line);
+// Letters and digits are the only characters a line is never broken after.
+bool IsBreakCharacter(unsigned char c);
+void LayOutPiece(Text& rawLine, Text& piece, bool returns);
+
+}  // namespace paglet

@@ -1,0 +1,14 @@
+#pragma once
+// Opening a document: its frame, the status line and the first page.
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+Step OpenViewedFile(Paglet& p);          // the frame entry
+Step OpenViewedFileAtOpen(Paglet& p);    // the open entry
+Step OpenViewedFileAtStatus(Paglet& p);  // the status entry
+// The page, byte and percentage figures at every page end.
+void UpdateStatusLine(Paglet& p);
+
+}  // namespace paglet

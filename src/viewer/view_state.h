@@ -1,0 +1,31 @@
+#pragma once
+// The page and line state of the document on show.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace paglet {
+
+using Text = std::string;  // CP437
+
+inline constexpr int kPageLines = 23;
+
+struct ViewState {
+  int fileNumber = 1;  // 1 the viewed file, 2 the help document
+  Text baseName;
+  std::int32_t pageIndex = 0;
+  int screenRow = 1;  // 0-based screen row of the line being written
+  int outColumn = 0;
+  Text rawLine;
+  Text piece;
+  int lineEndBytes = 0;  // consumed after the line now in rawLine
+  int textAttr = 5;
+  bool highlightMatches = false;
+  bool lineMatches = true;
+  bool stopRequest = false;
+  std::array<Text, kPageLines> pageLines{};
+  Text messageText;  // what the status message field last received
+};
+
+}  // namespace paglet
