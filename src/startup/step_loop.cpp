@@ -35,7 +35,12 @@ Step RunStep(Paglet& p, Step step) {
 
 int RunPaglet(Paglet& p) {
   try {
-    Step step = StartUp(p);
+    Step step = Step::End;
+    try {
+      step = StartUp(p);
+    } catch (const Resume& resume) {
+      step = resume.step;
+    }
     while (step != Step::End) {
       try {
         step = RunStep(p, step);

@@ -1,0 +1,158 @@
+#include "startup/start_up.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
+constexpr std::string_view kVersionNotice = "Pages through text files. Press H while viewing for help.";
+
+// Trims blanks at both ends, the way every entry is cleaned.
+Text Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return Text(text.substr(first, last - first + 1));
+}
+
+// The first column of a text centred on the 80-column screen: 40 - length/2,
+// a half rounded to the even neighbour.
+int CentredColumn(std::string_view text) {
+  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
+}
+
+bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+
+}  // namespace
+
+Step StartUp(Paglet& p) {
+  Console& con = p.console;
+  ProgramState& prog = p.program;
+
+  // The error trap is always installed: every failure reaches Paglet::Raise.
+  p.trap.fileOperationsTrap = false;
+  p.pages = PageStarts{};
+
+  // DOS writes the blank in the colours its console is using; read them back.
+  con.SetCursorPos(BiosPos{0, 1});
+  con.DosPutChar(' ');
+  con.SetCursorPos(BiosPos{0, 1});
+  prog.startAttr = con.GetAttrAtCursor();
+
+  prog.videoMode = con.GetVideoMode().mode;
+  if (prog.videoMode == kMonochromeTextMode) {
+    prog.cursorShape = kNormalShapeMono;
+    prog.normalFg = 7;
+    prog.normalBg = 0;
+  } else {
+    // A background above 7 is kept as it is: it shows as blinking text, as
+    // it did in the user's own console.
+    prog.cursorShape = kNormalShapeColour;
+    prog.normalBg = prog.startAttr / 16;
+    prog.normalFg = prog.startAttr % 16;
+  }
+  con.SetColours(prog.normalFg, prog.normalBg);
+  con.SetCursorShape(prog.cursorShape);
+
+  con.SetTextWindow();
+  con.ClearTextWindow();
+
+  prog.fileSpec = Trimmed(p.commandTail);
+  p.settings.beeps = false;
+  p.settings.dirWrite = false;
+
+  return prog.fileSpec.empty() ? Step::NewFileReset : Step::TakeFileSpec;
+}
+
+Step NewFileReset(Paglet& p) {
+  Console& con = p.console;
+  ProgramState& prog = p.program;
+
+  con.MoveCursor(25, 1);
+  con.WriteText(Text(kScreenColumns, ' '));
+  p.view.pageLines = {};
+  p.pages = PageStarts{};
+
+  if (!prog.versionShown) {
+    con.SetTextWindow();
+    con.ClearTextWindow();
+    ShowVersion(p, prog.versionShown);
+    con.ShortPause();
+  }
+
+  const bool dirPartContained =
+      prog.dirPart.empty() ? !prog.fileSpec.empty() : prog.fileSpec.find(prog.dirPart) != Text::npos;
+  if (!dirPartContained) prog.fileSpec = prog.dirPart + prog.fileSpec;
+
+  return Step::FileNamePrompt;
+}
+
+void MarkKeyLetter(Paglet& p, char letter, bool flag) {
+  Console& con = p.console;
+  const auto found = p.program.keyLine.find(letter);
+  const int position = found == Text::npos ? 1 : static_cast<int>(found) + 1;
+  con.SetTextWindow();
+  con.MoveCursor(1, position + 1);
+  con.SetColours(flag ? 4 : 0, 7);
+  con.WriteLine(std::string_view(&letter, 1));
+  con.SetColours(p.program.normalFg, p.program.normalBg);
+  con.SetTextWindow(2, 24);
+}
+
+void ApplyOptions(Paglet& p) {
+  ViewerSettings& s = p.settings;
+  ProgramState& prog = p.program;
+  const std::string_view letters = s.optionLetters;
+
+  s.printerDevice = "LPT1:";
+  s.returns = true;
+  s.nonStop = false;
+  s.pause = false;
+  prog.keyLine = Text(kKeyLine);
+
+  // The digits in this order, so the last one present wins.
+  static constexpr std::pair<char, std::string_view> kPrinters[] = {
+      {'1', "LPT1:"}, {'2', "LPT2:"}, {'3', "COM1:"}, {'4', "COM2:"}};
+  for (const auto& [digit, device] : kPrinters) {
+    if (Contains(letters, digit)) s.printerDevice = Text(device);
+  }
+  // A letter only ever moves its setting into the state it selects.
+  if (Contains(letters, 'B')) s.beeps = true;
+  if (Contains(letters, 'D')) s.dirWrite = true;
+  if (Contains(letters, 'F')) s.filter = false;
+  if (Contains(letters, 'H')) s.helpMode = true;
+  if (Contains(letters, 'L')) s.pause = true;
+  if (Contains(letters, 'N')) s.nonStop = true;
+  if (Contains(letters, 'P')) s.printOnOpen = true;
+  if (Contains(letters, 'R')) s.returns = false;
+  if (Contains(letters, 'T')) s.swap = false;
+  if (Contains(letters, 'W')) {
+    // On a colour display W only makes the monochrome choices; the colours
+    // and the cursor stay the user's.
+    if (prog.videoMode != kMonochromeTextMode) s.monoForced = true;
+    prog.videoMode = kMonochromeTextMode;
+    if (!s.monoForced) {
+      prog.cursorShape = kNormalShapeMono;
+      prog.normalFg = 7;
+      prog.normalBg = 0;
+      p.console.SetColours(7, 0);
+      p.console.SetCursorShape(prog.cursorShape);
+    }
+  }
+  if (Contains(letters, '.')) s.sentence = true;
+}
+
+void ShowVersion(Paglet& p, bool& shown) {
+  if (shown) return;
+  int row = 11;
+  p.console.PutTextAttr(CentredColumn(kVersionLine), row, kVersionLine, 7);
+  p.console.PutTextAttr(CentredColumn(kVersionNotice), row, kVersionNotice, 7);
+  shown = true;
+  p.console.SetCursorPos(BiosPos{0, 5});
+}
+
+}  // namespace paglet
