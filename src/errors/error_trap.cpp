@@ -1,0 +1,161 @@
+#include "errors/error_trap.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "pc/failure.h"
+
+namespace paglet {
+
+namespace {
+
+// How a code is reported: a fixed text, or a prefix with the number after
+// one blank (the place of its sign).
+struct FailureEntry {
+  int code = 0;
+  std::string_view report;
+  bool numbered = true;
+};
+
+constexpr std::string_view kError = "Error #";
+constexpr std::string_view kDiskError = "Disk Error ";
+
+constexpr std::array<FailureEntry, 24> kFailureTable = {{
+    {failure::kIllegalArgument, kError},
+    {failure::kOverflow, kError},
+    {failure::kOutOfMemory, kError},
+    {failure::kIndexOutOfRange, kError},
+    {failure::kDeviceTimeout, kError},
+    {failure::kDeviceFault, kError},
+    {failure::kOutOfPaper, "Out of Paper", false},
+    {failure::kBadFileNumber, kError},
+    {failure::kFileNotFound, kError},  // shown only as "Can't find" or a pattern
+    {failure::kBadFileMode, kError},
+    {failure::kFileAlreadyOpen, kError},
+    {failure::kDeviceIoError, kError},
+    {failure::kFileAlreadyExists, kError},
+    {failure::kDiskFull, kDiskError},
+    {failure::kInputPastEnd, kError},  // never shown
+    {failure::kBadFileName, kError},
+    {failure::kTooManyFiles, kDiskError},
+    {failure::kDeviceUnavailable, "Device Unavailable", false},
+    {failure::kPermissionDenied, kDiskError},
+    {failure::kDiskNotReady, kDiskError},
+    {failure::kDiskMediaError, kDiskError},
+    {failure::kRenameAcrossDisks, kError},
+    {failure::kPathAccessError, kDiskError},
+    {failure::kPathNotFound, kDiskError},
+}};
+
+constexpr std::string_view kHelpMissing = "Cannot find paglet.doc";
+constexpr std::string_view kCantFind = "Can't find ";
+constexpr std::string_view kPressAKey = "<Press a key>";
+
+// The trap moves the program elsewhere: whatever the abandoned step had open
+// (a half-written capture or print channel too) is closed first, so the next
+// open of that channel starts clean.
+[[noreturn]] void ResumeAt(Paglet& p, Step step) {
+  p.files.CloseAll();
+  throw Resume{step};
+}
+
+void WaitAnyKey(Paglet& p) {
+  int escaped = 0;
+  int pageUp = 0;
+  int leftOut = 0;
+  Text key;
+  WaitKey(p.console, p.program.cursorShape, escaped, pageUp, key, leftOut);
+}
+
+// The missing help document: reported, then back to the viewed file.
+[[noreturn]] void ReportMissingHelp(Paglet& p) {
+  p.console.ClearTextWindow();
+  p.console.SetCursorPos(BiosPos{1, 9});
+  p.console.DosPrint(kHelpMissing);
+  int escaped = 0;
+  int pageUp = 0;
+  int leftOut = 0;
+  int homeAndEnd = 0;
+  Text result;
+  Text field = " ";
+  EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 1, 12, result, field, 1,
+            leftOut, homeAndEnd);
+  ResumeAt(p, Step::LeaveHelp);
+}
+
+// Only the name after the directory part decides whether it has an extension:
+// a folder such as "..\" or "C:\MY.DIR\" says nothing about the file.
+std::string_view NamePart(std::string_view spec) {
+  const std::size_t last = spec.find_last_of("\\:");
+  return last == std::string_view::npos ? spec : spec.substr(last + 1);
+}
+
+// A file to view was not found: a name without an extension becomes a
+// pattern for the picker; one with an extension is reported.
+[[noreturn]] void MissingFile(Paglet& p) {
+  Text& spec = p.program.fileSpec;
+  if (!spec.empty() && spec.back() == '.') {
+    spec += "*";
+    ResumeAt(p, Step::PickFirst);
+  }
+  if (NamePart(spec).find('.') == std::string_view::npos) {
+    spec += ".*";
+    ResumeAt(p, Step::PickFirst);
+  }
+  // DosPrint stops at a "$" in the name: that is what the screen shows.
+  p.console.DosPrint(Text(kCantFind) + spec + ".");
+  p.console.SetCursorPos(BiosPos{0, 4});
+  p.console.DosPrint(kPressAnyKey);
+  WaitAnyKey(p);
+  spec.clear();
+  ResumeAt(p, Step::NewFileReset);
+}
+
+}  // namespace
+
+Text FailureReport(int code) {
+  Text report(kError);
+  bool numbered = true;
+  for (const FailureEntry& entry : kFailureTable) {
+    if (entry.code == code) {
+      report = entry.report;
+      numbered = entry.numbered;
+      break;
+    }
+  }
+  if (numbered) report += " " + LongToText(code);
+  return report;
+}
+
+void ErrorTrap(Paglet& p, int code) {
+  if (p.trap.fileOperationsTrap && code == failure::kFileAlreadyExists) {
+    p.program.exitCode = 1;
+    return;
+  }
+  if (code == failure::kInputPastEnd) return;
+  if (p.trap.probeResult == 3 &&
+      (code == failure::kFileNotFound || code == failure::kFileAlreadyExists)) {
+    p.trap.probeResult = code;
+    return;
+  }
+
+  p.console.Beep();
+  p.files.Close(p.view.fileNumber);
+  if (code == failure::kFileNotFound && p.settings.helpMode) ReportMissingHelp(p);
+
+  p.console.ClearTextWindow();
+  if (code == failure::kFileNotFound) MissingFile(p);
+
+  p.console.DosPrint(FailureReport(code));
+  p.console.SetCursorPos(BiosPos{1, 11});
+  p.console.DosPrint(kPressAKey);
+  WaitAnyKey(p);
+
+  ++p.trap.errorCount;
+  if (p.trap.errorCount < 2) ResumeAt(p, Step::NewFileReset);
+  p.exitStatus = 1;
+  ResumeAt(p, Step::End);
+}
+
+}  // namespace paglet
