@@ -40,6 +40,8 @@ class Console {
   // characters, so a text's cells are exactly its characters.
   void WriteText(std::string_view text);
   void WriteLine(std::string_view text);
+  // Rows are kept within 1-24; the text cursor goes to (top, 1), the
+  // hardware cursor stays where it is.
   void SetTextWindow(int top, int bottom);
   void SetTextWindow();  // the whole-screen window, rows 1-24
   void ClearTextWindow();
@@ -82,6 +84,8 @@ class Console {
   int windowTop() const { return windowTop_; }
   int windowBottom() const { return windowBottom_; }
   int cursorRow() const { return row_; }
+  // 81 once a write has filled column 80: the row is full and the next
+  // character goes to the next row, so filling the last row scrolls nothing.
   int cursorColumn() const { return column_; }
 
   Pc& pc() { return pc_; }
@@ -89,7 +93,11 @@ class Console {
 
  private:
   std::uint8_t Attribute() const;
+  // Column 1 of the next row; the window scrolls up from its last row, and a
+  // row below the window moves down (never past row 25) without scrolling it.
+  void NewLine();
   void ScrollWindowUp();
+  void FollowTextCursor();  // the hardware cursor onto the text cursor
 
   Pc& pc_;
   FailureHandler raise_;

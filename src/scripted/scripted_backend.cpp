@@ -1,5 +1,7 @@
 #include "scripted/scripted_backend.h"
 
+#include <cmath>
+
 #include "pc/pc.h"
 
 namespace paglet {
@@ -28,7 +30,8 @@ void ScriptedBackend::WaitForKey() {
 
 double ScriptedBackend::TimeOfDay() {
   // Every reading moves the clock on by a tick, so that busy waits end.
-  const double now = clock_s;
+  // The time of day starts again at midnight; clock_s itself runs on.
+  const double now = std::fmod(clock_s, 86400.0);
   clock_s += 1.0 / kTicksPerSecond;
   return now;
 }

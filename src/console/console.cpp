@@ -1,0 +1,219 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "pc/bios.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kWholeScreenBottom = 24;
+constexpr int kStatusRow = 25;
+constexpr std::uint8_t kReverseVideo = 112;
+constexpr double kShortPause_s = 0.15;
+constexpr double kDay_s = 86400.0;
+
+VideoPage& ShownPage(Pc& pc) { return pc.video.pages[0]; }
+const VideoPage& ShownPage(const Pc& pc) { return pc.video.pages[0]; }
+
+bool OnScreen(int row, int column) {
+  return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+}
+
+}  // namespace
+
+Text LongToText(std::int64_t value) { return std::to_string(value); }
+
+void Console::MoveCursor(int row, int column) {
+  row_ = std::clamp(row, 1, kScreenRows);
+  column_ = std::clamp(column, 1, kScreenColumns);
+  FollowTextCursor();
+}
+
+void Console::MoveCursor(int row, int column, bool visible) {
+  MoveCursor(row, column);
+  pc_.video.cursorVisible = visible;
+}
+
+void Console::SetColours(int foreground, int background) {
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void Console::WriteText(std::string_view text) {
+  VideoPage& page = ShownPage(pc_);
+  const std::uint8_t attr = Attribute();
+  for (const char c : text) {
+    if (column_ > kScreenColumns) NewLine();
+    page.At(BiosPos{column_ - 1, row_ - 1}) = Cell{static_cast<std::uint8_t>(c), attr};
+    ++column_;
+  }
+  FollowTextCursor();
+}
+
+void Console::WriteLine(std::string_view text) {
+  WriteText(text);
+  NewLine();
+  FollowTextCursor();
+}
+
+void Console::SetTextWindow(int top, int bottom) {
+  windowTop_ = std::clamp(top, 1, kWholeScreenBottom);
+  windowBottom_ = std::clamp(bottom, windowTop_, kWholeScreenBottom);
+  row_ = windowTop_;
+  column_ = 1;
+}
+
+void Console::SetTextWindow() { SetTextWindow(1, kWholeScreenBottom); }
+
+void Console::ClearTextWindow() {
+  VideoPage& page = ShownPage(pc_);
+  const Cell blank{' ', Attribute()};
+  for (int row = windowTop_; row <= windowBottom_; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) page.At(BiosPos{column - 1, row - 1}) = blank;
+  }
+  MoveCursor(windowTop_, 1);
+}
+
+KeyCode Console::PollKey() { return pc_.backend.PollKey(); }
+
+KeyCode Console::WaitForKey() {
+  for (;;) {
+    KeyCode key = PollKey();
+    if (!key.empty()) return key;
+    pc_.backend.WaitForKey();
+  }
+}
+
+std::uint8_t Console::ReadScreenChar(int row, int column) const {
+  if (!OnScreen(row, column)) return ' ';
+  return ShownPage(std::as_const(pc_)).At(BiosPos{column - 1, row - 1}).ch;
+}
+
+void Console::PlayTone(int frequency_hz, double ticks) { pc_.backend.Tone(frequency_hz, ticks); }
+
+double Console::TimeOfDay() { return pc_.backend.TimeOfDay(); }
+
+void Console::Beep() { PlayTone(250, 0.6); }
+
+void Console::ShortPause() {
+  const double start = TimeOfDay();
+  for (;;) {
+    double elapsed = TimeOfDay() - start;
+    // The clock restarts at midnight; the pause runs on across it.
+    if (elapsed < 0) elapsed += kDay_s;
+    if (elapsed >= kShortPause_s) return;
+    pc_.backend.Sleep(kShortPause_s - elapsed);
+  }
+}
+
+void Console::PutCharAttr(std::uint8_t ch, std::uint8_t attr) { bios::WriteCell(pc_, 0, ch, attr); }
+
+void Console::PutTextAttr(int column, int& row, std::string_view text, std::uint8_t attr) {
+  MoveCursor(row, column);
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    const int cellColumn = column + static_cast<int>(i) - 1;
+    // The BIOS would pin the cursor to the last column and overwrite it:
+    // what does not fit on the row is left out instead.
+    if (!OnScreen(row, cellColumn)) continue;
+    SetCursorPos(BiosPos{cellColumn - 1, row - 1});
+    PutCharAttr(static_cast<std::uint8_t>(text[i - 1]), attr);
+  }
+  ++row;
+}
+
+void Console::ShowStatusField(Text& text, int startColumn) {
+  const int width = 79 - startColumn;
+  if (width < 0) {
+    raise_(failure::kIllegalArgument);
+    return;
+  }
+  text.resize(static_cast<std::size_t>(width), ' ');
+  for (int i = 1; i <= width; ++i) {
+    const int column = startColumn + i + 1;
+    if (!OnScreen(kStatusRow, column)) continue;
+    SetCursorPos(BiosPos{column - 1, kStatusRow - 1});
+    PutCharAttr(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]), kReverseVideo);
+  }
+}
+
+void Console::ShowStatusField(std::string_view text, int startColumn) {
+  Text copy(text);
+  ShowStatusField(copy, startColumn);
+}
+
+BiosPos Console::GetCursorPos() const { return bios::GetCursorPos(pc_, 0); }
+
+void Console::SetCursorPos(BiosPos pos) { bios::SetCursorPos(pc_, 0, pos); }
+
+void Console::SetCursorShape(std::uint16_t shape) { bios::SetCursorShape(pc_, shape); }
+
+Console::VideoModeResult Console::GetVideoMode() {
+  const bios::VideoModeInfo info = bios::GetVideoMode(pc_);
+  ClearTextWindow();
+  // BX as a whole: the active page is its high byte.
+  return VideoModeResult{info.columns, info.activePage * 256, info.mode};
+}
+
+std::uint8_t Console::GetAttrAtCursor() const { return GetCellAtCursor().attr; }
+
+Cell Console::GetCellAtCursor() const { return bios::ReadCell(pc_, 0); }
+
+void Console::DosPutChar(std::uint8_t ch) {
+  BiosPos pos = GetCursorPos();
+  if (ch == key::kEnter) {
+    SetCursorPos(BiosPos{0, pos.row});
+    return;
+  }
+  Cell& cell = ShownPage(pc_).At(pos);
+  cell.ch = ch;
+  if (++pos.column == kScreenColumns) pos = BiosPos{0, std::min(pos.row + 1, kScreenRows - 1)};
+  SetCursorPos(pos);
+}
+
+void Console::DosCarriageReturn() { DosPutChar(key::kEnter); }
+
+void Console::DosPrint(Text& text) {
+  if (text.empty() || text.back() != '$') text += '$';
+  for (const char c : std::string_view(text).substr(0, text.find('$'))) DosPutChar(static_cast<std::uint8_t>(c));
+  DosCarriageReturn();
+}
+
+void Console::DosPrint(std::string_view text) {
+  Text copy(text);
+  DosPrint(copy);
+}
+
+void Console::Announce(std::string_view text) {
+  for (const char c : text) bios::WriteCell(pc_, 1, static_cast<std::uint8_t>(c), 0);
+}
+
+std::uint8_t Console::Attribute() const {
+  const int blink = background_ > 7 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | (background_ & 7) << 4 | (foreground_ & 15));
+}
+
+void Console::NewLine() {
+  column_ = 1;
+  if (row_ == windowBottom_) {
+    ScrollWindowUp();
+  } else if (row_ < kScreenRows) {
+    ++row_;
+  }
+}
+
+void Console::ScrollWindowUp() {
+  VideoPage& page = ShownPage(pc_);
+  for (int row = windowTop_; row < windowBottom_; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      page.At(BiosPos{column, row - 1}) = page.At(BiosPos{column, row});
+    }
+  }
+  const Cell blank{' ', Attribute()};
+  for (int column = 0; column < kScreenColumns; ++column) page.At(BiosPos{column, windowBottom_ - 1}) = blank;
+}
+
+void Console::FollowTextCursor() { SetCursorPos(BiosPos{column_ - 1, row_ - 1}); }
+
+}  // namespace paglet
