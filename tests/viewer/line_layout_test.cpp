@@ -1,0 +1,102 @@
+#include "viewer/line_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace paglet {
+namespace {
+
+const std::string kMark = "\xFE";
+
+// Every piece of one file line, as the display takes them.
+std::vector<Text> Pieces(Text line, bool returns) {
+  std::vector<Text> pieces;
+  do {
+    Text piece;
+    LayOutPiece(line, piece, returns);
+    pieces.push_back(piece);
+  } while (!line.empty());
+  return pieces;
+}
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+struct LayoutCase {
+  const char* name;
+  Text line;
+  bool returns;
+  std::vector<Text> pieces;
+};
+
+class LineLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LineLayout, CutsTheLineIntoThesePieces) {
+  const LayoutCase& c = GetParam();
+  EXPECT_EQ(Pieces(c.line, c.returns), c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineLayout,
+    testing::Values(
+        LayoutCase{"EmptyLineIsOneBlank", "", false, {" "}},
+        LayoutCase{"EmptyLineIsTheMarkAlone", "", true, {kMark}},
+        LayoutCase{"ShortLineGetsTheMark", "ab ", true, {"ab" + kMark}},
+        LayoutCase{"EightyLettersTakeNoMark", std::string(80, 'x'), true, {std::string(80, 'x')}},
+        LayoutCase{"EightyEndingInBlanksLoseThemForTheMark",
+                   std::string(78, 'x') + "  ", true, {std::string(78, 'x') + kMark}},
+        LayoutCase{"EightyOneBreakAtTheLastBlank",
+                   std::string(40, 'a') + " " + std::string(40, 'b'), false,
+                   {std::string(40, 'a') + " ", std::string(40, 'b')}},
+        LayoutCase{"EightyFiveBreakAfterTheBlankAtSeventyFive",
+                   std::string(74, 'a') + " " + std::string(10, 'b'), true,
+                   {std::string(74, 'a') + " ", std::string(10, 'b') + kMark}},
+        LayoutCase{"HundredLettersBreakAtEighty", std::string(100, 'q'), false,
+                   {std::string(80, 'q'), std::string(20, 'q')}},
+        LayoutCase{"PunctuationAndHighCodesBreakToo",
+                   std::string(78, 'a') + "\xE9" + std::string(5, 'b'), false,
+                   {std::string(78, 'a') + "\xE9", std::string(5, 'b')}},
+        LayoutCase{"TabAfterTwoLettersReachesColumnNine", "ab\tc", false,
+                   {"ab" + Blanks(6) + "c"}},
+        LayoutCase{"TabInColumnOneIsEightBlanks", "\tx", false, {Blanks(8) + "x"}},
+        LayoutCase{"TabInColumnEightGoesToSeventeen", "1234567\tx", false,
+                   {"1234567" + Blanks(9) + "x"}},
+        LayoutCase{"TabInColumnSeventyOneIsTwoBlanks",
+                   std::string(70, 'a') + "\tb", false, {std::string(70, 'a') + "  b"}},
+        LayoutCase{"TabInColumnSeventyTwoStays",
+                   std::string(71, 'a') + "\tb", false, {std::string(71, 'a') + "\tb"}},
+        LayoutCase{"TabEndingThePieceGoes", "ab\t", false, {"ab"}},
+        LayoutCase{"TabAloneIsBlanksThenTheMark", "\t", true, {kMark}},
+        // Nine widened tabs push the letters past column 80: the piece is
+        // cut at the last widened blank, and the tab that stayed a character
+        // is widened afresh at its new place.
+        LayoutCase{"WidenedLineBreaksAgain",
+                   std::string("a\ta\ta\ta\ta\ta\ta\ta\ta\t") + "bcdefghi\tjk", true,
+                   {"a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" +
+                        Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" +
+                        Blanks(7),
+                    "bcdefghi" + Blanks(8) + "jk" + kMark}}),
+    [](const testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
+
+TEST(LineLayout, PieceNeverPassesEightyColumns) {
+  Text line;
+  for (int i = 0; i < 40; ++i) line += "w\t";
+  for (const Text& piece : Pieces(line, true)) EXPECT_LE(piece.size(), 80u) << piece;
+}
+
+TEST(FormFeeds, EveryOneBecomesCodeTwo) {
+  Text line = "\fpage\f two\f";
+  SubstituteFormFeeds(line);
+  EXPECT_EQ(line, "\x02page\x02 two\x02");
+}
+
+TEST(BreakCharacters, OnlyLettersAndDigitsHoldALineTogether) {
+  for (const unsigned char c : std::string("09AZaz")) EXPECT_FALSE(IsBreakCharacter(c)) << c;
+  for (const unsigned char c : std::string(" ./:@[`{~\x01\x7F\x80\xFE\xFF")) {
+    EXPECT_TRUE(IsBreakCharacter(c)) << static_cast<int>(c);
+  }
+}
+
+}  // namespace
+}  // namespace paglet
