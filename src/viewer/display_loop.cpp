@@ -1,0 +1,133 @@
+#include "viewer/display_loop.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "startup/start_up.h"
+#include "viewer/display_stops.h"
+#include "viewer/line_layout.h"
+#include "viewer/open_viewed_file.h"
+#include "viewer/page_writer.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kMessageColumn = 63;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+Text UpperText(std::string_view text) {
+  Text upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  return upper;
+}
+
+// Whether a file line holds the search text, as the search compares it.
+bool HoldsSearchText(const Paglet& p, std::string_view line) {
+  const SearchState& search = p.search;
+  if (search.caseSensitive != 0) return line.find(search.searchText) != std::string_view::npos;
+  return UpperText(line).find(UpperText(search.searchText)) != Text::npos;
+}
+
+int TextAttrFor(const Paglet& p) {
+  if (p.program.videoMode == kMonochromeTextMode) return 7;
+  return p.settings.helpMode ? 2 : 5;
+}
+
+Text Labelled(std::string_view label, bool on) { return Text(label) + Text(OnOffWord(on)); }
+
+// The keys that act while a page is written. True when Escape or Ctrl+C
+// stopped the display.
+bool TakePolledKey(Paglet& p) {
+  const KeyCode polled = p.console.PollKey();
+  if (polled.empty()) return false;
+  const Text key = UpperText(polled);
+  ViewerSettings& s = p.settings;
+
+  if (key == ".") ToggleSentence(p);
+  Text message;
+  if (key == "L") {
+    s.pause = !s.pause;
+    MarkKeyLetter(p, 'L', s.pause);
+    message = Labelled("Pause: ", s.pause);
+  } else if (key == "N") {
+    s.nonStop = !s.nonStop;
+    MarkKeyLetter(p, 'N', s.nonStop);
+    message = Labelled("Non-Stop: ", s.nonStop);
+  } else if (key == Text(1, key::kEscape) || key == Text(1, key::kCtrlC)) {
+    p.view.stopRequest = true;
+    return true;
+  }
+  // A "." has had its label for one pause; this blanks it again.
+  p.console.ShortPause();
+  p.view.messageText = message;
+  p.console.ShowStatusField(p.view.messageText, kMessageColumn);
+  p.console.ShortPause();
+  return false;
+}
+
+bool AtEndOfDocument(Paglet& p) {
+  return p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber);
+}
+
+Step AfterTheScreenLine(Paglet& p) {
+  ViewState& v = p.view;
+  p.console.SetCursorPos(BiosPos{0, v.screenRow});
+  v.outColumn = 0;
+  v.textAttr = TextAttrFor(p);
+
+  if (v.screenRow < kPageLines && p.settings.pause && PauseWait(p)) return Step::ContinueOrLeave;
+  if (v.screenRow >= kPageLines || AtEndOfDocument(p)) return Step::PageEnd;
+
+  ++v.screenRow;
+  p.console.SetCursorPos(BiosPos{0, v.screenRow});
+  return v.rawLine.empty() ? Step::ReadStep : Step::PieceStep;
+}
+
+}  // namespace
+
+Step ReadStep(Paglet& p) {
+  ViewState& v = p.view;
+  if (p.files.AtEnd(v.fileNumber)) {
+    p.console.Beep();
+    return Step::CommandWait;
+  }
+  v.rawLine = p.files.ReadLine(v.fileNumber);
+  v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
+  SubstituteFormFeeds(v.rawLine);
+  v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
+  return Step::PieceStep;
+}
+
+Step PieceStep(Paglet& p) {
+  ViewState& v = p.view;
+  if (TakePolledKey(p)) return Step::ContinueOrLeave;
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
+  v.pageLines[static_cast<std::size_t>(v.screenRow - 1)] = v.piece;
+  v.textAttr = TextAttrFor(p);
+  if (!WritePiece(p)) return Step::ContinueOrLeave;
+  return AfterTheScreenLine(p);
+}
+
+Step PageEnd(Paglet& p) {
+  Console& con = p.console;
+  ViewerSettings& s = p.settings;
+  ViewState& v = p.view;
+
+  if (s.beeps) con.Beep();
+  UpdateStatusLine(p);
+  if (AtEndOfDocument(p)) {
+    s.nonStop = false;
+    MarkKeyLetter(p, 'N', false);
+    v.messageText = "<End of File>";
+    con.Beep();
+  } else {
+    v.messageText = "<More>";
+  }
+  con.ShortPause();
+  if (!s.nonStop) con.ShowStatusField(v.messageText, kMessageColumn);
+  con.SetCursorPos(BiosPos{0, v.screenRow});
+  return Step::CommandWait;
+}
+
+}  // namespace paglet

@@ -1,0 +1,83 @@
+#include "viewer/display_stops.h"
+
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "startup/start_up.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kMessageColumn = 63;
+constexpr std::string_view kSentenceLabel = "Sentence: ";
+constexpr std::string_view kPauseLabel = "Pause: ";
+constexpr std::string_view kBlankLineMark = "\xFE";
+
+struct WaitedKey {
+  Text key;
+  bool escaped = false;
+};
+
+// A one-key wait that draws nothing and leaves the key as typed.
+WaitedKey KeyWait(Paglet& p) {
+  int escaped = 0;
+  int pageUp = 0;
+  int leftOut = 0;
+  int homeAndEnd = 0;
+  Text key;
+  Text field;
+  EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 79, 25, key, field, 0, leftOut,
+            homeAndEnd);
+  return WaitedKey{key, escaped != 0};
+}
+
+bool IsLetterL(std::string_view key) { return key == "L" || key == "l"; }
+
+}  // namespace
+
+void ToggleSentence(Paglet& p) {
+  bool& sentence = p.settings.sentence;
+  sentence = !sentence;
+  p.console.ShortPause();
+  p.console.ShowStatusField(Text(kSentenceLabel) + Text(OnOffWord(sentence)), kMessageColumn);
+  MarkKeyLetter(p, '.', sentence);
+  p.console.ShortPause();
+}
+
+bool SentenceStop(Paglet& p) {
+  const WaitedKey waited = KeyWait(p);
+  if (waited.escaped) {
+    p.view.stopRequest = true;
+    return true;
+  }
+  if (waited.key == ".") {
+    ToggleSentence(p);
+  } else if (IsLetterL(waited.key)) {
+    bool& pause = p.settings.pause;
+    pause = !pause;
+    MarkKeyLetter(p, 'L', pause);
+    p.console.ShowStatusField(Text(kPauseLabel) + Text(OnOffWord(pause)), kMessageColumn);
+  }
+  return false;
+}
+
+bool PauseWait(Paglet& p) {
+  if (p.view.piece == kBlankLineMark && p.settings.returns) p.console.Announce("blank line");
+  const WaitedKey waited = KeyWait(p);
+  if (waited.escaped) {
+    p.view.stopRequest = true;
+    return true;
+  }
+  if (IsLetterL(waited.key)) {
+    p.settings.pause = false;
+    p.console.ShortPause();
+    p.console.ShowStatusField(Text(kPauseLabel) + Text(OnOffWord(false)), kMessageColumn);
+    MarkKeyLetter(p, 'L', false);
+    p.console.ShortPause();
+  } else if (waited.key == ".") {
+    ToggleSentence(p);
+  }
+  return false;
+}
+
+}  // namespace paglet

@@ -1,0 +1,12 @@
+#pragma once
+// Where the help document is read from.
+
+#include "dos/host_settings.h"
+
+namespace paglet {
+
+// "paglet.doc" when the current folder holds it, else the one installed in
+// the host's data folder.
+std::string HelpDocumentName(const HostSettings& host);
+
+}  // namespace paglet

@@ -1,0 +1,139 @@
+#include "viewer/page_writer.h"
+
+#include <cstdint>
+
+#include "viewer/display_stops.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::uint8_t kLastControl = 31;
+constexpr std::uint8_t kLetterOffset = 64;
+
+std::uint8_t Code(char c) { return static_cast<std::uint8_t>(c); }
+
+// Codes 1-26 are the ones the string write turns into letters.
+bool IsCtrlLetter(std::uint8_t c) { return c >= 1 && c <= 26; }
+
+void UseColoursOf(Console& con, int attr) { con.SetColours(attr % 16, attr / 16); }
+void UseSwappedColoursOf(Console& con, int attr) { con.SetColours(attr / 16, attr % 16); }
+void UseNormalColours(Paglet& p) { p.console.SetColours(p.program.normalFg, p.program.normalBg); }
+
+// The slow path, the default: one BIOS call and one cursor move per cell.
+bool WriteCellByCell(Paglet& p) {
+  Console& con = p.console;
+  ViewState& v = p.view;
+  const int row = v.screenRow + 1;
+  const auto attr = static_cast<std::uint8_t>(v.textAttr);
+  const ControlLook look = ControlLookFor(p.settings.filter, p.settings.swap);
+
+  for (const char ch : v.piece) {
+    const std::uint8_t c = Code(ch);
+    con.MoveCursor(row, v.outColumn + 1);
+    if (c > kLastControl || look == ControlLook::OwnGlyph) {
+      con.PutCharAttr(c, attr);
+      if (ch == '.' && p.settings.sentence && SentenceStop(p)) return false;
+    } else if (look == ControlLook::SwappedLetter) {
+      const char letter = static_cast<char>(c + kLetterOffset);
+      UseSwappedColoursOf(con, attr);
+      con.WriteText(std::string_view(&letter, 1));
+      con.MoveCursor(row, v.outColumn + 1);
+      UseNormalColours(p);
+      if (c <= 26) con.Announce(Text("CONTROL ") + letter);
+    }
+    v.outColumn = (v.outColumn + 1) % kScreenColumns;
+  }
+  return true;
+}
+
+// The fast path: the line as one text, then the control characters painted.
+bool WriteAsText(Paglet& p) {
+  Console& con = p.console;
+  ViewState& v = p.view;
+  const int row = v.screenRow + 1;
+  const int attr = v.textAttr;
+
+  Text work = v.piece;
+  bool replaced = false;
+  for (char& ch : work) {
+    if (IsCtrlLetter(Code(ch))) {
+      ch = static_cast<char>(Code(ch) + kLetterOffset);
+      replaced = true;
+    }
+  }
+
+  UseColoursOf(con, attr);
+  con.MoveCursor(row, 1);
+  std::string_view rest = work;
+  while (p.settings.sentence) {
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) break;
+    con.WriteText(rest.substr(0, dot + 1));
+    const int stopRow = con.cursorRow();
+    const int stopColumn = con.cursorColumn();
+    if (SentenceStop(p)) {
+      UseNormalColours(p);
+      return false;
+    }
+    // A toggle in the stop repainted the key line in the normal colours.
+    UseColoursOf(con, attr);
+    con.MoveCursor(stopRow, stopColumn);
+    rest.remove_prefix(dot + 1);
+  }
+  con.WriteText(rest);
+
+  if (replaced) {
+    const ControlLook look = ControlLookFor(p.settings.filter, p.settings.swap);
+    for (std::size_t i = 0; i < v.piece.size(); ++i) {
+      const std::uint8_t c = Code(v.piece[i]);
+      if (!IsCtrlLetter(c)) continue;
+      con.MoveCursor(row, static_cast<int>(i) + 1);
+      if (look == ControlLook::Blank) {
+        con.WriteText(" ");
+      } else {
+        UseSwappedColoursOf(con, attr);
+        if (look == ControlLook::SwappedLetter) {
+          const char letter = static_cast<char>(c + kLetterOffset);
+          con.WriteText(std::string_view(&letter, 1));
+        } else {
+          con.PutCharAttr(c, static_cast<std::uint8_t>(attr));
+        }
+      }
+      UseColoursOf(con, attr);
+    }
+  }
+  UseNormalColours(p);
+  return true;
+}
+
+// A line without the search text on a search page: no painting, no stops.
+void WritePlainly(Paglet& p) {
+  Console& con = p.console;
+  ViewState& v = p.view;
+  con.MoveCursor(v.screenRow + 1, 1);
+  UseColoursOf(con, v.textAttr);
+  con.WriteText(v.piece);
+  con.SetCursorPos(BiosPos{0, v.screenRow});
+  UseNormalColours(p);
+}
+
+}  // namespace
+
+ControlLook ControlLookFor(bool filter, bool swap) {
+  if (filter) return ControlLook::Blank;
+  return swap ? ControlLook::SwappedLetter : ControlLook::OwnGlyph;
+}
+
+int SwappedAttr(int attr) { return (attr % 16) * 16 + attr / 16; }
+
+bool WritePiece(Paglet& p) {
+  ViewState& v = p.view;
+  if (!v.lineMatches) {
+    WritePlainly(p);
+    return true;
+  }
+  if (v.highlightMatches) v.textAttr = SwappedAttr(v.textAttr);
+  return p.settings.dirWrite ? WriteAsText(p) : WriteCellByCell(p);
+}
+
+}  // namespace paglet

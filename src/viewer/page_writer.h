@@ -1,0 +1,25 @@
+#pragma once
+// Writing one laid-out screen line: cell by cell through the video BIOS, as
+// one text through the text output, or plainly on a search page.
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+// How a control character (codes 0-31 that layout left) is shown.
+enum class ControlLook {
+  Blank,          // filter ON: the cell stays blank
+  SwappedLetter,  // filter OFF, swap ON: code + 64 in swapped colours
+  OwnGlyph,       // filter and swap OFF: its own glyph in the text colours
+};
+
+ControlLook ControlLookFor(bool filter, bool swap);
+
+// The attribute with foreground and background exchanged.
+int SwappedAttr(int attr);
+
+// Writes view.piece on row view.screenRow + 1 in view.textAttr. Returns
+// false when the user left the document in a sentence stop.
+bool WritePiece(Paglet& p);
+
+}  // namespace paglet

@@ -1,0 +1,91 @@
+#include "viewer/status_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "viewer/open_viewed_file.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr int kPercentEnd = 35;
+constexpr std::size_t kNameCells = 12;
+constexpr std::int64_t kNoLengthFrom_K = 1000;
+constexpr std::string_view kHelpField = "HELP        ";
+
+// Blanks from the text cursor up to the column before `column`.
+void BlanksUpTo(Console& con, int column) {
+  const int count = column - con.cursorColumn();
+  if (count > 0) con.WriteText(Text(static_cast<std::size_t>(count), ' '));
+}
+
+}  // namespace
+
+std::int64_t Percentage(std::int64_t position, std::int64_t length) {
+  if (length <= 0 || position <= 0) return 0;
+  // Split so that position * 100 never has to fit: a file past 21 MB
+  // would overflow 32 bits, one past 92 PB 64 bits.
+  const std::int64_t whole = position / length;
+  const std::int64_t rest = position % length;
+  const std::int64_t percent = whole * 100 + rest * 100 / length;
+  // The next byte of a file read to its end lies one past it; a file of
+  // 100 bytes or fewer would otherwise show more than 100.
+  return std::min<std::int64_t>(percent, 100);
+}
+
+int PercentColumn(std::int64_t percentage) {
+  if (percentage < 10) return kPercentEnd;
+  if (percentage >= 100) return kPercentEnd - 2;
+  return kPercentEnd - 1;
+}
+
+void WriteLengthField(Paglet& p, std::int64_t length) {
+  const std::int64_t size_K = length / 1024;
+  p.console.MoveCursor(1, 70);
+  if (size_K < kNoLengthFrom_K) p.console.WriteLine("Len: " + LongToText(size_K) + "K  ");
+}
+
+void WriteOpeningStatus(Paglet& p) {
+  Console& con = p.console;
+  const int file = p.view.fileNumber;
+  const std::int64_t percent = Percentage(p.files.Position(file), p.files.Length(file));
+
+  con.SetColours(0, 7);
+  con.MoveCursor(kStatusRow, 2);
+  con.WriteText("Page: 0");
+  BlanksUpTo(con, 15);
+  con.WriteText("Bytes: 0");
+  // Right-aligned as at every page end, so a two-digit figure leaves no
+  // stray "%" for the next update to strand.
+  BlanksUpTo(con, PercentColumn(percent));
+  con.WriteText(LongToText(percent) + "%");
+  BlanksUpTo(con, 40);
+  con.WriteText("File: ");
+
+  if (p.settings.helpMode) {
+    con.ShowStatusField(kHelpField, 45);
+  } else {
+    Text name = p.view.baseName.substr(0, kNameCells);
+    name.resize(kNameCells, ' ');
+    con.MoveCursor(kStatusRow, 47);
+    con.WriteText(name);
+  }
+}
+
+void UpdateStatusLine(Paglet& p) {
+  Console& con = p.console;
+  const int file = p.view.fileNumber;
+  con.SetColours(0, 7);
+  con.MoveCursor(kStatusRow, 8);
+  con.WriteText(LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1) + "  ");
+  const std::int64_t position = p.files.Position(file);
+  con.MoveCursor(kStatusRow, 22);
+  con.WriteText(LongToText(position) + "  ");
+  const std::int64_t percent = Percentage(position, p.files.Length(file));
+  BlanksUpTo(con, PercentColumn(percent));
+  con.WriteText(LongToText(percent));
+  con.SetColours(p.program.normalFg, p.program.normalBg);
+}
+
+}  // namespace paglet

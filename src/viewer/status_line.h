@@ -1,0 +1,24 @@
+#pragma once
+// The figures of the frame: the length field on row 1 and the page, byte,
+// percentage and name fields of the status line on row 25.
+
+#include <cstdint>
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+// How far into the file the next unread byte is, in whole percent: 0 for an
+// empty file, never above 100. Exact for any 64-bit length.
+std::int64_t Percentage(std::int64_t position, std::int64_t length);
+// The column of the percentage's first digit, so that it ends at column 35
+// beside the "%" at 36.
+int PercentColumn(std::int64_t percentage);
+
+// "Len: " and the size in K from column 70 of row 1; blank from 1000 K on.
+void WriteLengthField(Paglet& p, std::int64_t length);
+// The status line as a document opens: page and bytes 0, the percentage of
+// the next unread byte, and the name field (or "HELP").
+void WriteOpeningStatus(Paglet& p);
+
+}  // namespace paglet
