@@ -1,0 +1,130 @@
+#include "terminal/screen_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace paglet {
+namespace {
+
+TEST(ScreenMapping, DosColoursSwapRedWithBlueAndCyanWithBrown) {
+  const std::vector<int> expected = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(CursesColour(dos), expected[dos]) << dos;
+}
+
+TEST(ScreenMapping, SixteenColoursGiveEveryAttributeItsOwnPair) {
+  const std::vector<ColourPair> pairs = ColourPairs(ColourDepth::Sixteen);
+  ASSERT_EQ(pairs.size(), 128u);
+  std::set<int> seen;
+  for (int attr = 0; attr < 256; ++attr) {
+    const CellStyle style = StyleFor(static_cast<std::uint8_t>(attr), ColourDepth::Sixteen);
+    EXPECT_FALSE(style.bold || style.reverse || style.underline || style.hidden) << attr;
+    EXPECT_EQ(style.blink, attr >= 128) << attr;
+    ASSERT_GE(style.pair, 1);
+    ASSERT_LE(style.pair, 128);
+    const ColourPair& p = pairs[style.pair - 1];
+    EXPECT_EQ(p.pair, style.pair);
+    EXPECT_EQ(p.foreground, CursesColour(attr & 15)) << attr;
+    EXPECT_EQ(p.background, CursesColour((attr >> 4) & 7)) << attr;
+    seen.insert(style.pair);
+  }
+  EXPECT_EQ(seen.size(), 128u);
+}
+
+TEST(ScreenMapping, EightColoursShowBrightForegroundsAsBold) {
+  const std::vector<ColourPair> pairs = ColourPairs(ColourDepth::Eight);
+  ASSERT_EQ(pairs.size(), 64u);
+  // Yellow on blue: brown, bold, on blue.
+  const CellStyle yellow = StyleFor(0x1E, ColourDepth::Eight);
+  EXPECT_TRUE(yellow.bold);
+  EXPECT_EQ(pairs[yellow.pair - 1].foreground, CursesColour(6));
+  EXPECT_EQ(pairs[yellow.pair - 1].background, CursesColour(1));
+  const CellStyle brown = StyleFor(0x16, ColourDepth::Eight);
+  EXPECT_FALSE(brown.bold);
+  EXPECT_EQ(brown.pair, yellow.pair);
+  EXPECT_TRUE(StyleFor(0x9E, ColourDepth::Eight).blink);
+}
+
+TEST(ScreenMapping, MonochromeFollowsTheMonochromeAdapter) {
+  struct Case {
+    std::uint8_t attr;
+    CellStyle expected;
+  };
+  auto style = [](bool bold, bool reverse, bool underline, bool hidden, bool blink = false) {
+    CellStyle s;
+    s.bold = bold;
+    s.reverse = reverse;
+    s.underline = underline;
+    s.hidden = hidden;
+    s.blink = blink;
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {0x07, style(false, false, false, false)},       // normal
+      {0x0F, style(true, false, false, false)},        // bright
+      {0x70, style(false, true, false, false)},        // status line, reverse video
+      {0x78, style(true, true, false, false)},         // bright reverse
+      {0x74, style(false, false, false, false)},       // a lit key-line letter stands out
+      {0x01, style(false, false, true, false)},        // underline
+      {0x09, style(true, false, true, false)},         // bright underline
+      {0x00, style(false, false, false, true)},        // nothing shows
+      {0x87, style(false, false, false, false, true)}, // blinking
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StyleFor(c.attr, ColourDepth::Monochrome), c.expected) << int{c.attr};
+  }
+  EXPECT_TRUE(ColourPairs(ColourDepth::Monochrome).empty());
+}
+
+TEST(ScreenMapping, CursorShapes) {
+  struct Case {
+    std::uint16_t shape;
+    bool visible;
+    CursorStyle expected;
+  };
+  const std::vector<Case> cases = {
+      {0x0607, true, CursorStyle::Underline},  // colour normal
+      {0x0B0C, true, CursorStyle::Underline},  // monochrome normal
+      {0x0107, true, CursorStyle::Block},      // insert mode
+      {0x0407, true, CursorStyle::Block},      // capture: the lower half
+      {0x000D, true, CursorStyle::Block},      // monochrome full cell
+      {0x2000, true, CursorStyle::Hidden},
+      {0x2607, true, CursorStyle::Hidden},     // the hide bit on a real shape
+      {0x0706, true, CursorStyle::Hidden},     // start below end
+      {0x0607, false, CursorStyle::Hidden},    // the console hid it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CursorStyleFor(c.shape, c.visible), c.expected) << std::hex << c.shape;
+  }
+  EXPECT_NE(CursorStyleParameter(CursorStyle::Block), CursorStyleParameter(CursorStyle::Underline));
+}
+
+TEST(ScreenMapping, ASmallerTerminalShowsAWindowHoldingTheCursor) {
+  struct Case {
+    int terminalRows;
+    int cursorRow;
+    int expectedTop;
+  };
+  const std::vector<Case> cases = {
+      {25, 0, 0},   // all of it
+      {40, 24, 0},  // larger: the screen at the top left
+      {24, 12, 1},  // the status row rather than the key line
+      {24, 24, 1},
+      {24, 0, 0},   // the prompt on row 1 pulls the key line in
+      {10, 12, 12}, // a tiny terminal follows the cursor down
+      {10, 20, 15},
+      {10, 2, 2},
+      {0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowStart(25, c.terminalRows, c.cursorRow, true), c.expectedTop)
+        << c.terminalRows << " rows, cursor on " << c.cursorRow;
+  }
+  // Columns prefer the left edge.
+  EXPECT_EQ(WindowStart(80, 60, 10, false), 0);
+  EXPECT_EQ(WindowStart(80, 60, 70, false), 11);
+}
+
+}  // namespace
+}  // namespace paglet
