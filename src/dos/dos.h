@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,23 @@ struct FindBuffer {
 // The name from offset 30 of the record up to its first zero byte.
 Text FoundName(const FindBuffer& buffer);
 
+// Where a DOS name leads on the host.
+struct HostName {
+  int failure = 0;         // a failure code when the name leads nowhere
+  int drive = 0;           // 0 is A:
+  std::string path;        // the host path found, or where a new file goes
+  bool exists = false;
+  Text lastComponent;      // as given; what a new file would be called
+};
+
+// The printers DOS opens by name.
+enum class Device { Lpt1, Lpt2, Com1, Com2 };
+
 class Dos {
  public:
   explicit Dos(HostSettings settings);
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
   const HostSettings& settings() const { return settings_; }
 
   // The current directory of the default drive, beginning and ending with
@@ -41,9 +56,22 @@ class Dos {
   bool FindFirstFile(std::string_view pattern);
   bool FindNextFile();
 
+  // A name the DOS way ("C:\TMP\X.TXT", "..\NOTES.TXT") or the host's
+  // ("/tmp/x.txt"); each component matched exactly, then without regard to
+  // a-z case, then by its short alias.
+  HostName Resolve(std::string_view dosName) const;
+
+  // "LPT1:" and the like, in either case; nullopt for any other name.
+  static std::optional<Device> DeviceNamed(std::string_view name);
+  // The host target of a device: a path, or "|command"; empty when none.
+  const std::string& DeviceTarget(Device device) const;
+
  private:
+  std::optional<std::string> DriveRoot(int drive) const;
+
   HostSettings settings_;
-  FindBuffer* transferArea_ = nullptr;
+  FindBuffer ownArea_;  // the transfer area until a caller sets one
+  FindBuffer* transferArea_ = &ownArea_;
 };
 
 }  // namespace paglet

@@ -4,6 +4,7 @@
 // tests build their own.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,11 @@ struct HostSettings {
 // PAGLET_DRIVE_X, PAGLET_LPT1.., COMSPEC, SHELL, PAGLET_DATA_DIR,
 // PAGLET_SPEECH, NO_COLOR; LPT1: falls back to "|lp" when lp is on PATH.
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
+
+// The same from any environment: `lookup` gives a variable's value, or
+// nullopt when it is unset.
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
+                                         const EnvironmentLookup& lookup);
 
 }  // namespace paglet

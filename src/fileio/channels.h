@@ -65,7 +65,10 @@ class Channels {
   void Rename(std::string_view from, std::string_view to);
 
  private:
+  enum class Access { Read, Write, Any };
   Channel* Get(int channel);
+  // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
+  Channel* Use(int channel, Access access);
   Dos& dos_;
   FailureHandler raise_;
   std::unique_ptr<Channel> channels_[kChannelCount];

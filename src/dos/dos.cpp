@@ -1,0 +1,214 @@
+#include "dos/dos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "dos/dos_names.h"
+#include "dos/host_errors.h"
+#include "dos/host_folder.h"
+#include "dos/short_names.h"
+#include "pc/cp437.h"
+#include "pc/failure.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::size_t kHostNameMax = NAME_MAX;
+constexpr std::size_t kHostPathMax = PATH_MAX;
+
+struct DeviceName {
+  std::string_view name;
+  Device device = Device::Lpt1;
+};
+
+constexpr DeviceName kDeviceNames[] = {
+    {"LPT1:", Device::Lpt1},
+    {"LPT2:", Device::Lpt2},
+    {"COM1:", Device::Com1},
+    {"COM2:", Device::Com2},
+};
+
+struct Matched {
+  std::optional<std::string> hostName;
+  int failure = 0;
+};
+
+// Finds one DOS name component in a host folder: exactly, then without
+// regard to a-z case (the first in host-name order), then by short alias.
+Matched MatchComponent(const std::string& folder, std::string_view component) {
+  const std::string wanted = Cp437ToUtf8(component);
+  if (wanted.size() > kHostNameMax) return {std::nullopt, failure::kBadFileName};
+  struct stat info {};
+  if (lstat(JoinHostPath(folder, wanted).c_str(), &info) == 0) return {wanted, 0};
+  if (errno != ENOENT) return {std::nullopt, FailureFromHostError(errno, HostOperation::File)};
+
+  std::optional<std::vector<std::string>> names = ReadFolderNames(folder);
+  if (!names) return {};
+  const std::vector<FolderEntry> entries = ShortNames(std::move(*names));
+  for (const FolderEntry& entry : entries) {
+    if (EqualIgnoringAzCase(entry.hostName, wanted)) return {entry.hostName, 0};
+  }
+  for (const FolderEntry& entry : entries) {
+    if (EqualIgnoringAzCase(entry.dosName, component)) return {entry.hostName, 0};
+  }
+  return {};
+}
+
+std::string JoinBelow(const std::string& root, const std::vector<std::string>& below) {
+  std::string path = root;
+  for (const std::string& name : below) path = JoinHostPath(path, name);
+  return path;
+}
+
+// The host folders under `root` that lead to `path`, when it lies inside.
+std::optional<std::vector<std::string>> FoldersBelow(const std::string& root, std::string_view path) {
+  std::string_view prefix = root;
+  while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
+  if (path.substr(0, prefix.size()) != prefix) return std::nullopt;
+  path.remove_prefix(prefix.size());
+  if (!path.empty() && path.front() != '/') return std::nullopt;
+  std::vector<std::string> below;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) below.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return below;
+}
+
+std::optional<std::string> HostCurrentDir() {
+  std::string path(kHostPathMax, '\0');
+  if (getcwd(path.data(), path.size()) == nullptr) return std::nullopt;
+  path.resize(path.find('\0'));
+  return path;
+}
+
+// How the current directory shows a host folder name: as it is when CP437
+// holds it and it reads back unchanged, else by its alias.
+Text DosFormOf(const std::string& parent, const std::string& hostName) {
+  const std::optional<Text> converted = Utf8ToCp437(hostName, std::nullopt);
+  const bool plain = converted && converted->find('\\') == Text::npos &&
+                     std::none_of(converted->begin(), converted->end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (plain) return *converted;
+  std::optional<std::vector<std::string>> names = ReadFolderNames(parent);
+  if (names) {
+    for (const FolderEntry& entry : ShortNames(std::move(*names))) {
+      if (entry.hostName == hostName) return entry.dosName;
+    }
+  }
+  return *Utf8ToCp437(hostName, '_');
+}
+
+}  // namespace
+
+Dos::Dos(HostSettings settings) : settings_(std::move(settings)) {}
+
+std::optional<std::string> Dos::DriveRoot(int drive) const {
+  if (drive < 0 || drive >= static_cast<int>(settings_.drives.size())) return std::nullopt;
+  const std::optional<std::string>& root = settings_.drives[drive];
+  if (root && !root->empty()) return root;
+  if (drive == kDriveC) return std::string("/");
+  return std::nullopt;
+}
+
+Text Dos::GetCurrentDir(bool& ok) const {
+  ok = false;
+  const std::optional<std::string> cwd = HostCurrentDir();
+  const std::string root = *DriveRoot(kDriveC);
+  if (!cwd) return "\\";
+  const std::optional<std::vector<std::string>> below = FoldersBelow(root, *cwd);
+  if (!below) return "\\";
+  ok = true;
+  Text path = "\\";
+  std::string parent = root;
+  for (const std::string& name : *below) {
+    path += DosFormOf(parent, name) + '\\';
+    parent = JoinHostPath(parent, name);
+  }
+  return path;
+}
+
+HostName Dos::Resolve(std::string_view dosName) const {
+  HostName result;
+  if (dosName.empty() || dosName.size() > kHostPathMax) {
+    result.failure = failure::kBadFileName;
+    return result;
+  }
+  const DosNameParts parts = SplitDosName(dosName);
+  result.drive = parts.drive.value_or(kDriveC);
+  const std::optional<std::string> root = DriveRoot(result.drive);
+  if (!root || KindOf(*root) != HostKind::Folder) {
+    result.failure = failure::kPathNotFound;
+    return result;
+  }
+  std::vector<std::string> below;
+  if (!parts.absolute && result.drive == kDriveC) {
+    // Other drives keep no current directory of their own: their root.
+    if (const std::optional<std::string> cwd = HostCurrentDir()) {
+      below = FoldersBelow(*root, *cwd).value_or(std::vector<std::string>{});
+    }
+  }
+  if (!parts.components.empty()) result.lastComponent = parts.components.back();
+
+  for (std::size_t i = 0; i < parts.components.size(); ++i) {
+    const Text& component = parts.components[i];
+    const bool last = i + 1 == parts.components.size();
+    if (component == ".") continue;
+    if (component == "..") {
+      if (below.empty()) {
+        result.failure = failure::kPathNotFound;
+        return result;
+      }
+      below.pop_back();
+      continue;
+    }
+    const std::string folder = JoinBelow(*root, below);
+    const Matched matched = MatchComponent(folder, component);
+    if (matched.failure != 0) {
+      result.failure = matched.failure;
+      return result;
+    }
+    if (!matched.hostName) {
+      if (!last) {
+        result.failure = failure::kPathNotFound;
+        return result;
+      }
+      result.path = JoinHostPath(folder, Cp437ToUtf8(component));
+      return result;
+    }
+    below.push_back(*matched.hostName);
+    if (!last && KindOf(JoinBelow(*root, below)) != HostKind::Folder) {
+      result.failure = failure::kPathNotFound;
+      return result;
+    }
+  }
+  result.path = JoinBelow(*root, below);
+  result.exists = true;
+  return result;
+}
+
+std::optional<Device> Dos::DeviceNamed(std::string_view name) {
+  for (const DeviceName& known : kDeviceNames) {
+    if (EqualIgnoringAzCase(known.name, name)) return known.device;
+  }
+  return std::nullopt;
+}
+
+const std::string& Dos::DeviceTarget(Device device) const {
+  switch (device) {
+    case Device::Lpt1: return settings_.lpt1;
+    case Device::Lpt2: return settings_.lpt2;
+    case Device::Com1: return settings_.com1;
+    case Device::Com2: return settings_.com2;
+  }
+  return settings_.lpt1;
+}
+
+}  // namespace paglet

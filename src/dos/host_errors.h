@@ -1,0 +1,16 @@
+#pragma once
+// The one place where the host's refusals (errno values) become DOS failure
+// codes.
+
+namespace paglet {
+
+enum class HostOperation {
+  File,     // opening, reading, writing, closing, deleting a file
+  Device,   // a printer target: its file or its command
+  Rename,   // DOS's rename refusals
+  Process,  // starting the command processor
+};
+
+int FailureFromHostError(int hostError, HostOperation operation);
+
+}  // namespace paglet

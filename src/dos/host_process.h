@@ -1,0 +1,32 @@
+#pragma once
+// Starting and waiting for host programs.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace paglet {
+
+struct ChildIo {
+  int stdinFd = -1;          // the child's standard input; -1 keeps ours
+  bool quietOutput = false;  // standard output and error to /dev/null
+};
+
+struct StartedProcess {
+  pid_t pid = -1;
+  int hostError = 0;  // why it could not start
+};
+
+// Starts the program at path argv[0]. The child begins with the default
+// handling of every signal and no signal blocked, whatever ours are.
+StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo& io);
+
+// Waits for the child: its exit status, or 128 + the signal that ended it.
+int WaitProcess(pid_t pid);
+
+// A program that can be run: a path to an executable file, or a name found
+// on PATH; the path to run it by, or empty.
+std::string FindHostProgram(const std::string& name, const std::string& searchPath);
+
+}  // namespace paglet

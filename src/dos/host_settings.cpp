@@ -1,0 +1,43 @@
+#include "dos/host_settings.h"
+
+#include <cstdlib>
+
+#include "dos/host_process.h"
+
+namespace paglet {
+
+HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir) {
+  return HostSettingsFromEnvironment(installedDataDir, [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  });
+}
+
+HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
+                                         const EnvironmentLookup& lookup) {
+  const auto text = [&](const std::string& name) { return lookup(name).value_or(std::string{}); };
+  HostSettings host;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string folder = text(std::string("PAGLET_DRIVE_") + letter);
+    if (!folder.empty()) host.drives[letter - 'A'] = folder;
+  }
+  if (!host.drives['C' - 'A']) host.drives['C' - 'A'] = "/";
+
+  host.lpt1 = text("PAGLET_LPT1");
+  host.lpt2 = text("PAGLET_LPT2");
+  host.com1 = text("PAGLET_COM1");
+  host.com2 = text("PAGLET_COM2");
+  // Set but empty means no printer, as it says.
+  if (!lookup("PAGLET_LPT1") && !FindHostProgram("lp", text("PATH")).empty()) host.lpt1 = "|lp";
+
+  host.comspec = text("COMSPEC");
+  host.shell = text("SHELL");
+  host.dataDir = text("PAGLET_DATA_DIR");
+  if (host.dataDir.empty()) host.dataDir = installedDataDir;
+  host.speech = text("PAGLET_SPEECH");
+  host.noColor = !text("NO_COLOR").empty();
+  return host;
+}
+
+}  // namespace paglet

@@ -1,0 +1,24 @@
+#pragma once
+// The DOS name of every entry of a host folder. A host name that is a valid
+// 8.3 name shows upper-cased; any other (or a second one that would show the
+// same) gets a deterministic alias: the first six valid characters, "~N" and
+// the first three valid characters after its last dot, N counted in
+// host-name order among the names that share a basis. So every host file has
+// a name DOS can show, type and open.
+
+#include <string>
+#include <vector>
+
+namespace paglet {
+
+using Text = std::string;  // CP437
+
+struct FolderEntry {
+  std::string hostName;  // the host's bytes, normally UTF-8
+  Text dosName;
+};
+
+// In host-name (byte) order.
+std::vector<FolderEntry> ShortNames(std::vector<std::string> hostNames);
+
+}  // namespace paglet

@@ -1,0 +1,201 @@
+#include "fileio/channel.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "dos/host_errors.h"
+#include "dos/host_process.h"
+#include "pc/failure.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::size_t kBufferBytes = 128 * 1024;
+constexpr char kCr = 13;
+constexpr char kLf = 10;
+constexpr char kCtrlZ = 26;
+
+constexpr std::array<bool, 256> kLineStops = [] {
+  std::array<bool, 256> stops{};
+  stops[static_cast<unsigned char>(kCr)] = true;
+  stops[static_cast<unsigned char>(kLf)] = true;
+  stops[static_cast<unsigned char>(kCtrlZ)] = true;
+  return stops;
+}();
+
+// A write to a command that has gone, or past the host's file-size limit,
+// would end PAGLET by a signal: held back, the write fails with EPIPE or
+// EFBIG instead.
+class HeldWriteSignals {
+ public:
+  HeldWriteSignals() {
+    sigemptyset(&held_);
+    sigaddset(&held_, SIGPIPE);
+    sigaddset(&held_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+  }
+  ~HeldWriteSignals() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (const int signal : {SIGPIPE, SIGXFSZ}) {
+      if (!sigismember(&pending, signal) || sigismember(&previous_, signal)) continue;
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, signal);
+      const timespec now{};
+      sigtimedwait(&one, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HeldWriteSignals(const HeldWriteSignals&) = delete;
+  HeldWriteSignals& operator=(const HeldWriteSignals&) = delete;
+
+ private:
+  sigset_t held_{};
+  sigset_t previous_{};
+};
+
+HostOperation OperationOf(ChannelKind kind) {
+  return kind == ChannelKind::File ? HostOperation::File : HostOperation::Device;
+}
+
+}  // namespace
+
+Channel::Channel(UniqueFd file, OpenMode openMode, ChannelKind channelKind, pid_t pipeCommand)
+    : fd(std::move(file)), mode(openMode), kind(channelKind), command(pipeCommand) {}
+
+Channel::~Channel() { Close(); }
+
+bool Channel::HasByte(int& failure) {
+  if (bufferPos_ < bufferEnd_) return true;
+  bufferStart_ += static_cast<std::int64_t>(bufferEnd_);
+  bufferPos_ = bufferEnd_ = 0;
+  if (buffer_.empty()) buffer_.resize(kBufferBytes);
+  ssize_t got = 0;
+  do {
+    got = pread(fd.get(), buffer_.data(), buffer_.size(), bufferStart_);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    failure = FailureFromHostError(errno, HostOperation::File);
+    return false;
+  }
+  bufferEnd_ = static_cast<std::size_t>(got);
+  return bufferEnd_ > 0;
+}
+
+bool Channel::AtTextEnd(int& failure) { return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ; }
+
+void Channel::ConsumeLineEnd(int& failure) {
+  const char first = buffer_[bufferPos_];
+  if (first != kCr && first != kLf) return;
+  ++bufferPos_;
+  lastLineEndBytes = 1;
+  // The line feed may stand at the start of the next fill.
+  if (first == kCr && HasByte(failure) && buffer_[bufferPos_] == kLf) {
+    ++bufferPos_;
+    lastLineEndBytes = 2;
+  }
+}
+
+Text Channel::ReadLine(int& failure) {
+  Text line;
+  lastLineEndBytes = 0;
+  while (HasByte(failure)) {
+    const char* begin = buffer_.data() + bufferPos_;
+    const char* end = buffer_.data() + std::min(bufferEnd_, bufferPos_ + (kLinePieceBytes - line.size()));
+    const char* stop = begin;
+    while (stop != end && !kLineStops[static_cast<unsigned char>(*stop)]) ++stop;
+    line.append(begin, stop);
+    bufferPos_ += static_cast<std::size_t>(stop - begin);
+    if (stop != end) {
+      // Ctrl+Z is not consumed: it ends the text for every later read.
+      ConsumeLineEnd(failure);
+      return line;
+    }
+    if (line.size() == kLinePieceBytes) {
+      // A line of exactly one piece keeps its own line end.
+      if (HasByte(failure)) ConsumeLineEnd(failure);
+      return line;
+    }
+  }
+  return line;
+}
+
+Text Channel::ReadBytes(std::size_t count, int& failure) {
+  Text bytes;
+  while (bytes.size() < count && HasByte(failure)) {
+    const std::size_t take = std::min(count - bytes.size(), bufferEnd_ - bufferPos_);
+    bytes.append(buffer_.data() + bufferPos_, take);
+    bufferPos_ += take;
+  }
+  return bytes;
+}
+
+std::size_t Channel::ReadAt(std::int64_t offset, std::span<char> out, int& failure) const {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = pread(fd.get(), out.data() + done, out.size() - done,
+                              offset + static_cast<std::int64_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failure = FailureFromHostError(errno, HostOperation::File);
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::int64_t Channel::Length() const {
+  struct stat info {};
+  if (kind != ChannelKind::File || fstat(fd.get(), &info) != 0) return 0;
+  return info.st_size;
+}
+
+std::int64_t Channel::Position() const {
+  if (mode == OpenMode::Input) return bufferStart_ + static_cast<std::int64_t>(bufferPos_) + 1;
+  if (kind != ChannelKind::File) return 1;
+  const off_t offset = lseek(fd.get(), 0, SEEK_CUR);
+  return offset < 0 ? 1 : offset + 1;
+}
+
+void Channel::SetPosition(std::int64_t position) {
+  const std::int64_t offset = position - 1;
+  if (offset >= bufferStart_ && offset <= bufferStart_ + static_cast<std::int64_t>(bufferEnd_)) {
+    bufferPos_ = static_cast<std::size_t>(offset - bufferStart_);
+    return;
+  }
+  bufferStart_ = offset;
+  bufferPos_ = bufferEnd_ = 0;
+}
+
+int Channel::Write(std::string_view bytes) {
+  const HeldWriteSignals held;
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd.get(), bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return FailureFromHostError(errno, OperationOf(kind));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int Channel::Close() {
+  if (!fd) return 0;
+  const int closeError = fd.Close();
+  if (command >= 0) {
+    // The command has its end of input now; it may still fail.
+    const int status = WaitProcess(std::exchange(command, -1));
+    if (status != 0) return failure::kDeviceFault;
+  }
+  return closeError == 0 ? 0 : FailureFromHostError(closeError, OperationOf(kind));
+}
+
+}  // namespace paglet

@@ -1,0 +1,62 @@
+#pragma once
+// One open file or device behind a channel number. Input goes through one
+// buffer, so a line or a block costs no more than a copy out of it, and
+// memory stays bounded whatever the file or its lines hold.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/unique_fd.h"
+#include "fileio/channels.h"
+
+namespace paglet {
+
+inline constexpr std::size_t kLinePieceBytes = std::size_t{1} << 20;
+
+enum class ChannelKind {
+  File,
+  DevicePath,  // a printer target that is a host path
+  DevicePipe,  // a printer target that is a command
+};
+
+struct Channel {
+  Channel(UniqueFd file, OpenMode openMode, ChannelKind channelKind, pid_t pipeCommand = -1);
+  ~Channel();
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  // Every operation that can fail reports a failure code in `failure`
+  // (0 when none) and gives what it got so far.
+  bool AtTextEnd(int& failure);
+  Text ReadLine(int& failure);
+  Text ReadBytes(std::size_t count, int& failure);
+  std::size_t ReadAt(std::int64_t offset, std::span<char> out, int& failure) const;
+  std::int64_t Length() const;
+  std::int64_t Position() const;
+  void SetPosition(std::int64_t position);
+  int Write(std::string_view bytes);
+  // Releases the channel; for a command, waits for it to end.
+  int Close();
+
+  UniqueFd fd;
+  OpenMode mode = OpenMode::Input;
+  ChannelKind kind = ChannelKind::File;
+  pid_t command = -1;
+  int lastLineEndBytes = 0;
+
+ private:
+  bool HasByte(int& failure);
+  void ConsumeLineEnd(int& failure);
+
+  std::vector<char> buffer_;
+  std::int64_t bufferStart_ = 0;  // the file offset of buffer_[0]
+  std::size_t bufferPos_ = 0;
+  std::size_t bufferEnd_ = 0;
+};
+
+}  // namespace paglet

@@ -1,0 +1,273 @@
+#include "fileio/channels.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/dos.h"
+#include "dos/dos_names.h"
+#include "dos/host_errors.h"
+#include "dos/host_folder.h"
+#include "dos/host_process.h"
+#include "fileio/channel.h"
+
+namespace paglet {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the user's umask
+constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+
+struct Opened {
+  std::unique_ptr<Channel> channel;
+  int failure = 0;
+};
+
+Opened Refused(int failure) { return {nullptr, failure}; }
+
+bool IsRegular(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Opening never waits: O_NONBLOCK keeps a FIFO without a writer (or a
+// reader) from blocking; what is not an ordinary file is then refused.
+Opened OpenFile(const HostName& host, OpenMode mode) {
+  if (mode == OpenMode::Input) {
+    if (!host.exists) return Refused(failure::kFileNotFound);
+    UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
+    if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
+    if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
+    return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), 0};
+  }
+  if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(failure::kBadFileName);
+  const int append = mode == OpenMode::Append ? O_APPEND : 0;
+  UniqueFd fd(open(host.path.c_str(), O_WRONLY | O_CREAT | append | kOpenFlags, kNewFileMode));
+  if (!fd) {
+    // The folder of a new file went away after it was found.
+    if (errno == ENOENT) return Refused(failure::kPathNotFound);
+    return Refused(FailureFromHostError(errno, HostOperation::File));
+  }
+  // Emptied only once it is known to be an ordinary file.
+  if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
+  if (mode == OpenMode::Output && ftruncate(fd.get(), 0) != 0) {
+    return Refused(FailureFromHostError(errno, HostOperation::File));
+  }
+  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), 0};
+}
+
+// A target "|command" gets what is written on its standard input; its own
+// output would break into the screen, so it goes nowhere.
+Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
+  if (command.empty()) return Refused(failure::kDeviceUnavailable);
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) return Refused(FailureFromHostError(errno, HostOperation::Device));
+  UniqueFd readEnd(ends[0]);
+  UniqueFd writeEnd(ends[1]);
+  const StartedProcess started = StartProcess({"/bin/sh", "-c", command}, {readEnd.get(), true});
+  if (started.pid < 0) return Refused(failure::kDeviceUnavailable);
+  return {std::make_unique<Channel>(std::move(writeEnd), mode, ChannelKind::DevicePipe, started.pid), 0};
+}
+
+Opened OpenDevice(const std::string& target, OpenMode mode) {
+  if (target.empty()) return Refused(failure::kDeviceUnavailable);
+  if (target.front() == '|') return OpenPipeTarget(target.substr(1), mode);
+  UniqueFd fd(open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | kOpenFlags, kNewFileMode));
+  if (!fd) return Refused(FailureFromHostError(errno, HostOperation::Device));
+  // A printer may take its time: writes wait for it.
+  fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::DevicePath), 0};
+}
+
+// Renames without ever replacing what `to` names, even where the host's
+// folders cannot refuse an existing name themselves.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (KindOf(from) == HostKind::File) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+      if (unlink(from.c_str()) == 0) return 0;
+      const int error = errno;
+      unlink(to.c_str());
+      return error;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  }
+  struct stat info {};
+  if (lstat(to.c_str(), &info) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+Channels::Channels(Dos& dos, FailureHandler raise) : dos_(dos), raise_(std::move(raise)) {}
+
+Channels::~Channels() = default;
+
+Channel* Channels::Get(int channel) {
+  if (channel < 1 || channel > kChannelCount) return nullptr;
+  return channels_[channel - 1].get();
+}
+
+Channel* Channels::Use(int channel, Access access) {
+  Channel* open = Get(channel);
+  if (open == nullptr) {
+    raise_(failure::kBadFileNumber);
+    return nullptr;
+  }
+  const bool reading = open->mode == OpenMode::Input;
+  if (access != Access::Any && reading != (access == Access::Read)) {
+    raise_(failure::kBadFileMode);
+    return nullptr;
+  }
+  return open;
+}
+
+bool Channels::IsOpen(int channel) const {
+  return channel >= 1 && channel <= kChannelCount && channels_[channel - 1] != nullptr;
+}
+
+void Channels::Open(std::string_view name, int channel, OpenMode mode) {
+  if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
+  if (IsOpen(channel)) return raise_(failure::kFileAlreadyOpen);
+  Opened opened;
+  if (const std::optional<Device> device = Dos::DeviceNamed(name)) {
+    // A printer gives nothing to read, and asking must not wait for it.
+    if (mode == OpenMode::Input) return raise_(failure::kPathAccessError);
+    opened = OpenDevice(dos_.DeviceTarget(*device), mode);
+  } else {
+    const HostName host = dos_.Resolve(name);
+    if (host.failure != 0) return raise_(host.failure);
+    opened = OpenFile(host, mode);
+  }
+  if (opened.failure != 0) return raise_(opened.failure);
+  channels_[channel - 1] = std::move(opened.channel);
+}
+
+void Channels::Close(int channel) {
+  if (!IsOpen(channel)) return;
+  // Released before the failure is raised: the trap may not return.
+  const std::unique_ptr<Channel> closing = std::move(channels_[channel - 1]);
+  if (const int failure = closing->Close()) raise_(failure);
+}
+
+void Channels::CloseAll() {
+  int first = 0;
+  for (std::unique_ptr<Channel>& open : channels_) {
+    if (!open) continue;
+    const int failure = open->Close();
+    open.reset();
+    if (first == 0) first = failure;
+  }
+  if (first != 0) raise_(first);
+}
+
+bool Channels::AtEnd(int channel) {
+  Channel* open = Use(channel, Access::Read);
+  if (open == nullptr) return true;
+  int failure = 0;
+  const bool atEnd = open->AtTextEnd(failure);
+  if (failure != 0) raise_(failure);
+  return atEnd;
+}
+
+std::int64_t Channels::Length(int channel) {
+  const Channel* open = Use(channel, Access::Any);
+  return open == nullptr ? 0 : open->Length();
+}
+
+std::int64_t Channels::Position(int channel) {
+  const Channel* open = Use(channel, Access::Any);
+  return open == nullptr ? 1 : open->Position();
+}
+
+void Channels::SetPosition(int channel, std::int64_t position) {
+  Channel* open = Use(channel, Access::Read);
+  if (open == nullptr) return;
+  if (position < 1) return raise_(failure::kIllegalArgument);
+  open->SetPosition(position);
+}
+
+Text Channels::ReadLine(int channel) {
+  Channel* open = Use(channel, Access::Read);
+  if (open == nullptr) return {};
+  int failure = 0;
+  if (open->AtTextEnd(failure)) {
+    open->lastLineEndBytes = 0;
+    raise_(failure != 0 ? failure : failure::kInputPastEnd);
+    return {};
+  }
+  Text line = open->ReadLine(failure);
+  if (failure != 0) raise_(failure);
+  return line;
+}
+
+int Channels::LastLineEndBytes(int channel) const {
+  return IsOpen(channel) ? channels_[channel - 1]->lastLineEndBytes : 0;
+}
+
+Text Channels::ReadBytes(int channel, std::size_t count) {
+  Channel* open = Use(channel, Access::Read);
+  if (open == nullptr) return {};
+  int failure = 0;
+  Text bytes = open->ReadBytes(count, failure);
+  if (failure == 0 && count > 0 && bytes.empty()) failure = failure::kInputPastEnd;
+  if (failure != 0) raise_(failure);
+  return bytes;
+}
+
+std::size_t Channels::ReadAt(int channel, std::int64_t offset, std::span<char> out) {
+  const Channel* open = Use(channel, Access::Read);
+  if (open == nullptr) return 0;
+  if (offset < 0) {
+    raise_(failure::kIllegalArgument);
+    return 0;
+  }
+  int failure = 0;
+  const std::size_t got = open->ReadAt(offset, out, failure);
+  if (failure != 0) raise_(failure);
+  return got;
+}
+
+void Channels::WriteRecord(int channel, std::string_view text) {
+  Text record(text);
+  record += "\r\n";
+  WriteText(channel, record);
+}
+
+void Channels::WriteText(int channel, std::string_view text) {
+  Channel* open = Use(channel, Access::Write);
+  if (open == nullptr) return;
+  if (const int failure = open->Write(text)) raise_(failure);
+}
+
+void Channels::Delete(std::string_view name) {
+  if (Dos::DeviceNamed(name)) return raise_(failure::kBadFileName);
+  const HostName host = dos_.Resolve(name);
+  if (host.failure != 0) return raise_(host.failure);
+  if (!host.exists) return raise_(failure::kFileNotFound);
+  if (KindOf(host.path) == HostKind::Folder) return raise_(failure::kPathAccessError);
+  if (unlink(host.path.c_str()) != 0) raise_(FailureFromHostError(errno, HostOperation::File));
+}
+
+void Channels::Rename(std::string_view from, std::string_view to) {
+  if (Dos::DeviceNamed(from) || Dos::DeviceNamed(to)) return raise_(failure::kBadFileName);
+  const HostName source = dos_.Resolve(from);
+  const HostName target = dos_.Resolve(to);
+  if (!IsValidNewName(source.lastComponent) || !IsValidNewName(target.lastComponent)) {
+    return raise_(failure::kBadFileName);
+  }
+  if (source.failure != 0) return raise_(source.failure);
+  if (!source.exists) return raise_(failure::kFileNotFound);
+  if (target.failure != 0) return raise_(target.failure);
+  if (source.drive != target.drive) return raise_(failure::kRenameAcrossDisks);
+  // DOS's "access denied": the new name is taken, the file's own included.
+  if (target.exists) return raise_(failure::kFileAlreadyExists);
+  if (const int error = RenameNoReplace(source.path, target.path)) {
+    raise_(FailureFromHostError(error, HostOperation::Rename));
+  }
+}
+
+}  // namespace paglet
