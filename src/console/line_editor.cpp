@@ -1,0 +1,211 @@
+#include "console/line_editor.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace paglet {
+namespace {
+
+constexpr std::uint16_t kInsertShape = 0x0107;
+
+// One call of EditField: the caller's parameters and the working state.
+class FieldEdit {
+ public:
+  FieldEdit(Console& console, std::uint16_t normalShape, int& escaped, int width, int& pageUp,
+            int columnBase, int row, Text& fieldText, bool echo, int& leftOut, bool homeAndEnd)
+      : console_(console),
+        normalShape_(normalShape),
+        escaped_(escaped),
+        width_(std::clamp(width, 1, kScreenColumns)),
+        pageUp_(pageUp),
+        columnBase_(columnBase),
+        row_(row),
+        field_(fieldText),
+        echo_(echo),
+        leftOut_(leftOut),
+        homeAndEnd_(homeAndEnd) {}
+
+  // Edits until input ends; returns the accepted text.
+  Text Run() {
+    Restart();
+    while (!HandleKey()) {
+    }
+    if (echo_) Redraw(accepted_);
+    console_.SetCursorShape(normalShape_);
+    return accepted_;
+  }
+
+ private:
+  void Restart() {
+    position_ = 1;
+    escaped_ = 0;
+    pageUp_ = 0;
+    leftOut_ = 0;
+    insert_ = false;
+    accepted_.clear();
+    starting_ = field_;
+  }
+
+  // One key; true when input ends.
+  bool HandleKey() {
+    const std::size_t at = Index();
+    // The accepted text is what lies left of the cursor; while it is shorter
+    // than the field text, the field's own character stands under the cursor.
+    const bool charUnder = accepted_.size() < field_.size() && at < field_.size();
+    if (echo_) {
+      console_.MoveCursor(row_, columnBase_ + position_);
+      console_.SetCursorShape(insert_ ? kInsertShape : normalShape_);
+    }
+    const KeyCode key = console_.WaitForKey();
+
+    if (key == KeyCode(1, key::kEscape)) {
+      if (position_ == 1) {
+        escaped_ = 1;
+        return true;
+      }
+      Redraw(starting_);
+      field_ = starting_;
+      Restart();
+      return false;
+    }
+    if (key == ExtendedKey(scan::kPgUp)) {
+      pageUp_ = 1;
+      return true;
+    }
+    if (key == ExtendedKey(scan::kLeft)) {
+      if (position_ == 1) {
+        leftOut_ = 1;
+        return true;
+      }
+      if (position_ == 2) {
+        Restart();
+      } else {
+        accepted_ = accepted_.substr(0, Index() - 1);
+        --position_;
+      }
+      return false;
+    }
+    if (key == ExtendedKey(scan::kRight) && charUnder) return Type(Text(1, field_[at]), true, true);
+    if (key == KeyCode(1, key::kEnter)) {
+      if (insert_ && charUnder) accepted_ = field_;
+      return true;
+    }
+    if (homeAndEnd_ && key == ExtendedKey(scan::kHome)) {
+      position_ = 1;
+      field_ = starting_;
+      accepted_.clear();
+      Redraw(field_);
+      return false;
+    }
+    if (homeAndEnd_ && key == ExtendedKey(scan::kEnd)) {
+      position_ = static_cast<int>(field_.size()) + 1;
+      if (position_ > width_) --position_;
+      accepted_ = field_;
+      if (echo_) Write(columnBase_ + 1, field_);
+      return false;
+    }
+    if (key == ExtendedKey(scan::kIns)) {
+      insert_ = !insert_;
+      return false;
+    }
+    if (key == KeyCode(1, key::kBackspace)) {
+      if (position_ > 1) {
+        if (!accepted_.empty()) accepted_.pop_back();
+        if (at - 1 < field_.size()) field_.erase(at - 1, 1);
+        --position_;
+        Redraw(field_);
+      }
+      return false;
+    }
+    if (key == ExtendedKey(scan::kDel)) {
+      if (charUnder) {
+        field_.erase(at, 1);
+        if (echo_) Write(columnBase_ + 1, field_ + ' ');
+      }
+      return false;
+    }
+    return Type(key, charUnder, false);
+  }
+
+  // Any key without an editing role becomes text, extended codes included.
+  bool Type(const KeyCode& key, bool charUnder, bool movedOver) {
+    const std::size_t at = Index();
+    accepted_ += key;
+    if (charUnder) {
+      if (insert_ && !movedOver) {
+        field_ = accepted_ + field_.substr(at);
+        if (echo_) Write(columnBase_ + position_, std::string_view(field_).substr(at));
+      } else {
+        field_ = accepted_ + field_.substr(at + 1);
+      }
+    }
+    if (field_.size() < static_cast<std::size_t>(position_)) field_ = accepted_;
+    if (echo_ && static_cast<unsigned char>(key[0]) > 31) Write(columnBase_ + position_, key);
+    ++position_;
+    if (position_ > width_) return true;
+    if (insert_ && field_.size() == static_cast<std::size_t>(width_)) {
+      accepted_ = field_;
+      return true;
+    }
+    return false;
+  }
+
+  std::size_t Index() const { return static_cast<std::size_t>(position_ - 1); }
+
+  // Text on the field's row from `column`, cut at the screen's edge so that
+  // it never wraps onto the next row.
+  void Write(int column, std::string_view text) {
+    const int room = std::max(0, kScreenColumns - column + 1);
+    console_.MoveCursor(row_, column);
+    console_.WriteText(text.substr(0, static_cast<std::size_t>(room)));
+  }
+
+  // The text, padded with blanks or cut to exactly the field's width.
+  void Redraw(std::string_view text) {
+    if (!echo_) return;
+    Text shown(text.substr(0, static_cast<std::size_t>(width_)));
+    shown.resize(static_cast<std::size_t>(width_), ' ');
+    Write(columnBase_ + 1, shown);
+  }
+
+  Console& console_;
+  const std::uint16_t normalShape_;
+  int& escaped_;
+  const int width_;
+  int& pageUp_;
+  const int columnBase_;
+  const int row_;
+  Text& field_;
+  const bool echo_;
+  int& leftOut_;
+  const bool homeAndEnd_;
+
+  int position_ = 1;
+  Text accepted_;
+  Text starting_;
+  bool insert_ = false;
+};
+
+}  // namespace
+
+void EditField(Console& console, std::uint16_t normalShape, int& escaped, int width, int& pageUp,
+               int columnBase, int row, Text& result, Text& fieldText, int echo, int& leftOut,
+               int& homeAndEnd) {
+  FieldEdit edit(console, normalShape, escaped, width, pageUp, columnBase, row, fieldText, echo != 0,
+                 leftOut, homeAndEnd != 0);
+  result = edit.Run();
+  homeAndEnd = 0;
+}
+
+void WaitKey(Console& console, std::uint16_t normalShape, int& escaped, int& pageUp, Text& result,
+             int& leftOut) {
+  Text fieldText;
+  int homeAndEnd = 0;
+  EditField(console, normalShape, escaped, 1, pageUp, 79, 25, result, fieldText, 0, leftOut, homeAndEnd);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+}  // namespace paglet

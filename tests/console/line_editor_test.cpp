@@ -1,0 +1,364 @@
+#include "console/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+#include "scripted/scripted_backend.h"
+#include "scripted/screen_reader.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::uint16_t kNormal = 0x0607;
+
+// Keeps a copy of the screen each time the editor waits for a key, so a test
+// can see the field as it stood before each key.
+class SnapshotBackend : public ScriptedBackend {
+ public:
+  void Attach(const Video& video) override {
+    shown_ = &video;
+    ScriptedBackend::Attach(video);
+  }
+  void WaitForKey() override {
+    if (!ScriptDone()) seen.push_back(*shown_);
+    ScriptedBackend::WaitForKey();
+  }
+  std::vector<Video> seen;
+
+ private:
+  const Video* shown_ = nullptr;
+};
+
+struct Field {
+  int width = 28;
+  int columnBase = 50;
+  int row = 25;
+  Text text;
+  int echo = 1;
+  int homeAndEnd = 0;
+};
+
+struct Outcome {
+  int escaped = -1;
+  int pageUp = -1;
+  int leftOut = -1;
+  int homeAndEnd = -1;
+  Text result;
+  Text fieldText;
+};
+
+KeyCode Ext(unsigned char scan) { return ExtendedKey(scan); }
+const KeyCode kEsc(1, key::kEscape);
+const KeyCode kEnter(1, key::kEnter);
+const KeyCode kBack(1, key::kBackspace);
+const KeyCode kLeft = ExtendedKey(scan::kLeft);
+const KeyCode kRight = ExtendedKey(scan::kRight);
+const KeyCode kIns = ExtendedKey(scan::kIns);
+const KeyCode kDel = ExtendedKey(scan::kDel);
+const KeyCode kHome = ExtendedKey(scan::kHome);
+const KeyCode kEnd = ExtendedKey(scan::kEnd);
+
+class LineEditorTest : public ::testing::Test {
+ protected:
+  void Press(const std::vector<KeyCode>& sequence) {
+    for (const KeyCode& k : sequence) keys.Press(k);
+  }
+
+  // Shows the initial text first, as every caller does, then edits.
+  Outcome Edit(const Field& f) {
+    if (f.echo != 0) {
+      console.MoveCursor(f.row, f.columnBase + 1);
+      console.WriteText(f.text);
+    }
+    Outcome out{1, 1, 1, f.homeAndEnd, "stale", f.text};  // flags start dirty
+    EditField(console, kNormal, out.escaped, f.width, out.pageUp, f.columnBase, f.row, out.result,
+              out.fieldText, f.echo, out.leftOut, out.homeAndEnd);
+    return out;
+  }
+
+  // The field's cells on a screen, 1-based base as the editor counts it.
+  static std::string FieldCells(const Video& video, const Field& f) {
+    return RowText(video, f.row).substr(static_cast<std::size_t>(f.columnBase), static_cast<std::size_t>(f.width));
+  }
+  std::string FieldCells(const Field& f) const { return FieldCells(pc.video, f); }
+
+  static std::string Padded(std::string text, int width) {
+    text.resize(static_cast<std::size_t>(width), ' ');
+    return text;
+  }
+
+  SnapshotBackend keys;
+  Pc pc{keys};
+  Console console{pc, [](int) {}};
+};
+
+// --- the key wait: width 1, no echo, empty field ---
+
+struct KeyWaitCase {
+  const char* name;
+  std::vector<KeyCode> keys;
+  Text result;
+  int escaped = 0;
+  int pageUp = 0;
+  int leftOut = 0;
+};
+
+TEST_F(LineEditorTest, KeyWaitTable) {
+  const std::vector<KeyWaitCase> cases = {
+      {"letter", {"q"}, "q"},
+      {"PgDn", {Ext(scan::kPgDn)}, Ext(scan::kPgDn)},
+      {"Right", {kRight}, kRight},
+      {"Up", {Ext(scan::kUp)}, Ext(scan::kUp)},
+      {"Down", {Ext(scan::kDown)}, Ext(scan::kDown)},
+      {"Home off", {kHome}, kHome},
+      {"End off", {kEnd}, kEnd},
+      {"Tab", {"\t"}, "\t"},
+      {"Escape", {kEsc}, "", 1, 0, 0},
+      {"PgUp", {Ext(scan::kPgUp)}, "", 0, 1, 0},
+      {"Left", {kLeft}, "", 0, 0, 1},
+      {"Enter", {kEnter}, ""},
+      {"absorbed", {kBack, kDel, kIns, "x"}, "x"},
+  };
+  for (const KeyWaitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VideoPage before = pc.video.pages[0];
+    const int waitsBefore = keys.waits;
+    Press(c.keys);
+    const Outcome out = Edit(Field{1, 79, 25, "", 0, 0});
+    EXPECT_EQ(out.result, c.result);
+    EXPECT_EQ(out.escaped, c.escaped);
+    EXPECT_EQ(out.pageUp, c.pageUp);
+    EXPECT_EQ(out.leftOut, c.leftOut);
+    EXPECT_EQ(out.homeAndEnd, 0);
+    EXPECT_TRUE(keys.ScriptDone());
+    EXPECT_EQ(keys.waits - waitsBefore, static_cast<int>(c.keys.size()));
+    // Nothing drawn, the cursor neither moved nor reshaped.
+    EXPECT_EQ(pc.video.pages[0].cells, before.cells);
+    EXPECT_EQ(pc.video.pages[0].cursor, before.cursor);
+    for (const Video& v : keys.seen) EXPECT_EQ(v.cursorShape, kNormal);
+    keys.seen.clear();
+  }
+}
+
+TEST_F(LineEditorTest, WaitKeyUpperCasesLettersAlsoInsideExtendedCodes) {
+  const std::vector<std::pair<KeyCode, KeyCode>> cases = {
+      {"a", "A"}, {"z", "Z"}, {"Q", "Q"}, {"1", "1"}, {"{", "{"}, {"\x82", "\x82"},
+      // Ctrl+PgDn's scan code 118 is "v": it arrives as 86.
+      {Ext(scan::kCtrlPgDn), Ext(86)},
+      {Ext(scan::kPgDn), Ext(scan::kPgDn)},
+  };
+  for (const auto& [pressed, expected] : cases) {
+    keys.Press(pressed);
+    int escaped = 1;
+    int pageUp = 1;
+    int leftOut = 1;
+    Text result;
+    WaitKey(console, kNormal, escaped, pageUp, result, leftOut);
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(escaped + pageUp + leftOut, 0);
+  }
+  keys.Press(kEsc);
+  int escaped = 0;
+  int pageUp = 0;
+  int leftOut = 0;
+  Text result = "old";
+  WaitKey(console, kNormal, escaped, pageUp, result, leftOut);
+  EXPECT_EQ(escaped, 1);
+  EXPECT_EQ(result, "");
+}
+
+// --- overwrite mode ---
+
+TEST_F(LineEditorTest, EnterAtOnceReturnsNothingAndKeepsTheFieldText) {
+  const Field f{28, 50, 25, "PAGLET.CAP"};
+  Press({kEnter});
+  const Outcome out = Edit(f);
+  EXPECT_EQ(out.result, "");
+  EXPECT_EQ(out.fieldText, "PAGLET.CAP");
+  EXPECT_EQ(out.escaped + out.pageUp + out.leftOut, 0);
+  ASSERT_EQ(keys.seen.size(), 1u);
+  EXPECT_EQ(FieldCells(keys.seen[0], f), Padded("PAGLET.CAP", 28));  // shown while waiting
+  EXPECT_EQ(FieldCells(f), Padded("", 28));  // the screen shows what is returned
+  EXPECT_EQ(pc.video.cursorShape, kNormal);
+}
+
+TEST_F(LineEditorTest, TypingReplacesTheInitialText) {
+  const Field f{28, 50, 25, "PAGLET.CAP"};
+  Press({"N", kEnter});
+  const Outcome out = Edit(f);
+  EXPECT_EQ(out.result, "N");
+  EXPECT_EQ(out.fieldText, "NAGLET.CAP");
+  EXPECT_EQ(FieldCells(f), Padded("N", 28));
+}
+
+TEST_F(LineEditorTest, RightArrowTakesOverTheInitialTextAndEndsPastTheWidth) {
+  Press({kRight});
+  EXPECT_EQ(Edit(Field{1, 60, 25, "A"}).result, "A");
+
+  Press({kRight, kRight, "X", kEnter});
+  EXPECT_EQ(Edit(Field{10, 0, 3, "abcd"}).result, "abX");
+}
+
+TEST_F(LineEditorTest, RightArrowPastTheTextIsTypedAsItsCode) {
+  Press({kRight, kRight, kEnter});
+  EXPECT_EQ(Edit(Field{10, 0, 3, "a"}).result, "a" + kRight);
+}
+
+TEST_F(LineEditorTest, EditingKeys) {
+  struct Case {
+    const char* name;
+    Text initial;
+    std::vector<KeyCode> keys;
+    Text result;
+    Text fieldText;
+    int homeAndEnd = 0;
+  };
+  const std::vector<Case> cases = {
+      {"backspace", "", {"a", "b", "c", kBack, "d", kEnter}, "abd", "abd"},
+      {"backspace at the start", "xy", {kBack, kRight, kEnter}, "x", "xy"},
+      {"backspace over taken-over text", "abc", {kRight, kRight, kBack, kEnter}, "a", "ac"},
+      {"left steps back", "", {"a", "b", "c", kLeft, kLeft, "Z", kEnter}, "aZ", "aZc"},
+      {"left to the second position restarts", "PAGLET.CAP", {"X", kLeft, kRight, kRight, kEnter}, "XA", "XAGLET.CAP"},
+      {"del at the start", "abc", {kDel, kRight, kEnter}, "b", "bc"},
+      {"del inside", "abc", {kRight, kDel, kRight, kEnter}, "ac", "ac"},
+      {"del past the text", "ab", {kRight, kRight, kDel, kEnter}, "ab", "ab"},
+      {"home restores the start", "name", {"x", "y", kHome, kRight, kEnter}, "n", "name", 1},
+      {"end takes the whole text", "name", {kEnd, "s", kEnter}, "names", "names", 1},
+      {"home and end off are typed", "ab", {kHome, kEnd, kEnter}, kHome + kEnd, kHome + kEnd + "b", 0},
+      {"control characters are text", "", {"\t", "a", kEnter}, "\ta", "\ta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(c.keys);
+    Field f{10, 5, 4, c.initial};
+    f.homeAndEnd = c.homeAndEnd;
+    const Outcome out = Edit(f);
+    EXPECT_EQ(out.result, c.result);
+    EXPECT_EQ(out.fieldText, c.fieldText);
+    EXPECT_EQ(out.homeAndEnd, 0);
+    EXPECT_TRUE(keys.ScriptDone());
+  }
+}
+
+TEST_F(LineEditorTest, DelRedrawsTheFieldTextAndABlank) {
+  const Field f{10, 5, 4, "abc"};
+  Press({kRight, kDel, kEnter});
+  Edit(f);
+  ASSERT_EQ(keys.seen.size(), 3u);
+  EXPECT_EQ(FieldCells(keys.seen[2], f), Padded("ac", 10));
+}
+
+TEST_F(LineEditorTest, EscapeAfterTypingRestoresThenASecondEscapeAbandons) {
+  const Field f{28, 50, 25, "PAGLET.CAP"};
+  Press({"Q", "Q", kEsc, kEsc});
+  const Outcome out = Edit(f);
+  EXPECT_EQ(out.escaped, 1);
+  EXPECT_EQ(out.result, "");
+  EXPECT_EQ(out.fieldText, "PAGLET.CAP");
+  ASSERT_EQ(keys.seen.size(), 4u);
+  EXPECT_EQ(FieldCells(keys.seen[2], f), Padded("QQGLET.CAP", 28));
+  EXPECT_EQ(FieldCells(keys.seen[3], f), Padded("PAGLET.CAP", 28));
+  EXPECT_EQ(keys.seen[3].pages[0].cursor, (BiosPos{50, 24}));  // back on the first cell
+}
+
+TEST_F(LineEditorTest, EscapeAfterARestartRestoresTheNewStartingText) {
+  Press({"X", kLeft, "Y", kEsc, kEnter});
+  const Outcome out = Edit(Field{10, 0, 2, "PAGLET.CAP"});
+  EXPECT_EQ(out.result, "");
+  EXPECT_EQ(out.fieldText, "XAGLET.CAP");
+  EXPECT_EQ(out.escaped, 0);
+}
+
+TEST_F(LineEditorTest, PgUpAndLeftOutEndWithTheirFlagAlone) {
+  Press({"a", Ext(scan::kPgUp)});
+  Outcome out = Edit(Field{10, 0, 2, ""});
+  EXPECT_EQ(out.pageUp, 1);
+  EXPECT_EQ(out.escaped + out.leftOut, 0);
+  EXPECT_EQ(out.result, "a");
+
+  Press({kLeft});
+  out = Edit(Field{10, 0, 2, "abc"});
+  EXPECT_EQ(out.leftOut, 1);
+  EXPECT_EQ(out.escaped + out.pageUp, 0);
+  EXPECT_EQ(out.result, "");
+}
+
+TEST_F(LineEditorTest, TypingFillsTheWidthAndEnds) {
+  Press({"a", "b", "c"});
+  const Outcome out = Edit(Field{3, 0, 2, ""});
+  EXPECT_EQ(out.result, "abc");
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
+TEST_F(LineEditorTest, EndPutsTheCursorOnTheLastCellOfAFullField) {
+  // W characters: End stops on the last one, not behind it.
+  Press({kEnd, kEnter});
+  EXPECT_EQ(Edit(Field{4, 10, 2, "abcd", 1, 1}).result, "abcd");
+  EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{13, 1}));
+  // W - 1 characters: End stands behind the last one, on the same cell.
+  Press({kEnd, kEnter});
+  EXPECT_EQ(Edit(Field{4, 10, 2, "abc", 1, 1}).result, "abc");
+  EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{13, 1}));
+  // Two characters: behind the second.
+  Press({kEnd, kEnter});
+  EXPECT_EQ(Edit(Field{4, 10, 2, "ab", 1, 1}).result, "ab");
+  EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{12, 1}));
+}
+
+// --- insert mode ---
+
+TEST_F(LineEditorTest, InsertBeforeTheLastCharacterAndEnterReturnsTheWholeText) {
+  const Field f{10, 5, 4, "ABC"};
+  Press({kRight, kRight, kIns, "x", kEnter});
+  const Outcome out = Edit(f);
+  EXPECT_EQ(out.result, "ABxC");
+  EXPECT_EQ(out.fieldText, "ABxC");
+  ASSERT_EQ(keys.seen.size(), 5u);
+  EXPECT_EQ(keys.seen[2].cursorShape, kNormal);
+  EXPECT_EQ(keys.seen[3].cursorShape, 0x0107);  // block while inserting
+  EXPECT_EQ(FieldCells(keys.seen[4], f), Padded("ABxC", 10));
+  EXPECT_EQ(FieldCells(f), Padded("ABxC", 10));
+  EXPECT_EQ(pc.video.cursorShape, kNormal);
+}
+
+TEST_F(LineEditorTest, InsertThatFillsTheWidthEndsWithTheWholeText) {
+  Press({kIns, "x"});
+  const Outcome out = Edit(Field{4, 0, 2, "ABC"});
+  EXPECT_EQ(out.result, "xABC");
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
+TEST_F(LineEditorTest, InsertIntoAFullFieldGrowsPastTheWidthWithoutEnding) {
+  Press({kIns, "x", kEnter});
+  const Outcome out = Edit(Field{4, 0, 2, "ABCD"});
+  EXPECT_EQ(out.result, "xABCD");
+  EXPECT_EQ(out.fieldText, "xABCD");
+  EXPECT_TRUE(keys.ScriptDone());
+}
+
+TEST_F(LineEditorTest, RightArrowInInsertModeMovesOverWithoutInserting) {
+  Press({kIns, kRight, "x", kEnter});
+  const Outcome out = Edit(Field{10, 0, 2, "abc"});
+  EXPECT_EQ(out.result, "axbc");
+}
+
+TEST_F(LineEditorTest, InsertModeIsOffAgainAfterARestart) {
+  Press({kIns, "x", kEsc, "y", kEnter});
+  const Outcome out = Edit(Field{10, 0, 2, "abc"});
+  EXPECT_EQ(out.result, "y");
+  EXPECT_EQ(out.fieldText, "ybc");
+}
+
+// A field at the right edge never writes onto the next row.
+TEST_F(LineEditorTest, DrawingStopsAtTheScreensEdge) {
+  Press({kIns, "x", kEnter});
+  EXPECT_EQ(Edit(Field{3, 77, 10, "abc"}).result, "xabc");
+  EXPECT_EQ(RowText(pc.video, 10).substr(77), "xab");
+  EXPECT_EQ(RowText(pc.video, 11), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace paglet
