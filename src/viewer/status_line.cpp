@@ -1,6 +1,5 @@
 #include "viewer/status_line.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "viewer/open_viewed_file.h"
@@ -24,14 +23,24 @@ void BlanksUpTo(Console& con, int column) {
 
 std::int64_t Percentage(std::int64_t position, std::int64_t length) {
   if (length <= 0 || position <= 0) return 0;
-  // Split so that position * 100 never has to fit: a file past 21 MB
-  // would overflow 32 bits, one past 92 PB 64 bits.
-  const std::int64_t whole = position / length;
-  const std::int64_t rest = position % length;
-  const std::int64_t percent = whole * 100 + rest * 100 / length;
-  // The next byte of a file read to its end lies one past it; a file of
+  // The next byte of a file read to its end lies one past it: a file of
   // 100 bytes or fewer would otherwise show more than 100.
-  return std::min<std::int64_t>(percent, 100);
+  if (position >= length) return 100;
+  // position * 100 overflows 32 bits past 21 MB, and 64 bits too for the
+  // largest files: position's share is added up a hundred times instead,
+  // and the sum never reaches twice the length.
+  const auto part = static_cast<std::uint64_t>(position);
+  const auto whole = static_cast<std::uint64_t>(length);
+  std::int64_t percent = 0;
+  std::uint64_t carried = 0;
+  for (int i = 0; i < 100; ++i) {
+    carried += part;
+    if (carried >= whole) {
+      carried -= whole;
+      ++percent;
+    }
+  }
+  return percent;
 }
 
 int PercentColumn(std::int64_t percentage) {
