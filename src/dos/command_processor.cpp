@@ -1,0 +1,98 @@
+#include "dos/command_processor.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "dos/dos.h"
+#include "dos/host_errors.h"
+#include "dos/host_process.h"
+#include "pc/cp437.h"
+
+namespace paglet {
+namespace {
+
+constexpr const char* kFallbackShell = "/bin/sh";
+
+// While a child has the terminal, Ctrl+C and Ctrl+\ are the child's: PAGLET
+// waits through them, as a shell does for its commands.
+class IgnoredInterrupts {
+ public:
+  IgnoredInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &interrupt_);
+    sigaction(SIGQUIT, &ignore, &quit_);
+  }
+  ~IgnoredInterrupts() {
+    sigaction(SIGINT, &interrupt_, nullptr);
+    sigaction(SIGQUIT, &quit_, nullptr);
+  }
+  IgnoredInterrupts(const IgnoredInterrupts&) = delete;
+  IgnoredInterrupts& operator=(const IgnoredInterrupts&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
+};
+
+std::string SearchPath() {
+  const char* path = std::getenv("PATH");
+  return path == nullptr ? std::string{} : std::string(path);
+}
+
+// The editor's file on the host: where its DOS name leads, or, for a name
+// that leads nowhere, the name itself with host separators.
+std::string HostFileFor(const Dos& dos, std::string_view fileName) {
+  const HostName host = dos.Resolve(fileName);
+  if (host.failure == 0) return host.path;
+  std::string name = Cp437ToUtf8(fileName);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+}  // namespace
+
+CommandProcessor::CommandProcessor(const Dos& dos, FailureHandler raise) : dos_(dos), raise_(std::move(raise)) {}
+
+std::string CommandProcessor::ProgramPath() const {
+  const std::string searchPath = SearchPath();
+  for (const std::string& named : {dos_.settings().comspec, dos_.settings().shell}) {
+    const std::string path = FindHostProgram(named, searchPath);
+    if (!path.empty()) return path;
+  }
+  return kFallbackShell;
+}
+
+void CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv) {
+  int startError = 0;
+  backend.RunChild([&] {
+    const IgnoredInterrupts waiting;
+    const StartedProcess child = StartProcess(argv, {});
+    if (child.pid < 0) {
+      startError = child.hostError;
+      return -1;
+    }
+    return WaitProcess(child.pid);
+  });
+  // Raised once the terminal is back, for the trap to report on it.
+  if (startError != 0) raise_(FailureFromHostError(startError, HostOperation::Process));
+}
+
+void CommandProcessor::RunShell(Backend& backend) { Run(backend, {ProgramPath()}); }
+
+void CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
+  if (line.size() > kCommandLineMax) return raise_(failure::kIllegalArgument);
+  Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
+}
+
+void CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand, std::string_view fileName) {
+  if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax) return raise_(failure::kIllegalArgument);
+  // The editor's command is the user's shell text; the file name is only
+  // ever the positional parameter, never part of that text.
+  Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet", HostFileFor(dos_, fileName)});
+}
+
+}  // namespace paglet

@@ -1,0 +1,120 @@
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/dos_fixture.h"
+#include "pc/failure.h"
+
+namespace paglet::test {
+namespace {
+
+class NamesTest : public DosTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"notes.txt", "README.TXT", "readme.txt", "Long File Name.text", "sub/Inner.txt",
+                             "caf\xC3\xA9.txt", "bad\xFFname.txt"}) {
+      dir.Write(name, name);
+    }
+  }
+};
+
+struct NameCase {
+  std::string dosName;
+  std::string found;  // relative to the folder; empty for the folder itself
+};
+
+TEST_F(NamesTest, ExistingNamesTheDosWayAndTheHostWay) {
+  const std::vector<NameCase> cases = {
+      {"notes.txt", "notes.txt"},
+      {"NOTES.TXT", "notes.txt"},
+      {"README.TXT", "README.TXT"},
+      {"readme.txt", "readme.txt"},
+      {"Readme.Txt", "README.TXT"},  // the first in host-name order
+      {"README~1.TXT", "readme.txt"},
+      {"LONGFI~1.TEX", "Long File Name.text"},
+      {"longfi~1.tex", "Long File Name.text"},
+      {"Long File Name.text", "Long File Name.text"},
+      {"SUB\\INNER.TXT", "sub/Inner.txt"},
+      {"sub/inner.txt", "sub/Inner.txt"},
+      {"SUB\\..\\NOTES.TXT", "notes.txt"},
+      {".\\NOTES.TXT", "notes.txt"},
+      {"SUB\\", "sub"},
+      {"SUB\\\\INNER.TXT", "sub/Inner.txt"},
+      {"CAF\x82.TXT", "caf\xC3\xA9.txt"},
+      {"BADNAM~1.TXT", "bad\xFFname.txt"},
+      {"D:\\INNER.TXT", "sub/Inner.txt"},
+      {"D:INNER.TXT", "sub/Inner.txt"},
+      {"d:/inner.txt", "sub/Inner.txt"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    const HostName host = dos.Resolve(c.dosName);
+    EXPECT_EQ(host.failure, 0);
+    EXPECT_TRUE(host.exists);
+    EXPECT_EQ(host.path, c.found.empty() ? dir.path().string() : HostPath(c.found));
+  }
+}
+
+TEST_F(NamesTest, AbsoluteNamesOnDriveC) {
+  for (const std::string& name : {dir.DosPath() + "NOTES.TXT", "C:" + dir.DosPath() + "notes.txt",
+                                  "c:" + dir.DosPath() + "..\\" + dir.path().filename().string() + "\\NOTES.TXT",
+                                  HostPath("notes.txt")}) {
+    SCOPED_TRACE(name);
+    const HostName host = dos.Resolve(name);
+    EXPECT_TRUE(host.exists);
+    EXPECT_EQ(host.path, HostPath("notes.txt"));
+    EXPECT_EQ(host.drive, 2);
+  }
+}
+
+TEST_F(NamesTest, NamesThatLeadNowhere) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", failure::kBadFileName},
+      {std::string(300, 'x') + ".txt", failure::kBadFileName},
+      {"MISSING\\X.TXT", failure::kPathNotFound},
+      {"NOTES.TXT\\X.TXT", failure::kPathNotFound},
+      {"E:\\X.TXT", failure::kPathNotFound},
+      {"D:\\..\\NOTES.TXT", failure::kPathNotFound},
+      {"\\..\\X.TXT", failure::kPathNotFound},
+  };
+  for (const auto& [name, code] : cases) {
+    SCOPED_TRACE(name.substr(0, 40));
+    EXPECT_EQ(dos.Resolve(name).failure, code);
+  }
+}
+
+TEST_F(NamesTest, AMissingFileIsWhereItWouldBeCreatedWithTheNameAsGiven) {
+  const HostName host = dos.Resolve("SUB\\New Name.Txt");
+  EXPECT_EQ(host.failure, 0);
+  EXPECT_FALSE(host.exists);
+  EXPECT_EQ(host.path, HostPath("sub/New Name.Txt"));
+  EXPECT_EQ(host.lastComponent, "New Name.Txt");
+}
+
+TEST_F(NamesTest, DevicesByNameInEitherCase) {
+  EXPECT_EQ(Dos::DeviceNamed("LPT1:"), Device::Lpt1);
+  EXPECT_EQ(Dos::DeviceNamed("com2:"), Device::Com2);
+  EXPECT_EQ(Dos::DeviceNamed("LPT1"), std::nullopt);
+  EXPECT_EQ(Dos::DeviceNamed("LPT3:"), std::nullopt);
+}
+
+TEST_F(NamesTest, CurrentDirectoryInDosForm) {
+  bool ok = false;
+  EXPECT_EQ(dos.GetCurrentDir(ok), dir.DosPath());
+  EXPECT_TRUE(ok);
+  {
+    ChangeDir root("/");
+    EXPECT_EQ(dos.GetCurrentDir(ok), "\\");
+    EXPECT_TRUE(ok);
+  }
+  // A folder name CP437 cannot show comes as its alias, which leads back.
+  std::filesystem::create_directory(dir.path() / "\xE6\x97\xA5\xE6\x9C\xAC");
+  ChangeDir inside(dir.path() / "\xE6\x97\xA5\xE6\x9C\xAC");
+  const Text current = dos.GetCurrentDir(ok);
+  EXPECT_EQ(current, dir.DosPath() + "~1\\");
+  EXPECT_EQ(dos.Resolve(current).path, HostPath("\xE6\x97\xA5\xE6\x9C\xAC"));
+}
+
+}  // namespace
+}  // namespace paglet::test
