@@ -248,7 +248,9 @@ TEST_P(Stops, FullStopInAStopEndsSentenceModeAndTheTextKeepsItsColour) {
   EXPECT_EQ(h().At(1, KeyLineColumn('.')).attr, kFrameAttr);
   EXPECT_EQ(Shown(v, 1), "A. B. C." + kMark);
   for (int column = 1; column <= 9; ++column) {
-    if (h().At(2, column).ch != ' ') EXPECT_EQ(h().At(2, column).attr, kFileAttr) << column;
+    if (h().At(2, column).ch != ' ') {
+      EXPECT_EQ(h().At(2, column).attr, kFileAttr) << column;
+    }
   }
 }
 
@@ -384,6 +386,40 @@ TEST_F(Display, SearchPageSwapsMatchingLinesAndWritesTheOthersPlainly) {
   exact.View("FRUIT.TXT", "An APPLE a day\napple pie\n");
   EXPECT_EQ(exact.h.At(2, 1).attr, kFileAttr);
   EXPECT_EQ(exact.h.At(3, 1).attr, kSwappedFileAttr);
+}
+
+// The whole program from its command line.
+TEST(CommandLine, OpensTheFileAndStopsAtTheFirstPageEnd) {
+  test::Harness h;
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  h.dir.Write("NOTES.TXT", text);
+  h.Run("NOTES.TXT");
+
+  const std::size_t shownBytes = 9 * std::string("line 1\r\n").size() +
+                                 14 * std::string("line 10\r\n").size();
+  const std::string position = std::to_string(shownBytes + 1);
+  const std::string percent = std::to_string((shownBytes + 1) * 100 / text.size());
+  EXPECT_EQ(h.Row(25), RowWith({{2, "Page: 1"},
+                                {15, "Bytes: " + position},
+                                {34, percent + "%"},
+                                {40, "File:"},
+                                {47, "NOTES.TXT"},
+                                {65, "<More>"}}));
+  EXPECT_EQ(h.RowTrimmed(2), "line 1" + kMark);
+  EXPECT_EQ(h.RowTrimmed(24), "line 23" + kMark);
+  EXPECT_EQ(h.At(24, 1), (Cell{'l', kFileAttr}));
+  EXPECT_TRUE(h.keys.tones.empty());
+}
+
+TEST(CommandLine, OptionLettersReachThePage) {
+  test::Harness h;
+  h.dir.Write("A.TXT", "one\ntwo\n");
+  h.Run("-RW A.TXT");
+  EXPECT_EQ(h.RowTrimmed(2), "one");
+  EXPECT_EQ(h.At(2, 1), (Cell{'o', 7}));
+  EXPECT_EQ(h.At(1, KeyLineColumn('R')).attr, kRedLetterAttr);
+  EXPECT_EQ(h.Row(25).substr(64), Padded("<End of File>"));
 }
 
 }  // namespace
