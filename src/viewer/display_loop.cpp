@@ -103,7 +103,9 @@ Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
   LayOutPiece(v.rawLine, v.piece, p.settings.returns);
-  v.pageLines[static_cast<std::size_t>(v.screenRow - 1)] = v.piece;
+  // The row comes from whoever started the page; the table stays in bounds.
+  const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
+  v.pageLines[static_cast<std::size_t>(line)] = v.piece;
   v.textAttr = TextAttrFor(p);
   if (!WritePiece(p)) return Step::ContinueOrLeave;
   return AfterTheScreenLine(p);
