@@ -1,0 +1,41 @@
+// The launcher: the host's command line in, PAGLET on the terminal.
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/host_settings.h"
+#include "pc/pc.h"
+#include "startup/command_tail.h"
+#include "startup/paglet.h"
+#include "startup/step_loop.h"
+#include "terminal/terminal_backend.h"
+
+int main(int argc, char** argv) {
+  using namespace paglet;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const LaunchRequest request = ReadArguments(args);
+  switch (request.kind) {
+    case LaunchRequest::Kind::Help:
+      std::cout << HelpText();
+      return 0;
+    case LaunchRequest::Kind::Version:
+      std::cout << "PAGLET " << ProgramVersion() << '\n';
+      return 0;
+    case LaunchRequest::Kind::Run:
+      break;
+  }
+  HostSettings host = HostSettingsFromEnvironment(PAGLET_DATA_DIR);
+  try {
+    TerminalBackend terminal(TerminalOptions{host.noColor, host.speech});
+    Pc pc(terminal);
+    if (terminal.monochrome()) pc.video.mode = kMonochromeTextMode;
+    pc.watcher = [&terminal](const BiosWrite& write) { terminal.Hear(write); };
+    Paglet program(pc, std::move(host), request.commandTail);
+    return RunPaglet(program);
+  } catch (const TerminalUnusable& unusable) {
+    std::cerr << "paglet: " << unusable.what() << '\n';
+    return 2;
+  }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The emulated PC on a real terminal, through ncursesw: page 0 of video
+// memory drawn as CP437 glyphs in the DOS colours, the terminal's keys
+// decoded into DOS key codes, the real clock, the bell for the speaker.
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "pc/backend.h"
+#include "pc/pc.h"
+#include "terminal/screen_mapping.h"
+#include "terminal/speech.h"
+#include "terminal/terminal_signals.h"
+
+struct screen;  // curses' SCREEN
+
+namespace paglet {
+
+struct TerminalOptions {
+  bool noColor = false;       // NO_COLOR: show the screen in monochrome
+  std::string speechCommand;  // PAGLET_SPEECH
+};
+
+// There is no terminal PAGLET can use; what() says why, in one line.
+struct TerminalUnusable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal on standard input and output; throws
+  // TerminalUnusable when there is none.
+  explicit TerminalBackend(const TerminalOptions& options);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // No colours in the terminal, or NO_COLOR: the PC should report video
+  // mode 7 before the program starts.
+  bool monochrome() const { return depth_ == ColourDepth::Monochrome; }
+  // The BIOS character stream, for the speech command.
+  void Hear(const BiosWrite& write) { speech_.Hear(write); }
+
+  void Attach(const Video& video) override;
+  KeyCode PollKey() override;
+  void WaitForKey() override;
+  double TimeOfDay() override;
+  void Sleep(double seconds) override;
+  void Tone(int frequency_hz, double ticks) override;
+  int RunChild(const std::function<int()>& child) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Draw();
+  void DrawRow(int terminalRow, int screenRow);
+  void DrawNotice();
+  void ShowCursor(CursorStyle style);
+  void Redraw();
+  void TakeBackTerminal();
+  // Waits up to `timeout` (negative: for ever) for input or a resize, and
+  // reads what came.
+  void ReadInput(std::chrono::milliseconds timeout);
+  void DecodeInput();
+  void Pause(double seconds);
+  std::chrono::milliseconds UntilNextEvent() const;
+
+  Speech speech_;
+  std::unique_ptr<TerminalSignals> signals_;
+  ::screen* screen_ = nullptr;
+  const Video* video_ = nullptr;
+  ColourDepth depth_ = ColourDepth::Monochrome;
+  bool utf8_ = true;
+  std::string cursorStyleTemplate_;  // terminfo Ss; empty when the terminal has none
+  std::string cursorStyleReset_;     // terminfo Se
+
+  // What the terminal shows: page 0 as last drawn, row by row.
+  std::array<Cell, kScreenColumns * kScreenRows> shown_{};
+  std::array<bool, kScreenRows> rowShown_{};
+  int top_ = 0;   // first screen row and column on the terminal
+  int left_ = 0;
+  bool cursorKnown_ = false;
+  CursorStyle cursor_ = CursorStyle::Hidden;
+  bool cursorShapeSet_ = false;
+  std::chrono::nanoseconds lastDraw_{0};
+  std::chrono::nanoseconds lastInputCheck_{0};
+
+  // The notice for a terminal smaller than the screen, shown once.
+  bool noticeGiven_ = false;
+  bool noticeShowing_ = false;
+  int noticeRow_ = 0;
+  Clock::time_point noticeUntil_{};
+
+  std::string input_;  // bytes read but not yet decoded
+  Clock::time_point inputDeadline_{};
+  std::deque<KeyCode> keys_;
+  bool closed_ = false;
+};
+
+}  // namespace paglet
