@@ -142,6 +142,8 @@ HostName Dos::Resolve(std::string_view dosName) const {
     return result;
   }
   const DosNameParts parts = SplitDosName(dosName);
+  // "SUB\" names the folder, never a new file called SUB.
+  if (!parts.components.empty() && !IsSeparator(dosName.back())) result.lastComponent = parts.components.back();
   result.drive = parts.drive.value_or(kDriveC);
   const std::optional<std::string> root = DriveRoot(result.drive);
   if (!root || KindOf(*root) != HostKind::Folder) {
@@ -155,7 +157,6 @@ HostName Dos::Resolve(std::string_view dosName) const {
       below = FoldersBelow(*root, *cwd).value_or(std::vector<std::string>{});
     }
   }
-  if (!parts.components.empty()) result.lastComponent = parts.components.back();
 
   for (std::size_t i = 0; i < parts.components.size(); ++i) {
     const Text& component = parts.components[i];

@@ -34,7 +34,7 @@ struct HostName {
   int drive = 0;           // 0 is A:
   std::string path;        // the host path found, or where a new file goes
   bool exists = false;
-  Text lastComponent;      // as given; what a new file would be called
+  Text lastComponent;      // what a new file would be called; empty after a final "\"
 };
 
 // The printers DOS opens by name.

@@ -1,0 +1,240 @@
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fileio/channels_fixture.h"
+#include "pc/failure.h"
+
+namespace paglet::test {
+namespace {
+
+using Codes = std::vector<int>;
+
+std::string AllByteValues() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+TEST_F(ChannelsTest, OpenForInputRefusals) {
+  dir.Write("sub/a.txt", "a");
+  std::filesystem::create_directory(dir.path() / "folder");
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
+
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"missing.txt", failure::kFileNotFound},
+      {"dangling", failure::kFileNotFound},
+      {"nowhere\\a.txt", failure::kPathNotFound},
+      {"Q:\\a.txt", failure::kPathNotFound},
+      {"", failure::kBadFileName},
+      {"folder", failure::kPathAccessError},
+      {"sub\\", failure::kPathAccessError},
+      {"fifo", failure::kPathAccessError},  // and it does not wait for a writer
+      {"/dev/null", failure::kPathAccessError},
+      {"LPT1:", failure::kPathAccessError},
+  };
+  for (const auto& [name, code] : cases) {
+    SCOPED_TRACE(name);
+    files.Open(name, 1, OpenMode::Input);
+    EXPECT_EQ(Raised(), Codes{code});
+    EXPECT_FALSE(files.IsOpen(1));
+  }
+}
+
+TEST_F(ChannelsTest, ASocketIsRefused) {
+  const std::string path = (dir.path() / "sock").string();
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  files.Open("sock", 1, OpenMode::Input);
+  EXPECT_EQ(Raised(), Codes{failure::kPathAccessError});
+  close(sock);
+}
+
+TEST_F(ChannelsTest, ChannelNumbersAndModes) {
+  dir.Write("a.txt", "line\r\n");
+  files.Open("a.txt", 0, OpenMode::Input);
+  files.Open("a.txt", 4, OpenMode::Input);
+  EXPECT_EQ(Raised(), (Codes{failure::kBadFileNumber, failure::kBadFileNumber}));
+
+  files.Open("a.txt", 1, OpenMode::Input);
+  files.Open("a.txt", 1, OpenMode::Input);
+  EXPECT_EQ(Raised(), Codes{failure::kFileAlreadyOpen});
+  files.WriteText(1, "x");
+  EXPECT_EQ(Raised(), Codes{failure::kBadFileMode});
+
+  files.Open("b.txt", 2, OpenMode::Output);
+  EXPECT_EQ(files.ReadLine(2), "");
+  EXPECT_EQ(Raised(), Codes{failure::kBadFileMode});
+
+  EXPECT_EQ(files.ReadLine(3), "");
+  EXPECT_TRUE(files.AtEnd(3));
+  EXPECT_EQ(Raised(), (Codes{failure::kBadFileNumber, failure::kBadFileNumber}));
+
+  files.Close(1);
+  files.Close(1);  // closing a closed channel does nothing
+  files.Close(3);
+  EXPECT_TRUE(Raised().empty());
+  files.CloseAll();
+  EXPECT_FALSE(files.IsOpen(2));
+  EXPECT_EQ(dir.Read("a.txt"), "line\r\n");
+}
+
+TEST_F(ChannelsTest, BytesAreReadAndWrittenByteForByte) {
+  const std::string all = AllByteValues();
+  files.Open("copy.bin", 2, OpenMode::Output);
+  files.WriteText(2, all);
+  files.WriteRecord(2, "rec");
+  files.Close(2);
+  EXPECT_EQ(dir.Read("copy.bin"), all + "rec\r\n");
+
+  files.Open("copy.bin", 1, OpenMode::Input);
+  EXPECT_EQ(files.Length(1), 261);
+  EXPECT_EQ(files.ReadBytes(1, 100), all.substr(0, 100));
+  EXPECT_EQ(files.ReadBytes(1, 1000), all.substr(100) + "rec\r\n");
+  EXPECT_EQ(files.Position(1), 262);
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(files.ReadBytes(1, 10), "");
+  EXPECT_EQ(Raised(), Codes{failure::kInputPastEnd});
+}
+
+TEST_F(ChannelsTest, ReadAtLeavesTheReadPositionAlone) {
+  dir.Write("a.txt", "first\r\nsecond\x1A" "after");
+  files.Open("a.txt", 1, OpenMode::Input);
+  EXPECT_EQ(files.ReadLine(1), "first");
+  std::string block(64, '\0');
+  const std::size_t got = files.ReadAt(1, 0, block);
+  EXPECT_EQ(block.substr(0, got), "first\r\nsecond\x1A" "after");  // Ctrl+Z is only a byte here
+  EXPECT_EQ(files.ReadAt(1, 100, block), 0u);
+  EXPECT_EQ(files.Position(1), 8);
+  EXPECT_EQ(files.ReadLine(1), "second");
+  EXPECT_TRUE(Raised().empty());
+}
+
+TEST_F(ChannelsTest, OutputEmptiesAndAppendAdds) {
+  dir.Write("a.txt", "old contents");
+  files.Open("A.TXT", 3, OpenMode::Output);
+  files.WriteRecord(3, "one");
+  files.Close(3);
+  files.Open("a.txt", 3, OpenMode::Append);
+  files.WriteRecord(3, "two");
+  files.Close(3);
+  files.Open("new.txt", 3, OpenMode::Append);
+  files.WriteText(3, "three");
+  files.Close(3);
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(dir.Read("a.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(dir.Read("new.txt"), "three");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "A.TXT"));
+}
+
+TEST_F(ChannelsTest, NewFilesKeepTheNameAsGiven) {
+  files.Open("Mixed Case Name.Text", 3, OpenMode::Output);
+  files.Close(3);
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Mixed Case Name.Text"));
+}
+
+TEST_F(ChannelsTest, OutputRefusals) {
+  std::filesystem::create_directory(dir.path() / "folder");
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"a?b.txt", failure::kBadFileName},
+      {"star*.txt", failure::kBadFileName},
+      {"ab:c.txt", failure::kBadFileName},
+      {"x:y.txt", failure::kPathNotFound},  // drive X: is not there
+      {"pipe|.txt", failure::kBadFileName},
+      {std::string("ctl\x01.txt"), failure::kBadFileName},
+      {std::string(300, 'n'), failure::kBadFileName},
+      {"nowhere\\a.txt", failure::kPathNotFound},
+      {"folder", failure::kPathAccessError},
+      {"fifo", failure::kPathAccessError},
+  };
+  for (const auto& [name, code] : cases) {
+    SCOPED_TRACE(name.substr(0, 20));
+    files.Open(name, 3, OpenMode::Output);
+    EXPECT_EQ(Raised(), Codes{code});
+    EXPECT_FALSE(files.IsOpen(3));
+  }
+  // Nothing was created on the way.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"fifo", "folder"}));
+}
+
+TEST_F(ChannelsTest, PermissionRefusalsChangeNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  dir.Write("locked.txt", "keep");
+  std::filesystem::permissions(dir.path() / "locked.txt", std::filesystem::perms::none);
+  files.Open("locked.txt", 1, OpenMode::Input);
+  files.Open("locked.txt", 3, OpenMode::Output);
+  EXPECT_EQ(Raised(), (Codes{failure::kPermissionDenied, failure::kPermissionDenied}));
+  std::filesystem::permissions(dir.path() / "locked.txt", std::filesystem::perms::owner_read);
+  EXPECT_EQ(dir.Read("locked.txt"), "keep");
+
+  dir.Write("shut/inside.txt", "keep");
+  std::filesystem::permissions(dir.path() / "shut", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  files.Rename("shut\\inside.txt", "shut\\moved.txt");
+  files.Delete("shut\\inside.txt");
+  files.Open("shut\\new.txt", 3, OpenMode::Output);
+  EXPECT_EQ(Raised(), (Codes{failure::kPermissionDenied, failure::kPermissionDenied, failure::kPermissionDenied}));
+  EXPECT_EQ(dir.Read("shut/inside.txt"), "keep");
+}
+
+// A file-size limit stands in for a full disk: the write fails with 61, and
+// PAGLET is not ended by the host's signal for it.
+TEST_F(ChannelsTest, FullDiskRaises61) {
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  files.Open("big.txt", 3, OpenMode::Output);
+  files.WriteText(3, std::string(4000, 'x'));
+  setrlimit(RLIMIT_FSIZE, &previous);
+  files.Close(3);
+  EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "big.txt"), 1000u);
+}
+
+TEST_F(ChannelsTest, AFileThatShrinksOrGrowsWhileOpen) {
+  dir.Write("log.txt", std::string(300'000, 'a') + "\nend\n");
+  files.Open("log.txt", 1, OpenMode::Input);
+  EXPECT_EQ(files.ReadLine(1).size(), 300'000u);
+
+  std::filesystem::resize_file(dir.path() / "log.txt", 10);
+  EXPECT_EQ(files.Length(1), 10);
+  while (!files.AtEnd(1)) files.ReadLine(1);  // what is still there, then the end
+  EXPECT_TRUE(Raised().empty());
+
+  std::ofstream(dir.path() / "log.txt", std::ios::app) << "0123456789more\n";
+  files.SetPosition(1, 11);
+  EXPECT_FALSE(files.AtEnd(1));
+  EXPECT_EQ(files.ReadLine(1), "0123456789more");
+  EXPECT_EQ(files.Length(1), 25);
+  EXPECT_TRUE(Raised().empty());
+}
+
+TEST_F(ChannelsTest, SetPositionBelowOneIsAnIllegalArgument) {
+  dir.Write("a.txt", "ab");
+  files.Open("a.txt", 1, OpenMode::Input);
+  files.SetPosition(1, 0);
+  EXPECT_EQ(Raised(), Codes{failure::kIllegalArgument});
+  EXPECT_EQ(files.ReadLine(1), "ab");
+}
+
+}  // namespace
+}  // namespace paglet::test

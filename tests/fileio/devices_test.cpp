@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fileio/channels_fixture.h"
+#include "pc/failure.h"
+
+namespace paglet::test {
+namespace {
+
+using Codes = std::vector<int>;
+
+class DevicesTest : public ChannelsTest {
+ protected:
+  // Channels whose printers stand on these targets.
+  void Targets(std::string lpt1, std::string com2 = {}) {
+    HostSettings host = Host();
+    host.lpt1 = std::move(lpt1);
+    host.com2 = std::move(com2);
+    printers = std::make_unique<Dos>(host);
+    devices = std::make_unique<Channels>(*printers, [this](int code) { raised.push_back(code); });
+  }
+
+  // Writes to a printer and closes it.
+  void Print(std::string_view device, std::string_view text) {
+    devices->Open(device, 3, OpenMode::Output);
+    if (!devices->IsOpen(3)) return;
+    devices->WriteRecord(3, text);
+    devices->Close(3);
+  }
+
+  std::unique_ptr<Dos> printers;
+  std::unique_ptr<Channels> devices;
+};
+
+TEST_F(DevicesTest, AFileTargetIsAppendedTo) {
+  dir.Write("printer.out", "before\r\n");
+  Targets((dir.path() / "printer.out").string());
+  Print("LPT1:", "one");
+  Print("lpt1:", "two");
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(dir.Read("printer.out"), "before\r\none\r\ntwo\r\n");
+}
+
+TEST_F(DevicesTest, APipeTargetGetsEveryByte) {
+  Targets("|cat > piped.out", "|cat >> com2.out");
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  Print("LPT1:", all);
+  Print("COM2:", "serial");
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(dir.Read("piped.out"), all + "\r\n");
+  EXPECT_EQ(dir.Read("com2.out"), "serial\r\n");
+}
+
+TEST_F(DevicesTest, NoTargetIsUnavailable) {
+  Targets({});
+  for (const char* device : {"LPT1:", "LPT2:", "COM1:", "COM2:"}) {
+    SCOPED_TRACE(device);
+    devices->Open(device, 3, OpenMode::Output);
+    devices->Open(device, 3, OpenMode::Append);
+    EXPECT_EQ(Raised(), (Codes{failure::kDeviceUnavailable, failure::kDeviceUnavailable}));
+    EXPECT_FALSE(devices->IsOpen(3));
+  }
+}
+
+TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
+  struct Case {
+    const char* name;
+    std::string target;
+    Codes codes;
+  };
+  const std::vector<Case> cases = {
+      {"a command that fails", "|cat > /dev/null; exit 3", {failure::kDeviceFault}},
+      {"a command that is not there", "|no-such-command-here", {failure::kDeviceFault}},
+      {"a full device", "/dev/full", {failure::kDiskFull}},
+      {"a target in a missing folder", (dir.path() / "nowhere" / "out").string(), {failure::kDeviceUnavailable}},
+      {"a folder", dir.path().string(), {failure::kDeviceUnavailable}},
+      {"an empty command", "|", {failure::kDeviceUnavailable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Targets(c.target);
+    Print("LPT1:", "text");
+    EXPECT_EQ(Raised(), c.codes);
+    EXPECT_FALSE(devices->IsOpen(3));
+  }
+}
+
+TEST_F(DevicesTest, WritingToACommandThatHasEndedFails) {
+  Targets("|exit 0");
+  devices->Open("LPT1:", 3, OpenMode::Output);
+  // More than a pipe holds, so the write meets the closed end.
+  devices->WriteText(3, std::string(std::size_t{1} << 20, 'x'));
+  devices->Close(3);
+  EXPECT_EQ(Raised(), Codes{failure::kDeviceIoError});
+}
+
+}  // namespace
+}  // namespace paglet::test
