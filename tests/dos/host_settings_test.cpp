@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+
+#include "dos/host_settings.h"
+#include "support/temp_dir.h"
+
+namespace paglet::test {
+namespace {
+
+HostSettings From(const std::map<std::string, std::string>& environment) {
+  return HostSettingsFromEnvironment("/usr/share/paglet", [&](const std::string& name) -> std::optional<std::string> {
+    const auto found = environment.find(name);
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
+  });
+}
+
+TEST(HostSettings, DrivesPrintersAndTheRest) {
+  const HostSettings host = From({{"PAGLET_DRIVE_D", "/srv/d"}, {"PAGLET_DRIVE_Z", "/z"}, {"PAGLET_LPT2", "/tmp/p"},
+                                  {"PAGLET_COM1", "|cat"}, {"COMSPEC", "/bin/bash"}, {"SHELL", "/bin/zsh"},
+                                  {"PAGLET_DATA_DIR", "/data"}, {"PAGLET_SPEECH", "espeak-ng"}, {"NO_COLOR", "1"},
+                                  {"PATH", ""}});
+  EXPECT_EQ(host.drives[2], "/");
+  EXPECT_EQ(host.drives[3], "/srv/d");
+  EXPECT_EQ(host.drives[25], "/z");
+  EXPECT_EQ(host.drives[0], std::nullopt);
+  EXPECT_EQ(host.lpt1, "");
+  EXPECT_EQ(host.lpt2, "/tmp/p");
+  EXPECT_EQ(host.com1, "|cat");
+  EXPECT_EQ(host.comspec, "/bin/bash");
+  EXPECT_EQ(host.shell, "/bin/zsh");
+  EXPECT_EQ(host.dataDir, "/data");
+  EXPECT_EQ(host.speech, "espeak-ng");
+  EXPECT_TRUE(host.noColor);
+}
+
+TEST(HostSettings, Defaults) {
+  const HostSettings host = From({{"NO_COLOR", ""}, {"PAGLET_DRIVE_A", ""}});
+  EXPECT_EQ(host.drives[2], "/");
+  EXPECT_EQ(host.drives[0], std::nullopt);
+  EXPECT_EQ(host.dataDir, "/usr/share/paglet");
+  EXPECT_FALSE(host.noColor);
+}
+
+TEST(HostSettings, Lpt1FallsBackToLpWhenItIsOnPath) {
+  TempDir bin;
+  const std::string lp = bin.Write("lp", "#!/bin/sh\n").string();
+  chmod(lp.c_str(), 0755);
+  EXPECT_EQ(From({{"PATH", "/nowhere:" + bin.path().string()}}).lpt1, "|lp");
+  EXPECT_EQ(From({{"PATH", "/nowhere"}}).lpt1, "");
+  EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", "/dev/usb/lp0"}}).lpt1, "/dev/usb/lp0");
+  // Set to nothing: the user wants no printer there.
+  EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", ""}}).lpt1, "");
+}
+
+}  // namespace
+}  // namespace paglet::test
