@@ -1,0 +1,217 @@
+#include "errors/error_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "pc/failure.h"
+#include "support/harness.h"
+
+namespace paglet {
+namespace {
+
+using test::Harness;
+
+const KeyCode kEnter(1, '\r');
+const KeyCode kEscape(1, '\x1b');
+
+// The trap on a program that is not running: the step it resumes at, or
+// nothing when it lets the failing operation's caller go on.
+std::optional<Step> Trap(Paglet& p, int code) {
+  try {
+    p.Raise(code);
+  } catch (const Resume& resume) {
+    return resume.step;
+  }
+  return std::nullopt;
+}
+
+struct TrapTest : ::testing::Test {
+  TrapTest() { h.paglet = std::make_unique<Paglet>(h.pc, h.host, ""); }
+  Paglet& p() { return *h.paglet; }
+  Harness h;
+};
+
+TEST(FailureReportTest, EachCodeHasItsReport) {
+  const struct {
+    int code;
+    const char* report;
+  } cases[] = {
+      {5, "Error # 5"},       {24, "Error # 24"},         {25, "Error # 25"},
+      {27, "Out of Paper"},   {52, "Error # 52"},         {57, "Error # 57"},
+      {58, "Error # 58"},     {61, "Disk Error  61"},     {64, "Error # 64"},
+      {67, "Disk Error  67"}, {68, "Device Unavailable"}, {70, "Disk Error  70"},
+      {71, "Disk Error  71"}, {72, "Disk Error  72"},     {74, "Error # 74"},
+      {75, "Disk Error  75"}, {76, "Disk Error  76"},     {99, "Error # 99"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureReport(c.code), c.report) << c.code;
+}
+
+TEST_F(TrapTest, QuietCodesLetTheCallerGoOn) {
+  EXPECT_EQ(Trap(p(), failure::kInputPastEnd), std::nullopt);
+
+  p().trap.probeResult = 3;
+  EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
+  EXPECT_EQ(p().trap.probeResult, failure::kFileAlreadyExists);
+  p().trap.probeResult = 3;
+  EXPECT_EQ(Trap(p(), failure::kFileNotFound), std::nullopt);
+  EXPECT_EQ(p().trap.probeResult, failure::kFileNotFound);
+
+  p().trap.fileOperationsTrap = true;
+  EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
+  EXPECT_EQ(p().program.exitCode, 1);
+
+  EXPECT_TRUE(h.keys.tones.empty());
+  EXPECT_EQ(h.RowTrimmed(1), "");
+}
+
+TEST_F(TrapTest, ProbeNotArmedReportsTheCode) {
+  p().trap.probeResult = 1;  // the picker's found flag arms nothing
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), Step::NewFileReset);
+  EXPECT_EQ(h.RowTrimmed(1), "Error # 58");
+  EXPECT_EQ(p().trap.probeResult, 1);
+}
+
+TEST_F(TrapTest, FileOperationsTrapPassesOtherCodesOn) {
+  p().trap.fileOperationsTrap = true;
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kDiskFull), Step::NewFileReset);
+  EXPECT_EQ(h.RowTrimmed(1), "Disk Error  61");
+  EXPECT_EQ(p().program.exitCode, 0);
+}
+
+TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kDeviceUnavailable), Step::NewFileReset);
+  EXPECT_EQ(h.keys.tones.size(), 1u);
+  EXPECT_EQ(h.RowTrimmed(1), "Device Unavailable");
+  EXPECT_EQ(h.RowTrimmed(12), " <Press a key>");
+  EXPECT_EQ(p().trap.errorCount, 1);
+  EXPECT_EQ(p().exitStatus, 0);
+
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kDeviceTimeout), Step::End);
+  EXPECT_EQ(h.RowTrimmed(1), "Error # 24");
+  EXPECT_EQ(p().exitStatus, 1);
+}
+
+TEST_F(TrapTest, ClosesEveryChannelBeforeMovingOn) {
+  h.dir.Write("A.TXT", "a\n");
+  p().files.Open("A.TXT", 1, OpenMode::Input);
+  p().files.Open("OUT.CAP", 3, OpenMode::Output);
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kDiskFull), Step::NewFileReset);
+  EXPECT_FALSE(p().files.IsOpen(1));
+  EXPECT_FALSE(p().files.IsOpen(3));
+}
+
+// A name that is not found becomes a pattern when it has no extension.
+TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
+  const struct {
+    const char* spec;
+    const char* pattern;
+  } cases[] = {
+      {"NOTES.", "NOTES.*"},
+      {"NOTES", "NOTES.*"},
+      {"C:\\DOCS\\NOTES", "C:\\DOCS\\NOTES.*"},
+      {"..\\NOTES", "..\\NOTES.*"},  // the dots of the folder are not an extension
+      {"OLD.DIR\\NOTES", "OLD.DIR\\NOTES.*"},
+  };
+  for (const auto& c : cases) {
+    p().program.fileSpec = c.spec;
+    EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::PickFirst) << c.spec;
+    EXPECT_EQ(p().program.fileSpec, c.pattern);
+  }
+  EXPECT_EQ(h.keys.tones.size(), std::size(cases));
+  EXPECT_EQ(h.RowTrimmed(1), "");
+  EXPECT_EQ(p().trap.errorCount, 0);
+}
+
+TEST_F(TrapTest, MissingNameWithExtensionIsReported) {
+  p().program.fileSpec = "NOTES.TXT";
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::NewFileReset);
+  EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
+  EXPECT_EQ(h.RowTrimmed(5), "Press any key to continue.");
+  EXPECT_EQ(p().program.fileSpec, "");
+  EXPECT_EQ(p().trap.errorCount, 0);  // not a report that counts
+}
+
+TEST_F(TrapTest, NameHoldingDollarIsShownUpToIt) {
+  p().program.fileSpec = "A$B.TXT";
+  h.keys.Press("x");
+  Trap(p(), failure::kFileNotFound);
+  EXPECT_EQ(h.RowTrimmed(1), "Can't find A");
+}
+
+TEST_F(TrapTest, MissingHelpDocumentGoesBackToTheFile) {
+  p().settings.helpMode = true;
+  p().program.fileSpec = "NOTES";
+  h.keys.Press("q");
+  EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::LeaveHelp);
+  EXPECT_EQ(h.RowTrimmed(10), " Cannot find paglet.doc");
+  EXPECT_EQ(h.At(12, 2).ch, 'q');  // the key is echoed in its field
+  EXPECT_EQ(p().program.fileSpec, "NOTES");
+}
+
+// The whole program: how a name that cannot be viewed ends.
+TEST(TrapReportTest, MissingFileIsReportedThenThePromptOffersNothing) {
+  Harness h;
+  h.Run("NOTES.TXT");
+  // The text window is the page area the frame left: row 1 keeps the key line.
+  EXPECT_EQ(h.RowTrimmed(2), "Can't find NOTES.TXT.");
+  EXPECT_EQ(h.RowTrimmed(5), "Press any key to continue.");
+  EXPECT_EQ(h.keys.tones.size(), 1u);
+
+  Harness after;
+  after.keys.Press("x");
+  after.Run("NOTES.TXT");
+  EXPECT_EQ(after.RowTrimmed(1), "Enter pathname of file to print:");
+  EXPECT_EQ(after.paglet->program.fileSpec, "");
+}
+
+TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
+  const struct {
+    const char* spec;
+    const char* report;
+  } cases[] = {
+      {"SUB.DIR", "Disk Error  75"},       // a folder
+      {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
+      {"Q:A.TXT", "Disk Error  76"},       // a drive with no host folder
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
+    h.Run(c.spec);
+    EXPECT_EQ(h.RowTrimmed(2), c.report) << c.spec;
+    EXPECT_EQ(h.RowTrimmed(12), " <Press a key>") << c.spec;
+    EXPECT_EQ(h.keys.tones.size(), 1u) << c.spec;
+
+    // A key: the prompt, offering the name again.
+    Harness after;
+    std::filesystem::create_directory(after.dir.path() / "SUB.DIR");
+    after.keys.Press("x");
+    after.Run(c.spec);
+    EXPECT_EQ(after.paglet->trap.errorCount, 1) << c.spec;
+    EXPECT_EQ(after.RowTrimmed(1), std::string("Enter pathname of file to print: ") + c.spec);
+  }
+}
+
+TEST(TrapReportTest, MissingHelpDocumentIsReportedAndTheFileShown) {
+  Harness h;
+  h.dir.Write("A.TXT", "the file\n");
+  h.keys.Press("x");
+  h.Run("-h A.TXT");
+  EXPECT_FALSE(h.paglet->settings.helpMode);
+  EXPECT_EQ(h.Row(2).substr(0, 8), "the file");
+
+  Harness before;
+  before.dir.Write("A.TXT", "the file\n");
+  before.Run("-h A.TXT");
+  EXPECT_EQ(before.RowTrimmed(10), " Cannot find paglet.doc");
+}
+
+}  // namespace
+}  // namespace paglet
