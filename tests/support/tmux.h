@@ -1,0 +1,70 @@
+#pragma once
+// A real terminal for end-to-end tests: a detached tmux session on a server
+// of its own, running one shell command in a pane of a fixed size.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace paglet::test {
+
+struct TmuxOptions {
+  int columns = 80;
+  int rows = 25;
+  std::vector<std::string> env;  // "NAME=value", on top of LANG and TERM
+};
+
+class TmuxSession {
+ public:
+  static bool Available();
+
+  // Runs `command` with sh in the pane, with LANG=C.UTF-8 and
+  // TERM=tmux-256color and none of the caller's NO_COLOR, PAGLET_* or LC_*.
+  explicit TmuxSession(const std::string& command, const TmuxOptions& options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // tmux key names: "PPage", "C-NPage", "Escape", "q".
+  void SendKey(std::string_view key) const;
+  void SendText(std::string_view text) const;  // typed as it is
+
+  // The pane's rows, each exactly as wide as the pane.
+  std::vector<std::string> Rows() const;
+  // With the SGR changes that tmux carries from row to row.
+  std::string CaptureWithAttributes() const;
+  // A tmux format such as "#{cursor_x}" for the pane.
+  std::string Format(std::string_view format) const;
+
+  struct Cursor {
+    bool visible = false;
+    int x = 0;  // 0-based
+    int y = 0;
+  };
+  Cursor cursor() const;
+  bool alternateScreen() const { return Format("#{alternate_on}") == "1"; }
+
+  // Waits until `ready` holds for the rows, or the deadline has passed;
+  // returns whether it held.
+  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+               std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
+  bool WaitForText(std::string_view text, std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
+  // Row is 1-based; true when it begins with `text`.
+  bool WaitForRow(int row, std::string_view text,
+                  std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
+
+  // Everything on the pane, for failure messages.
+  std::string Screen() const;
+
+ private:
+  std::string Tmux(std::string_view arguments) const;
+
+  std::string socket_;
+};
+
+// A word for the shell: 'it''s' quoted so that sh reads it back unchanged.
+std::string ShellQuote(std::string_view word);
+
+}  // namespace paglet::test
