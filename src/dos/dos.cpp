@@ -42,6 +42,8 @@ struct Matched {
 Matched MatchComponent(const std::string& folder, std::string_view component) {
   const std::string wanted = Cp437ToUtf8(component);
   if (wanted.size() > kHostNameMax) return {std::nullopt, failure::kBadFileName};
+  // The host would read the name only up to a zero byte, and find another.
+  if (wanted.find('\0') != std::string::npos) return {};
   struct stat info {};
   if (lstat(JoinHostPath(folder, wanted).c_str(), &info) == 0) return {wanted, 0};
   if (errno != ENOENT) return {std::nullopt, FailureFromHostError(errno, HostOperation::File)};

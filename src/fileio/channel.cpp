@@ -159,6 +159,14 @@ std::int64_t Channel::Length() const {
   return info.st_size;
 }
 
+bool Channel::SameFileAs(const Channel& other) const {
+  struct stat mine {};
+  struct stat theirs {};
+  if (kind != ChannelKind::File || other.kind != ChannelKind::File) return false;
+  if (fstat(fd.get(), &mine) != 0 || fstat(other.fd.get(), &theirs) != 0) return false;
+  return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 std::int64_t Channel::Position() const {
   if (mode == OpenMode::Input) return bufferStart_ + static_cast<std::int64_t>(bufferPos_) + 1;
   if (kind != ChannelKind::File) return 1;

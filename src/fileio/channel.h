@@ -40,6 +40,8 @@ struct Channel {
   std::int64_t Position() const;
   void SetPosition(std::int64_t position);
   int Write(std::string_view bytes);
+  // Both are the same host file.
+  bool SameFileAs(const Channel& other) const;
   // Releases the channel; for a command, waits for it to end.
   int Close();
 

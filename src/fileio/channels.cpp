@@ -50,11 +50,9 @@ Opened OpenFile(const HostName& host, OpenMode mode) {
     if (errno == ENOENT) return Refused(failure::kPathNotFound);
     return Refused(FailureFromHostError(errno, HostOperation::File));
   }
-  // Emptied only once it is known to be an ordinary file.
+  // Emptied only later, once it is known to be an ordinary file that no
+  // other channel has open.
   if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
-  if (mode == OpenMode::Output && ftruncate(fd.get(), 0) != 0) {
-    return Refused(FailureFromHostError(errno, HostOperation::File));
-  }
   return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), 0};
 }
 
@@ -143,6 +141,18 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
     opened = OpenFile(host, mode);
   }
   if (opened.failure != 0) return raise_(opened.failure);
+  for (const std::unique_ptr<Channel>& other : channels_) {
+    // A copy onto its own file by another of its names would empty the
+    // source while it is read.
+    if (other && (mode != OpenMode::Input || other->mode != OpenMode::Input) &&
+        opened.channel->SameFileAs(*other)) {
+      return raise_(failure::kFileAlreadyOpen);
+    }
+  }
+  const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
+  if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
+    return raise_(FailureFromHostError(errno, HostOperation::File));
+  }
   channels_[channel - 1] = std::move(opened.channel);
 }
 

@@ -138,6 +138,21 @@ TEST_F(ChannelsTest, OutputEmptiesAndAppendAdds) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "A.TXT"));
 }
 
+// The copy compares only the texts of its two names; a file open on one
+// channel is never emptied through another of its names.
+TEST_F(ChannelsTest, AFileOpenOnOneChannelIsNotOpenedForWritingOnAnother) {
+  dir.Write("Long Name.txt", "source");
+  files.Open("Long Name.txt", 1, OpenMode::Input);
+  files.Open("LONGNA~1.TXT", 2, OpenMode::Output);
+  files.Open(".\\long name.txt", 2, OpenMode::Append);
+  EXPECT_EQ(Raised(), (Codes{failure::kFileAlreadyOpen, failure::kFileAlreadyOpen}));
+  files.Open("LONGNA~1.TXT", 2, OpenMode::Input);  // reading it twice is harmless
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(files.ReadLine(1), "source");
+  files.CloseAll();
+  EXPECT_EQ(dir.Read("Long Name.txt"), "source");
+}
+
 TEST_F(ChannelsTest, NewFilesKeepTheNameAsGiven) {
   files.Open("Mixed Case Name.Text", 3, OpenMode::Output);
   files.Close(3);
@@ -208,6 +223,28 @@ TEST_F(ChannelsTest, FullDiskRaises61) {
   files.Close(3);
   EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "big.txt"), 1000u);
+}
+
+TEST_F(ChannelsTest, TooManyFilesRaises67) {
+  dir.Write("a.txt", "a");
+  rlimit previous{};
+  getrlimit(RLIMIT_NOFILE, &previous);
+  const int lowestFree = dup(0);
+  close(lowestFree);
+  rlimit few = previous;
+  few.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  files.Open("a.txt", 1, OpenMode::Input);
+  setrlimit(RLIMIT_NOFILE, &previous);
+  EXPECT_EQ(Raised(), Codes{failure::kTooManyFiles});
+}
+
+TEST_F(ChannelsTest, AZeroByteInANameFindsNothingElse) {
+  dir.Write("abc", "abc");
+  files.Open(std::string("abc\0def", 7), 1, OpenMode::Input);
+  files.Open(std::string("abc\0def", 7), 2, OpenMode::Output);
+  EXPECT_EQ(Raised(), (Codes{failure::kFileNotFound, failure::kBadFileName}));
+  EXPECT_EQ(dir.Read("abc"), "abc");
 }
 
 TEST_F(ChannelsTest, AFileThatShrinksOrGrowsWhileOpen) {
