@@ -28,7 +28,7 @@ Text AskOneKey(Paglet& p, int columnBase, int row) {
 Step NoFilesFound(Paglet& p) {
   Console& c = p.console;
   c.MoveCursor(12, 1);
-  c.WriteText(Text(80, ' '));
+  c.WriteText(Text(kScreenColumns, ' '));
   c.WriteText(Text(14, ' '));  // on to the next 14-column zone
   c.DosPrint(kNoFiles);
   AskOneKey(p, 1, 14);

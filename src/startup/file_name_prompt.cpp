@@ -39,7 +39,7 @@ void DrawPrompt(Paglet& p) {
   c.DosPrint(kListingHint);
   c.SetTextWindow();
   c.MoveCursor(1, 1);
-  c.WriteLine(Text(80, ' '));
+  c.WriteLine(Text(kScreenColumns, ' '));
   c.MoveCursor(1, 1);
   Text prompt(kPromptText);
   c.DosPrint(prompt);  // appends its "$": the field starts after it
@@ -85,7 +85,7 @@ Step FileNamePrompt(Paglet& p) {
     }
     fileSpec = UpperCase(entry);
     p.console.MoveCursor(1, 1);
-    p.console.WriteLine(Text(80, ' '));
+    p.console.WriteLine(Text(kScreenColumns, ' '));
     return Step::TakeFileSpec;
   }
 }
