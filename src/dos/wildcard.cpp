@@ -47,6 +47,4 @@ bool MatchesWildcard(std::string_view pattern, std::string_view dosName) {
   return true;
 }
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
-
 }  // namespace paglet

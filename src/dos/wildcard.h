@@ -10,6 +10,4 @@ namespace paglet {
 
 bool MatchesWildcard(std::string_view pattern, std::string_view dosName);
 
-bool HasWildcard(std::string_view name);
-
 }  // namespace paglet
