@@ -226,7 +226,9 @@ void TerminalBackend::Draw() {
     Redraw();
     return;
   }
-  if (noticeShowing_ && Clock::now() >= noticeUntil_) noticeShowing_ = false;
+  if (noticeShowing_ && (Clock::now() >= noticeUntil_ || (LINES >= kScreenRows && COLS >= kScreenColumns))) {
+    noticeShowing_ = false;
+  }
   const VideoPage& page = video_->pages[0];
   const int top = WindowStart(kScreenRows, LINES, page.cursor.row, true);
   const int left = WindowStart(kScreenColumns, COLS, page.cursor.column, false);

@@ -89,7 +89,11 @@ TerminalSignals::TerminalSignals(int fd) {
   struct sigaction fatal {};
   fatal.sa_handler = OnFatalSignal;
   sigemptyset(&fatal.sa_mask);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &fatal, &state.previous[i]);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], &fatal, &state.previous[i]);
+    // A signal the user had ignored (nohup) stays ignored.
+    if (state.previous[i].sa_handler == SIG_IGN) sigaction(kFatalSignals[i], &state.previous[i], nullptr);
+  }
   struct sigaction resize {};
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);

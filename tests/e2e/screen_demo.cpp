@@ -5,7 +5,8 @@
 //   screen_demo [--pid-file PATH] [--child COMMAND]
 //
 // "c" runs COMMAND with /bin/sh through the back end's child hand-over; "s"
-// streams output on row 16, polling the keyboard, until the next key.
+// streams output on row 16, polling the keyboard, until the next key; "b"
+// beeps.
 // NO_COLOR and PAGLET_SPEECH act as they do for PAGLET.
 
 #include <sys/wait.h>
@@ -86,6 +87,7 @@ int Run(const DemoOptions& options) {
       pc.backend.RunChild([&] { return RunShellCommand(options.child); });
     }
     if (key == "s") Stream(console);
+    if (key == "b") console.Beep();
     ShowKey(console, count, key);
   }
 }

@@ -315,6 +315,56 @@ TEST_F(Terminal, ASmallerPaneShowsAWindowThatHoldsTheCursorAndTheStatusRow) {
   EXPECT_EQ(c.y, kDemoKeyRow - 2);
 }
 
+TEST_F(Terminal, AResizeRedrawsTheScreenThroughTheWindow) {
+  TmuxSession tmux(DemoCommand());
+  ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+  tmux.Resize(80, 20);
+  EXPECT_TRUE(tmux.WaitForRow(20, " Status line")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("smaller than 80x25")) << tmux.Screen();
+  EXPECT_EQ(tmux.cursor().y, kDemoKeyRow - 1 - 5);
+  tmux.Resize(100, 30);
+  EXPECT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+    if (rows.size() != 30 || !rows[0].starts_with(" Screen demo") || !rows[24].starts_with(" Status line")) return false;
+    for (int row = 0; row < 30; ++row) {
+      if (row >= 6 && row < 10) continue;  // glyph rows: more bytes than cells
+      const std::size_t from = row < 25 ? 80 : 0;
+      if (rows[row].find_first_not_of(' ', from) != std::string::npos) return false;
+    }
+    return true;
+  })) << tmux.Screen();
+}
+
+TEST_F(Terminal, TonesRingTheBell) {
+  TmuxSession tmux(DemoCommand());
+  ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+  EXPECT_EQ(tmux.Format("#{window_bell_flag}"), "0");
+  tmux.SendKey("b");
+  ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow, "Key 1: 98 ")) << tmux.Screen();
+  EXPECT_EQ(tmux.Format("#{window_bell_flag}"), "1");
+}
+
+TEST_F(Terminal, ALostTerminalEndsTheKeyWait) {
+  TempDir dir;
+  int pid = -1;
+  {
+    // With hangups ignored, the end of the terminal shows as the end of
+    // its input.
+    TmuxSession tmux("trap '' HUP; exec " + DemoCommand("--pid-file " + ShellQuote((dir.path() / "pid").string())));
+    ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+    pid = WaitForPid(dir);
+    ASSERT_GT(pid, 0);
+  }
+  auto running = [pid] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !stat.empty() && stat.substr(stat.rfind(')') + 2, 1) != "Z";
+  };
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(running()) << "the demo still waits on a terminal that has gone";
+  if (running()) kill(pid, SIGKILL);
+}
+
 TEST_F(Terminal, TheSpeechCommandHearsTheBiosStream) {
   TempDir dir;
   const std::string spoken = (dir.path() / "spoken").string();

@@ -67,6 +67,10 @@ void TmuxSession::SendKey(std::string_view key) const { Tmux("send-keys -t t " +
 
 void TmuxSession::SendText(std::string_view text) const { Tmux("send-keys -t t -l " + ShellQuote(text)); }
 
+void TmuxSession::Resize(int columns, int rows) const {
+  Tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 std::vector<std::string> TmuxSession::Rows() const {
   std::istringstream in(Tmux("capture-pane -p -N -t t"));
   std::vector<std::string> rows;

@@ -30,6 +30,7 @@ class TmuxSession {
   // tmux key names: "PPage", "C-NPage", "Escape", "q".
   void SendKey(std::string_view key) const;
   void SendText(std::string_view text) const;  // typed as it is
+  void Resize(int columns, int rows) const;
 
   // The pane's rows, each exactly as wide as the pane.
   std::vector<std::string> Rows() const;
