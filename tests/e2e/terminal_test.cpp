@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -127,20 +126,8 @@ int WaitForPid(const TempDir& dir) {
   return -1;
 }
 
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-// `stty -a` as it reads for a terminal in its ordinary cooked state.
 void ExpectSaneModes(const std::string& sttyOutput) {
-  const std::vector<std::string> words = Words(sttyOutput);
-  auto has = [&words](const std::string& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
-  for (const std::string mode : {"icanon", "echo", "isig", "icrnl"}) {
-    EXPECT_TRUE(has(mode) && !has("-" + mode)) << mode << " is off:\n" << sttyOutput;
-  }
+  EXPECT_EQ(CookedModesMissing(sttyOutput), std::vector<std::string>{}) << sttyOutput;
 }
 
 class Terminal : public testing::Test {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -42,6 +43,18 @@ std::string ShellQuote(std::string_view word) {
     }
   }
   return quoted + "'";
+}
+
+std::vector<std::string> CookedModesMissing(std::string_view sttyOutput) {
+  std::istringstream in{std::string(sttyOutput)};
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  auto has = [&words](const std::string& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  std::vector<std::string> missing;
+  for (const std::string mode : {"icanon", "echo", "isig", "icrnl"}) {
+    if (!has(mode) || has("-" + mode)) missing.push_back(mode);
+  }
+  return missing;
 }
 
 bool TmuxSession::Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }

@@ -65,6 +65,10 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The modes of an ordinary cooked terminal (icanon, echo, isig, icrnl) that
+// `stty -a` output shows switched off or not at all; empty when it is sane.
+std::vector<std::string> CookedModesMissing(std::string_view sttyOutput);
+
 // A word for the shell: 'it''s' quoted so that sh reads it back unchanged.
 std::string ShellQuote(std::string_view word);
 

@@ -1,0 +1,122 @@
+// PAGLET itself: the launcher's answers, and the real program in tmux.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace paglet::test {
+namespace {
+
+struct Finished {
+  std::string out;
+  int status = -1;
+};
+
+Finished RunQuietly(const std::string& command) {
+  Finished f;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return f;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) f.out.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return f;
+}
+
+std::string Paglet() { return ShellQuote(PAGLET_BINARY); }
+
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    const std::string number = std::to_string(i);
+    text += "Line " + std::string(3 - number.size(), '0') + number + "\n";
+  }
+  return text;
+}
+
+class PagletBinary : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
+  }
+};
+
+class PagletInTmux : public PagletBinary {
+ protected:
+  void SetUp() override {
+    PagletBinary::SetUp();
+    if (!IsSkipped() && !TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(PagletBinary, HelpAndVersionAnswerOnStandardOutput) {
+  const Finished version = RunQuietly(Paglet() + " --version </dev/null 2>&1");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "PAGLET 2.72\n");
+  const Finished help = RunQuietly(Paglet() + " --help </dev/null 2>&1");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: paglet")) << help.out;
+}
+
+TEST_F(PagletBinary, WithoutATerminalItSaysWhyAndEndsWithStatus2) {
+  const Finished f = RunQuietly(Paglet() + " notes.txt </dev/null 2>&1 >/dev/null");
+  EXPECT_EQ(f.status, 2);
+  EXPECT_TRUE(f.out.starts_with("paglet: ") && f.out.find('\n') == f.out.size() - 1) << f.out;
+}
+
+TEST_F(PagletInTmux, AnUnknownTerminalTypeEndsWithStatus2) {
+  TmuxSession tmux(Paglet() + " notes.txt; echo EXIT=$?; exec sleep 60", TmuxOptions{80, 25, {"TERM=no-such-term"}});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("paglet: unknown terminal type")) << tmux.Screen();
+}
+
+TEST_F(PagletInTmux, ShowsTheFrameAndFirstPageAndPagesWithRealKeys) {
+  TempDir dir;
+  dir.Write("notes.txt", NumberedLines(100));
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                   " notes.txt; echo EXIT=$?; stty -a; exec sleep 60");
+  auto page = [&tmux](int firstLine, const char* message) {
+    return tmux.WaitFor([firstLine, message](const std::vector<std::string>& rows) {
+      if (rows.size() != 25 || rows[24].find(message) == std::string::npos) return false;
+      const std::string number = std::to_string(firstLine);
+      return rows[1].starts_with("Line " + std::string(3 - number.size(), '0') + number);
+    });
+  };
+  ASSERT_TRUE(page(1, "<More>")) << tmux.Screen();
+  const std::vector<std::string> rows = tmux.Rows();
+  EXPECT_TRUE(rows[0].starts_with(" ? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU")) << rows[0];
+  EXPECT_EQ(rows[0].substr(69, 7), "Len: 0K");
+  EXPECT_TRUE(rows[24].starts_with(" Page: 1")) << rows[24];
+  EXPECT_EQ(rows[24].substr(39, 6), "File: ") << rows[24];
+  EXPECT_EQ(rows[24].substr(46, 12), "notes.txt   ") << rows[24];
+  for (int line = 1; line <= 23; ++line) {
+    EXPECT_TRUE(rows[line].starts_with("Line 0" + std::string(line < 10 ? "0" : "") + std::to_string(line)))
+        << "row " << line + 1 << ": " << rows[line];
+  }
+
+  tmux.SendKey("C-NPage");  // the last page: lines 93-100
+  EXPECT_TRUE(page(93, "<End of File>")) << tmux.Screen();
+  tmux.SendKey("PPage");
+  EXPECT_TRUE(page(70, "<More>")) << tmux.Screen();
+  tmux.SendKey("C-PPage");
+  EXPECT_TRUE(page(1, "<More>")) << tmux.Screen();
+
+  tmux.SendKey("Escape");  // leaves the file for the prompt
+  ASSERT_TRUE(tmux.WaitForRow(1, "Enter pathname of file to print: ")) << tmux.Screen();
+  tmux.SendKey("Escape");  // and PAGLET
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
+  EXPECT_FALSE(tmux.alternateScreen());
+  EXPECT_EQ(CookedModesMissing(tmux.Screen()), std::vector<std::string>{}) << tmux.Screen();
+}
+
+}  // namespace
+}  // namespace paglet::test
