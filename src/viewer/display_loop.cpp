@@ -34,8 +34,6 @@ int TextAttrFor(const Paglet& p) {
   return p.settings.helpMode ? 2 : 5;
 }
 
-Text Labelled(std::string_view label, bool on) { return Text(label) + Text(OnOffWord(on)); }
-
 // The keys that act while a page is written. True when Escape or Ctrl+C
 // stopped the display.
 bool TakePolledKey(Paglet& p) {
@@ -49,11 +47,11 @@ bool TakePolledKey(Paglet& p) {
   if (key == "L") {
     s.pause = !s.pause;
     MarkKeyLetter(p, 'L', s.pause);
-    message = Labelled("Pause: ", s.pause);
+    message = ToggleMessage(kPauseLabel, s.pause);
   } else if (key == "N") {
     s.nonStop = !s.nonStop;
     MarkKeyLetter(p, 'N', s.nonStop);
-    message = Labelled("Non-Stop: ", s.nonStop);
+    message = ToggleMessage(kNonStopLabel, s.nonStop);
   } else if (key == Text(1, key::kEscape) || key == Text(1, key::kCtrlC)) {
     p.view.stopRequest = true;
     return true;

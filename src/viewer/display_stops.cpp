@@ -9,8 +9,6 @@ namespace paglet {
 namespace {
 
 constexpr int kMessageColumn = 63;
-constexpr std::string_view kSentenceLabel = "Sentence: ";
-constexpr std::string_view kPauseLabel = "Pause: ";
 constexpr std::string_view kBlankLineMark = "\xFE";
 
 struct WaitedKey {
@@ -35,11 +33,13 @@ bool IsLetterL(std::string_view key) { return key == "L" || key == "l"; }
 
 }  // namespace
 
+Text ToggleMessage(std::string_view label, bool on) { return Text(label) + Text(OnOffWord(on)); }
+
 void ToggleSentence(Paglet& p) {
   bool& sentence = p.settings.sentence;
   sentence = !sentence;
   p.console.ShortPause();
-  p.console.ShowStatusField(Text(kSentenceLabel) + Text(OnOffWord(sentence)), kMessageColumn);
+  p.console.ShowStatusField(ToggleMessage(kSentenceLabel, sentence), kMessageColumn);
   MarkKeyLetter(p, '.', sentence);
   p.console.ShortPause();
 }
@@ -56,7 +56,7 @@ bool SentenceStop(Paglet& p) {
     bool& pause = p.settings.pause;
     pause = !pause;
     MarkKeyLetter(p, 'L', pause);
-    p.console.ShowStatusField(Text(kPauseLabel) + Text(OnOffWord(pause)), kMessageColumn);
+    p.console.ShowStatusField(ToggleMessage(kPauseLabel, pause), kMessageColumn);
   }
   return false;
 }
@@ -71,7 +71,7 @@ bool PauseWait(Paglet& p) {
   if (IsLetterL(waited.key)) {
     p.settings.pause = false;
     p.console.ShortPause();
-    p.console.ShowStatusField(Text(kPauseLabel) + Text(OnOffWord(false)), kMessageColumn);
+    p.console.ShowStatusField(ToggleMessage(kPauseLabel, false), kMessageColumn);
     MarkKeyLetter(p, 'L', false);
     p.console.ShortPause();
   } else if (waited.key == ".") {

@@ -2,10 +2,19 @@
 // The waits inside a page: the stop after a "." and the pause after a
 // screen line, and the toggles that act in them and in the key poll.
 
+#include <string_view>
+
 #include "startup/paglet.h"
 
 namespace paglet {
 
+// The labels of the toggles that act while a page is written.
+inline constexpr std::string_view kSentenceLabel = "Sentence: ";
+inline constexpr std::string_view kPauseLabel = "Pause: ";
+inline constexpr std::string_view kNonStopLabel = "Non-Stop: ";
+
+// A toggle's status message: its label and the state after the flip.
+Text ToggleMessage(std::string_view label, bool on);
 // Flips `sentence` and shows it, with a short pause either side.
 void ToggleSentence(Paglet& p);
 // Waits for a key after a "."; true when Escape stopped the display
