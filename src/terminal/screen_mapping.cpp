@@ -25,8 +25,17 @@ CellStyle StyleFor(std::uint8_t attr, ColourDepth depth) {
       style.pair = 1 + background * 16 + foreground;
       break;
     case ColourDepth::Eight:
-      style.pair = 1 + background * 8 + (foreground & 7);
+      // Pair 0 is the terminal's own colours and cannot be set, so black on
+      // black has no pair: its text is invisible anyway, and dark grey shows
+      // as dim light grey.
+      style.pair = background * 8 + (foreground & 7);
       style.bold = foreground >= 8;
+      if (style.pair == 0) {
+        style.pair = 7;
+        style.hidden = foreground == 0;
+        style.dim = foreground == 8;
+        style.bold = false;
+      }
       break;
     case ColourDepth::Monochrome: {
       // As the monochrome adapter decodes attributes: black on any
@@ -47,9 +56,11 @@ CellStyle StyleFor(std::uint8_t attr, ColourDepth depth) {
 std::vector<ColourPair> ColourPairs(ColourDepth depth) {
   std::vector<ColourPair> pairs;
   const int foregrounds = depth == ColourDepth::Sixteen ? 16 : depth == ColourDepth::Eight ? 8 : 0;
+  const int first = depth == ColourDepth::Sixteen ? 1 : 0;
   for (int background = 0; background < 8 && foregrounds > 0; ++background) {
     for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      pairs.push_back({1 + background * foregrounds + foreground, CursesColour(foreground), CursesColour(background)});
+      const int pair = first + background * foregrounds + foreground;
+      if (pair > 0) pairs.push_back({pair, CursesColour(foreground), CursesColour(background)});
     }
   }
   return pairs;

@@ -10,13 +10,14 @@ namespace paglet {
 
 enum class ColourDepth {
   Sixteen,     // 16 or more colours and 128 pairs: every attribute exactly
-  Eight,       // bright foregrounds as bold
+  Eight,       // bright foregrounds as bold; 63 pairs, as 8-colour terminals have 64
   Monochrome,  // video mode 7
 };
 
 struct CellStyle {
   int pair = 0;  // curses colour pair; 0 in monochrome
   bool bold = false;
+  bool dim = false;
   bool blink = false;
   bool reverse = false;
   bool underline = false;

@@ -73,6 +73,7 @@ std::string WithoutPadding(std::string_view s) {
 attr_t CursesAttributes(const CellStyle& style) {
   attr_t a = A_NORMAL;
   if (style.bold) a |= A_BOLD;
+  if (style.dim) a |= A_DIM;
   if (style.blink) a |= A_BLINK;
   if (style.reverse) a |= A_REVERSE;
   if (style.underline) a |= A_UNDERLINE;
@@ -82,7 +83,7 @@ attr_t CursesAttributes(const CellStyle& style) {
 ColourDepth FindColourDepth(bool noColor) {
   if (noColor || !has_colors() || start_color() == ERR) return ColourDepth::Monochrome;
   if (COLORS >= 16 && COLOR_PAIRS > 128) return ColourDepth::Sixteen;
-  if (COLORS >= 8 && COLOR_PAIRS > 64) return ColourDepth::Eight;
+  if (COLORS >= 8 && COLOR_PAIRS >= 64) return ColourDepth::Eight;
   return ColourDepth::Monochrome;
 }
 

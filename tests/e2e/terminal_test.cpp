@@ -29,6 +29,8 @@ struct ShownCell {
   char32_t glyph = U' ';
   int foreground = -1;  // -1: the terminal's default
   int background = -1;
+  bool bold = false;
+  bool dim = false;
   bool blink = false;
 };
 
@@ -42,6 +44,12 @@ void ApplySgr(std::string_view params, ShownCell& state) {
     const int v = values[i];
     if (v == 0) {
       state = ShownCell{};
+    } else if (v == 1) {
+      state.bold = true;
+    } else if (v == 2) {
+      state.dim = true;
+    } else if (v == 22) {
+      state.bold = state.dim = false;
     } else if (v == 5) {
       state.blink = true;
     } else if (v == 25) {
@@ -137,10 +145,11 @@ class Terminal : public testing::Test {
   }
 };
 
-TEST_F(Terminal, CellsColoursGlyphsAndCursorMatchVideoMemory) {
-  TmuxSession tmux(DemoCommand());
-  ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+// Compares every cell of the pane with the demo's video memory as the
+// terminal should show it at this colour depth.
+void ExpectScreenMatches(const TmuxSession& tmux, ColourDepth depth) {
   const DemoMemory memory;
+  const std::vector<ColourPair> pairs = ColourPairs(depth);
   const auto shown = ParseCapture(tmux.CaptureWithAttributes());
   ASSERT_EQ(shown.size(), 25u);
   int wrong = 0;
@@ -148,23 +157,40 @@ TEST_F(Terminal, CellsColoursGlyphsAndCursorMatchVideoMemory) {
     ASSERT_EQ(shown[row].size(), 80u) << "row " << row + 1;
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell cell = memory.pc.video.pages[0].At(BiosPos{column, row});
+      const CellStyle style = StyleFor(cell.attr, depth);
+      const ColourPair& colours = pairs.at(static_cast<std::size_t>(style.pair - 1));
       const ShownCell& s = shown[row][column];
-      const bool right = s.glyph == Cp437Glyph(cell.ch) && s.foreground == CursesColour(cell.attr & 15) &&
-                         s.background == CursesColour((cell.attr >> 4) & 7) && s.blink == ((cell.attr & 0x80) != 0);
+      const char32_t glyph = style.hidden ? U' ' : Cp437Glyph(cell.ch);
+      const bool right = s.glyph == glyph && s.foreground == colours.foreground &&
+                         s.background == colours.background && s.bold == style.bold && s.dim == style.dim &&
+                         s.blink == style.blink;
       if (!right && ++wrong <= 5) {
         ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": code " << int{cell.ch} << " attr "
                       << int{cell.attr} << " shown as U+" << std::hex << static_cast<int>(s.glyph) << std::dec
-                      << " fg " << s.foreground << " bg " << s.background << " blink " << s.blink;
+                      << " fg " << s.foreground << " bg " << s.background << " bold " << s.bold << " dim "
+                      << s.dim << " blink " << s.blink;
       }
     }
   }
   EXPECT_EQ(wrong, 0);
-  const BiosPos cursor = memory.pc.video.pages[0].cursor;
+}
+
+TEST_F(Terminal, CellsColoursGlyphsAndCursorMatchVideoMemory) {
+  TmuxSession tmux(DemoCommand());
+  ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+  ExpectScreenMatches(tmux, ColourDepth::Sixteen);
+  const BiosPos cursor = DemoMemory().pc.video.pages[0].cursor;
   const TmuxSession::Cursor c = tmux.cursor();
   EXPECT_TRUE(c.visible);
   EXPECT_EQ(c.x, cursor.column);
   EXPECT_EQ(c.y, cursor.row);
   EXPECT_TRUE(tmux.alternateScreen());
+}
+
+TEST_F(Terminal, AnEightColourTerminalShowsBrightColoursAsBold) {
+  TmuxSession tmux(DemoCommand(), TmuxOptions{80, 25, {"TERM=screen"}});
+  ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+  ExpectScreenMatches(tmux, ColourDepth::Eight);
 }
 
 TEST_F(Terminal, WithoutUtf8EveryGlyphHasAnAsciiStandIn) {

@@ -32,18 +32,31 @@ TEST(ScreenMapping, SixteenColoursGiveEveryAttributeItsOwnPair) {
   EXPECT_EQ(seen.size(), 128u);
 }
 
-TEST(ScreenMapping, EightColoursShowBrightForegroundsAsBold) {
+TEST(ScreenMapping, EightColoursShowBrightForegroundsAsBoldInTheTerminalsSixtyFourPairs) {
   const std::vector<ColourPair> pairs = ColourPairs(ColourDepth::Eight);
-  ASSERT_EQ(pairs.size(), 64u);
+  ASSERT_EQ(pairs.size(), 63u);
+  for (std::size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(pairs[i].pair, static_cast<int>(i) + 1);
+  auto colours = [&pairs](std::uint8_t attr) {
+    const CellStyle style = StyleFor(attr, ColourDepth::Eight);
+    EXPECT_GE(style.pair, 1);
+    EXPECT_LE(style.pair, 63);
+    const ColourPair& p = pairs[style.pair - 1];
+    return std::pair{p.foreground, p.background};
+  };
   // Yellow on blue: brown, bold, on blue.
-  const CellStyle yellow = StyleFor(0x1E, ColourDepth::Eight);
-  EXPECT_TRUE(yellow.bold);
-  EXPECT_EQ(pairs[yellow.pair - 1].foreground, CursesColour(6));
-  EXPECT_EQ(pairs[yellow.pair - 1].background, CursesColour(1));
-  const CellStyle brown = StyleFor(0x16, ColourDepth::Eight);
-  EXPECT_FALSE(brown.bold);
-  EXPECT_EQ(brown.pair, yellow.pair);
+  EXPECT_EQ(colours(0x1E), std::pair(CursesColour(6), CursesColour(1)));
+  EXPECT_TRUE(StyleFor(0x1E, ColourDepth::Eight).bold);
+  EXPECT_FALSE(StyleFor(0x16, ColourDepth::Eight).bold);
+  EXPECT_EQ(colours(0x16), colours(0x1E));
   EXPECT_TRUE(StyleFor(0x9E, ColourDepth::Eight).blink);
+  EXPECT_EQ(colours(0x70), std::pair(CursesColour(0), CursesColour(7)));
+  EXPECT_TRUE(StyleFor(0x18, ColourDepth::Eight).bold);  // dark grey on blue
+  // Black on black has no pair of its own.
+  EXPECT_EQ(colours(0x00), std::pair(CursesColour(7), CursesColour(0)));
+  EXPECT_TRUE(StyleFor(0x00, ColourDepth::Eight).hidden);
+  EXPECT_EQ(colours(0x08), std::pair(CursesColour(7), CursesColour(0)));
+  EXPECT_TRUE(StyleFor(0x08, ColourDepth::Eight).dim);
+  EXPECT_FALSE(StyleFor(0x08, ColourDepth::Eight).bold);
 }
 
 TEST(ScreenMapping, MonochromeFollowsTheMonochromeAdapter) {
