@@ -13,9 +13,6 @@ namespace {
 
 using test::Harness;
 
-const KeyCode kEnter(1, '\r');
-const KeyCode kEscape(1, '\x1b');
-
 // The trap on a program that is not running: the step it resumes at, or
 // nothing when it lets the failing operation's caller go on.
 std::optional<Step> Trap(Paglet& p, int code) {
