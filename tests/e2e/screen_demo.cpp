@@ -6,7 +6,7 @@
 //
 // "c" runs COMMAND with /bin/sh through the back end's child hand-over; "s"
 // streams output on row 16, polling the keyboard, until the next key; "b"
-// beeps.
+// beeps; "i", "u" and "h" set the block, underline and hidden cursor shapes.
 // NO_COLOR and PAGLET_SPEECH act as they do for PAGLET.
 
 #include <sys/wait.h>
@@ -88,6 +88,9 @@ int Run(const DemoOptions& options) {
     }
     if (key == "s") Stream(console);
     if (key == "b") console.Beep();
+    if (key == "i") console.SetCursorShape(0x0107);
+    if (key == "u") console.SetCursorShape(0x0607);
+    if (key == "h") console.SetCursorShape(kCursorHidden);
     ShowKey(console, count, key);
   }
 }

@@ -347,6 +347,35 @@ TEST_F(Terminal, AResizeRedrawsTheScreenThroughTheWindow) {
   })) << tmux.Screen();
 }
 
+TEST_F(Terminal, CursorShapesBecomeTerminalCursorStyles) {
+  TempDir dir;
+  const std::string output = (dir.path() / "output").string();
+  TmuxSession tmux(DemoThenStty(""));
+  ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
+  tmux.RecordOutput(output);
+  auto recorded = [&dir](std::string_view bytes) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (dir.Read("output").find(bytes) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  };
+  tmux.SendKey("i");
+  ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow, "Key 1: 105 ")) << tmux.Screen();
+  EXPECT_TRUE(recorded("\x1b[1 q")) << "a block cursor for 0x0107";
+  tmux.SendKey("h");
+  ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow, "Key 2: 104 ")) << tmux.Screen();
+  EXPECT_FALSE(tmux.cursor().visible);
+  tmux.SendKey("u");
+  ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow, "Key 3: 117 ")) << tmux.Screen();
+  EXPECT_TRUE(tmux.cursor().visible);
+  EXPECT_TRUE(recorded("\x1b[3 q")) << "an underline cursor for 0x0607";
+  tmux.SendKey("q");
+  ASSERT_TRUE(tmux.WaitForText("DEMO-GONE")) << tmux.Screen();
+  EXPECT_TRUE(recorded("\x1b[2 q")) << "the terminal's own cursor style at the end";
+}
+
 TEST_F(Terminal, TonesRingTheBell) {
   TmuxSession tmux(DemoCommand());
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();

@@ -84,6 +84,10 @@ void TmuxSession::Resize(int columns, int rows) const {
   Tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+void TmuxSession::RecordOutput(const std::string& path) const {
+  Tmux("pipe-pane -t t " + ShellQuote("cat >> " + ShellQuote(path)));
+}
+
 std::vector<std::string> TmuxSession::Rows() const {
   std::istringstream in(Tmux("capture-pane -p -N -t t"));
   std::vector<std::string> rows;

@@ -31,6 +31,9 @@ class TmuxSession {
   void SendKey(std::string_view key) const;
   void SendText(std::string_view text) const;  // typed as it is
   void Resize(int columns, int rows) const;
+  // From now on, every byte the program writes to the pane is appended to
+  // the file at `path`.
+  void RecordOutput(const std::string& path) const;
 
   // The pane's rows, each exactly as wide as the pane.
   std::vector<std::string> Rows() const;
