@@ -102,6 +102,11 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(optio
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw TerminalUnusable(std::string("unknown terminal type \"") + term + "\"");
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(screen_);
+    throw TerminalUnusable(std::string("the terminal type \"") + term + "\" cannot place the cursor");
+  }
   raw();
   noecho();
   nonl();

@@ -376,6 +376,12 @@ TEST_F(Terminal, CursorShapesBecomeTerminalCursorStyles) {
   EXPECT_TRUE(recorded("\x1b[2 q")) << "the terminal's own cursor style at the end";
 }
 
+TEST_F(Terminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  TmuxSession tmux(DemoCommand() + "; echo EXIT=$?; exec sleep 60", TmuxOptions{80, 25, {"TERM=dumb"}});
+  EXPECT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("\"dumb\" cannot place the cursor")) << tmux.Screen();
+}
+
 TEST_F(Terminal, TonesRingTheBell) {
   TmuxSession tmux(DemoCommand());
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
