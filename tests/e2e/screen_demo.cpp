@@ -6,7 +6,8 @@
 //
 // "c" runs COMMAND with /bin/sh through the back end's child hand-over; "s"
 // streams output on row 16, polling the keyboard, until the next key; "b"
-// beeps; "i", "u" and "h" set the block, underline and hidden cursor shapes.
+// beeps; "i", "u" and "h" set the block, underline and hidden cursor shapes;
+// "e", "t" and "a" leave by exit(), an uncaught exception and abort().
 // NO_COLOR and PAGLET_SPEECH act as they do for PAGLET.
 
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -83,6 +85,9 @@ int Run(const DemoOptions& options) {
   for (int count = 1;; ++count) {
     const KeyCode key = console.WaitForKey();
     if (key == "q") return 0;
+    if (key == "e") std::exit(3);
+    if (key == "t") throw std::runtime_error("nobody catches this");
+    if (key == "a") std::abort();
     if (key == "c" && !options.child.empty()) {
       pc.backend.RunChild([&] { return RunShellCommand(options.child); });
     }

@@ -248,12 +248,15 @@ TEST_F(Terminal, SpecialKeysArriveAsDosKeyCodes) {
 TEST_F(Terminal, TheTerminalIsSaneAfterEveryWayOut) {
   struct WayOut {
     const char* name;
-    int signal;  // 0: the demo's own end
+    const char* key;  // pressed to leave, or
+    int signal;       // sent to leave
     bool streaming;
   };
-  for (const WayOut& way : {WayOut{"normal end", 0, false}, WayOut{"SIGTERM", SIGTERM, false},
-                            WayOut{"SIGHUP", SIGHUP, false}, WayOut{"SIGSEGV", SIGSEGV, false},
-                            WayOut{"SIGTERM while drawing", SIGTERM, true}}) {
+  for (const WayOut& way : {WayOut{"normal end", "q", 0, false}, WayOut{"exit()", "e", 0, false},
+                            WayOut{"uncaught exception", "t", 0, false}, WayOut{"abort()", "a", 0, false},
+                            WayOut{"SIGTERM", nullptr, SIGTERM, false}, WayOut{"SIGHUP", nullptr, SIGHUP, false},
+                            WayOut{"SIGQUIT", nullptr, SIGQUIT, false}, WayOut{"SIGSEGV", nullptr, SIGSEGV, false},
+                            WayOut{"SIGTERM while drawing", nullptr, SIGTERM, true}}) {
     SCOPED_TRACE(way.name);
     TempDir dir;
     TmuxSession tmux(DemoThenStty("--pid-file " + ShellQuote((dir.path() / "pid").string())));
@@ -264,8 +267,8 @@ TEST_F(Terminal, TheTerminalIsSaneAfterEveryWayOut) {
       tmux.SendKey("s");
       ASSERT_TRUE(tmux.WaitForRow(kDemoStreamRow, "Streaming ")) << tmux.Screen();
     }
-    if (way.signal == 0) {
-      tmux.SendKey("q");
+    if (way.key != nullptr) {
+      tmux.SendKey(way.key);
     } else {
       kill(pid, way.signal);
     }
