@@ -229,7 +229,7 @@ TEST_F(Terminal, SpecialKeysArriveAsDosKeyCodes) {
       {"F1", "0,59"},        {"F10", "0,68"},       {"S-F3", "0,86"},    {"S-F10", "0,93"},
       {"C-F1", "0,94"},      {"M-F1", "0,104"},     {"M-F10", "0,113"},  {"Escape", "27"},
       {"Enter", "13"},       {"BSpace", "8"},       {"C-c", "3"},        {"Tab", "9"},
-      {"M-x", "0,45"},       {"\xc3\xa9", "130", true}, {"a", "97", true},
+      {"M-x", "0,45"},       {"\xc3\xa9", "130", true}, {"z", "122", true},
   };
   TmuxSession tmux(DemoCommand());
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
