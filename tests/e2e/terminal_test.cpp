@@ -125,13 +125,9 @@ std::string DemoThenStty(const std::string& arguments) {
 bool DemoDrawn(const TmuxSession& tmux) { return tmux.WaitForRow(25, " Status line"); }
 
 int WaitForPid(const TempDir& dir) {
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (std::chrono::steady_clock::now() < end) {
-    const std::string text = dir.Read("pid");
-    if (!text.empty() && text.back() == '\n') return std::stoi(text);
-    std::this_thread::sleep_for(10ms);
-  }
-  return -1;
+  std::string text;
+  if (!Eventually([&] { return (text = dir.Read("pid")).ends_with('\n'); })) return -1;
+  return std::stoi(text);
 }
 
 void ExpectSaneModes(const std::string& sttyOutput) {
@@ -357,12 +353,7 @@ TEST_F(Terminal, CursorShapesBecomeTerminalCursorStyles) {
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
   tmux.RecordOutput(output);
   auto recorded = [&dir](std::string_view bytes) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (dir.Read("output").find(bytes) == std::string::npos) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return Eventually([&] { return dir.Read("output").find(bytes) != std::string::npos; });
   };
   tmux.SendKey("i");
   ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow, "Key 1: 105 ")) << tmux.Screen();
@@ -410,9 +401,7 @@ TEST_F(Terminal, ALostTerminalEndsTheKeyWait) {
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return !stat.empty() && stat.substr(stat.rfind(')') + 2, 1) != "Z";
   };
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-  EXPECT_FALSE(running()) << "the demo still waits on a terminal that has gone";
+  EXPECT_TRUE(Eventually([&] { return !running(); })) << "the demo still waits on a terminal that has gone";
   if (running()) kill(pid, SIGKILL);
 }
 
@@ -423,14 +412,9 @@ TEST_F(Terminal, TheSpeechCommandHearsTheBiosStream) {
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
   tmux.SendKey("q");
   ASSERT_TRUE(tmux.WaitForText("DEMO-GONE")) << tmux.Screen();
-  std::string text;
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  do {
-    text = dir.Read("spoken");
-    if (text == "Blinking yellow on blue\nStatus line\n") break;
-    std::this_thread::sleep_for(10ms);
-  } while (std::chrono::steady_clock::now() < end);
-  EXPECT_EQ(text, "Blinking yellow on blue\nStatus line\n");
+  const std::string expected = "Blinking yellow on blue\nStatus line\n";
+  Eventually([&] { return dir.Read("spoken") == expected; });
+  EXPECT_EQ(dir.Read("spoken"), expected);
 }
 
 }  // namespace

@@ -110,14 +110,18 @@ TmuxSession::Cursor TmuxSession::cursor() const {
   return c;
 }
 
-bool TmuxSession::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
-                          std::chrono::milliseconds deadline) const {
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
-    if (ready(Rows())) return true;
+    if (condition()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
+}
+
+bool TmuxSession::WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
+                          std::chrono::milliseconds deadline) const {
+  return Eventually([&] { return ready(Rows()); }, deadline);
 }
 
 bool TmuxSession::WaitForText(std::string_view text, std::chrono::milliseconds deadline) const {

@@ -68,6 +68,10 @@ class TmuxSession {
   std::string socket_;
 };
 
+// Polls `condition` until it holds or the deadline has passed; returns
+// whether it held.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(5));
+
 // The modes of an ordinary cooked terminal (icanon, echo, isig, icrnl) that
 // `stty -a` output shows switched off or not at all; empty when it is sane.
 std::vector<std::string> CookedModesMissing(std::string_view sttyOutput);
