@@ -241,6 +241,21 @@ std::size_t Channels::ReadAt(int channel, std::int64_t offset, std::span<char> o
   return got;
 }
 
+std::size_t Channels::ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
+                                    int& failure) const {
+  const Channel* open =
+      channel >= 1 && channel <= kChannelCount ? channels_[channel - 1].get() : nullptr;
+  if (open == nullptr) {
+    failure = failure::kBadFileNumber;
+    return 0;
+  }
+  if (offset < 0) {
+    failure = failure::kIllegalArgument;
+    return 0;
+  }
+  return open->ReadAt(offset, out, failure);
+}
+
 void Channels::WriteRecord(int channel, std::string_view text) {
   Text record(text);
   record += "\r\n";

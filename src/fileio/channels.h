@@ -56,6 +56,11 @@ class Channels {
   // Bytes from 0-based `offset` into `out`, leaving the read position alone;
   // returns how many were read. For the whole-file scans.
   std::size_t ReadAt(int channel, std::int64_t offset, std::span<char> out);
+  // ReadAt for the worker threads of a scan: several may call it at once
+  // while the channel stays open, and a failure comes back in `failure`
+  // instead of being raised.
+  std::size_t ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
+                            int& failure) const;
 
   void WriteRecord(int channel, std::string_view text);  // text, CR, LF
   void WriteText(int channel, std::string_view text);
