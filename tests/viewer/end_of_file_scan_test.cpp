@@ -1,0 +1,329 @@
+#include "viewer/end_of_file_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace paglet {
+namespace {
+
+// The scan as the rule states it, a 1024-byte block at a time, with its two
+// faults mended: every byte is read, and a CR ending the buffer waits for
+// the block that may hold its LF.
+struct RuleRun {
+  std::vector<std::int64_t> pages;    // starts of pages 1, 2, ...
+  std::vector<std::int64_t> figures;  // shown after each block
+  bool stopped = false;
+};
+
+bool Alphanumeric(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Stops at poll number `stopAtPoll` (1-based); 0 never stops.
+RuleRun ScanByTheRule(std::string_view file, int stopAtPoll = 0) {
+  const std::string_view text = file.substr(0, std::min(file.find('\x1a'), file.size()));
+  RuleRun run;
+  std::string buffer;
+  std::int64_t pos = 1;
+  std::size_t read = 0;
+  int lineCount = 1;
+  int polls = 0;
+  auto more = [&] { return read < text.size(); };
+  auto stop = [&] { return ++polls == stopAtPoll; };
+  do {
+    if (stop()) {
+      run.stopped = true;
+      return run;
+    }
+    std::size_t length = 0;
+    while (true) {
+      std::size_t c = buffer.find_first_of("\r\n") + 1;  // 0 when there is none
+      if (c > 0 && buffer[c - 1] == '\r') {
+        if (c < buffer.size()) {
+          if (buffer[c] == '\n') ++c;
+        } else if (more()) {
+          c = 0;
+        }
+      }
+      if (c >= 1 && c <= 80) {
+        length = c;
+        break;
+      }
+      if (c == 0 && buffer.size() <= 80) {
+        if (!more()) {
+          length = buffer.size();
+          break;
+        }
+        const std::size_t n = std::min<std::size_t>(1024, text.size() - read);
+        buffer.append(text.substr(read, n));
+        read += n;
+        run.figures.push_back(pos);
+        if (stop()) {
+          run.stopped = true;
+          return run;
+        }
+        continue;
+      }
+      length = 80;
+      for (std::size_t w = 80; w >= 1; --w) {
+        if (!Alphanumeric(buffer[w - 1])) {
+          length = w;
+          break;
+        }
+      }
+      break;
+    }
+    buffer.erase(0, length);
+    pos += static_cast<std::int64_t>(length);
+    if (++lineCount == 24) {
+      lineCount = 1;
+      if (!buffer.empty() || more()) run.pages.push_back(pos);
+    }
+  } while (!buffer.empty() || more());
+  return run;
+}
+
+struct CoreRun {
+  bool completed = false;
+  std::vector<std::int64_t> pages;
+  std::vector<std::int64_t> figures;
+  int polls = 0;
+};
+
+// `keys` is what the polls find, in turn; after it, None.
+CoreRun ScanWithCore(const std::string& file, const ScanTuning& tuning,
+                     const std::vector<ScanKey>& keys = {}) {
+  CoreRun run;
+  PageStarts table;
+  ScanHooks hooks;
+  hooks.poll = [&] {
+    const std::size_t at = static_cast<std::size_t>(run.polls++);
+    return at < keys.size() ? keys[at] : ScanKey::None;
+  };
+  hooks.progress = [&](std::int64_t figure) { run.figures.push_back(figure); };
+  const ScanSource source = [&file](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), file.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), file.data() + offset, n);
+    return n;
+  };
+  run.completed = ScanPageStarts(source, static_cast<std::int64_t>(file.size()), hooks, table, tuning);
+  EXPECT_EQ(table.starts[0], 1);
+  for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
+    run.pages.push_back(table.starts[static_cast<std::size_t>(p)]);
+  }
+  return run;
+}
+
+// Text of many shapes: words and blanks, long runs of letters, control
+// characters, and line ends of the kinds `ends` holds.
+std::string Generate(unsigned seed, std::size_t size, std::string_view ends) {
+  std::mt19937 random(seed);
+  auto below = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  std::string text;
+  while (text.size() < size) {
+    const std::size_t shape = below(10);
+    std::size_t length = shape < 6 ? below(90) : shape < 9 ? 70 + below(100) : 150 + below(400);
+    const bool letterRun = below(4) == 0;
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::size_t k = below(100);
+      char c = static_cast<char>('a' + below(26));
+      if (!letterRun && k < 15) c = ' ';
+      if (!letterRun && k == 15) c = static_cast<char>(1 + below(8));
+      if (!letterRun && k == 16) c = static_cast<char>(128 + below(128));
+      text += c;
+    }
+    const std::size_t end = below(ends.size() + 1);
+    if (end < ends.size()) {
+      if (ends[end] == 'r') text += '\r';
+      if (ends[end] == 'n') text += '\n';
+      if (ends[end] == 'b') text += "\r\n";
+    }
+  }
+  text.resize(size);
+  return text;
+}
+
+struct Input {
+  const char* name;
+  std::string text;
+};
+
+std::vector<Input> Inputs() {
+  return {
+      {"lone LF", Generate(1, 9000, "n")},
+      {"CR LF", Generate(2, 9000, "b")},
+      {"lone CR", Generate(3, 9000, "r")},
+      {"mixed", Generate(4, 12000, "rnbbn")},
+      {"mixed, long lines", Generate(5, 12000, "rn")},
+      {"letters only", std::string(5000, 'q')},
+      {"empty lines", std::string(3000, '\n')},
+      {"CR LF pairs", [] {
+         std::string s;
+         for (int i = 0; i < 900; ++i) s += "\r\n";
+         return s;
+       }()},
+      {"ends in a lone CR", Generate(6, 4000, "b") + "\r"},
+      {"Ctrl+Z in the middle", Generate(7, 6000, "n").replace(3001, 1, "\x1a")},
+  };
+}
+
+void ExpectSameAsTheRule(const Input& input, const ScanTuning& tuning) {
+  const RuleRun rule = ScanByTheRule(input.text);
+  const CoreRun core = ScanWithCore(input.text, tuning);
+  ASSERT_TRUE(core.completed);
+  ASSERT_EQ(core.pages, rule.pages);
+  ASSERT_FALSE(core.figures.empty() && !rule.figures.empty());
+  if (rule.figures.empty()) return;
+  EXPECT_EQ(core.figures.back(), rule.figures.back());
+  for (const std::int64_t figure : core.figures) {
+    EXPECT_NE(std::find(rule.figures.begin(), rule.figures.end(), figure), rule.figures.end())
+        << figure << " is no figure of the rule";
+  }
+  EXPECT_TRUE(std::is_sorted(core.figures.begin(), core.figures.end()));
+}
+
+TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
+  for (const Input& input : Inputs()) {
+    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) {
+      SCOPED_TRACE(std::string(input.name) + ", chunks of " + std::to_string(chunk));
+      ScanTuning tuning;
+      tuning.workers = 3;
+      tuning.chunkBytes = chunk;
+      tuning.marginBytes = 1 + chunk % 5;  // lines past the margin are resumed
+      tuning.streamBlockBytes = 1 + chunk % 7;
+      ExpectSameAsTheRule(input, tuning);
+    }
+  }
+}
+
+TEST(EndOfFileScan, MatchesTheRuleWithTheDefaultTuning) {
+  for (const Input& input : Inputs()) {
+    SCOPED_TRACE(input.name);
+    ExpectSameAsTheRule(input, ScanTuning{});
+    ScanTuning one;
+    one.workers = 1;
+    one.chunkBytes = 1000;
+    one.marginBytes = 100;
+    ExpectSameAsTheRule(input, one);
+  }
+}
+
+TEST(EndOfFileScan, WhileKeysKeepComingItPollsAndStopsExactlyAsTheRule) {
+  const std::string text = Generate(8, 3500, "nb");
+  const int allPolls = [&] {
+    std::vector<ScanKey> keys(100000, ScanKey::Other);
+    return ScanWithCore(text, ScanTuning{}, keys).polls;
+  }();
+  ASSERT_GT(allPolls, 40);
+  for (int stopAt = 1; stopAt <= allPolls; ++stopAt) {
+    SCOPED_TRACE("stopped at poll " + std::to_string(stopAt));
+    std::vector<ScanKey> keys(static_cast<std::size_t>(stopAt - 1), ScanKey::Other);
+    keys.push_back(ScanKey::Stop);
+    const RuleRun rule = ScanByTheRule(text, stopAt);
+    const CoreRun core = ScanWithCore(text, ScanTuning{}, keys);
+    ASSERT_TRUE(rule.stopped);
+    EXPECT_FALSE(core.completed);
+    EXPECT_EQ(core.pages, rule.pages);
+    EXPECT_EQ(core.figures, rule.figures);
+  }
+}
+
+TEST(EndOfFileScan, OnceNoKeyIsWaitingTheRestIsCutInChunks) {
+  const std::string text = Generate(9, 20000, "rnb");
+  const RuleRun rule = ScanByTheRule(text);
+  ScanTuning tuning;
+  tuning.workers = 4;
+  tuning.chunkBytes = 300;
+  tuning.marginBytes = 50;
+  for (const int keysFirst : {0, 1, 7, 40}) {
+    SCOPED_TRACE(std::to_string(keysFirst) + " keys first");
+    const CoreRun core =
+        ScanWithCore(text, tuning, std::vector<ScanKey>(static_cast<std::size_t>(keysFirst), ScanKey::Other));
+    EXPECT_TRUE(core.completed);
+    EXPECT_EQ(core.pages, rule.pages);
+    EXPECT_EQ(core.figures.back(), rule.figures.back());
+  }
+}
+
+// Page counts for texts whose shape pins one rule.
+TEST(EndOfFileScan, PagesOfTellingTexts) {
+  auto lines = [](int count, std::string_view line) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += line;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int32_t lastPage;
+  };
+  const Case cases[] = {
+      {"23 lines and one byte more: the last byte has a page of its own", lines(23, "x\n") + "y", 1},
+      {"46 lines: no empty page after the last full one", lines(46, "x\n"), 1},
+      {"47 lines", lines(47, "x\n"), 2},
+      // The CR at offset 1023 ends one block, its LF begins the next.
+      {"a CR LF split by a block is one line end", "a" + lines(598, "\r\n"), 25},
+      {"80 characters and CR LF are two screen lines", lines(12, std::string(80, 'w') + "\r\n"), 1},
+      {"79 characters and CR LF are two screen lines", lines(12, std::string(79, 'w') + "\r\n"), 1},
+      {"78 characters and CR LF are one", lines(24, std::string(78, 'w') + "\r\n"), 1},
+      {"a run of letters is cut every 80", std::string(80 * 23 + 1, 'k'), 1},
+      {"nothing after a Ctrl+Z counts", lines(23, "x\n") + "\x1a" + lines(100, "x\n"), 0},
+      {"an empty file", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CoreRun core = ScanWithCore(c.text, ScanTuning{});
+    EXPECT_TRUE(core.completed);
+    EXPECT_EQ(static_cast<std::int32_t>(core.pages.size()), c.lastPage);
+    EXPECT_EQ(core.pages, ScanByTheRule(c.text).pages);
+  }
+}
+
+TEST(EndOfFileScan, AReadThatComesBackShortEndsTheText) {
+  const std::string text(40 * 100, '\n');
+  PageStarts table;
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) -> std::size_t {
+    if (offset >= 2000) return 0;
+    const std::size_t n = std::min<std::size_t>(out.size(), 2000 - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  ScanTuning tuning;
+  tuning.chunkBytes = 256;
+  EXPECT_TRUE(ScanPageStarts(source, static_cast<std::int64_t>(text.size()), {}, table, tuning));
+  EXPECT_EQ(table.lastKnownPage, 1999 / 23);
+}
+
+TEST(EndOfFileScan, AStopBetweenChunksKeepsThePagesStitchedSoFar) {
+  const std::string text = Generate(10, 200000, "n");
+  const RuleRun rule = ScanByTheRule(text);
+  PageStarts table;
+  int polls = 0;
+  ScanHooks hooks;
+  hooks.poll = [&polls] { return polls++ == 0 ? ScanKey::None : ScanKey::Stop; };
+  const ScanSource slow = [&text](std::int64_t offset, std::span<char> out) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  ScanTuning tuning;
+  tuning.chunkBytes = 1024;
+  EXPECT_FALSE(ScanPageStarts(slow, static_cast<std::int64_t>(text.size()), hooks, table, tuning));
+  ASSERT_LT(static_cast<std::size_t>(table.lastKnownPage), rule.pages.size());
+  for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
+    EXPECT_EQ(table.starts[static_cast<std::size_t>(p)], rule.pages[static_cast<std::size_t>(p - 1)]);
+  }
+}
+
+}  // namespace
+}  // namespace paglet
