@@ -29,18 +29,12 @@ class PromptInTmux : public testing::Test {
   }
 };
 
-bool RowStartsWith(const TmuxSession& tmux, int row, const std::string& text) {
-  return tmux.WaitFor([row, &text](const std::vector<std::string>& rows) {
-    return static_cast<int>(rows.size()) >= row && rows[row - 1].starts_with(text);
-  });
-}
-
 TEST_F(PromptInTmux, NoArgumentsShowTheVersionAndThePromptAndEscapeLeaves) {
   TempDir dir;
   TmuxSession tmux(Command(dir, ""));
   ASSERT_TRUE(tmux.WaitForRow(1, kPrompt)) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("PAGLET - Version 2.72")) << tmux.Screen();
-  EXPECT_TRUE(RowStartsWith(tmux, 25, std::string(19, ' ') + "Enter \"?\" to display a directory listing."))
+  EXPECT_TRUE(tmux.WaitForRow(25, std::string(19, ' ') + "Enter \"?\" to display a directory listing."))
       << tmux.Screen();
 
   tmux.SendKey("Escape");
@@ -56,7 +50,7 @@ TEST_F(PromptInTmux, ANameTypedInLowerCaseOpens) {
   ASSERT_TRUE(tmux.WaitForRow(1, kPrompt)) << tmux.Screen();
   tmux.SendText("notes.txt");
   tmux.SendKey("Enter");
-  ASSERT_TRUE(RowStartsWith(tmux, 2, "the notes")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForRow(2, "the notes")) << tmux.Screen();
   EXPECT_EQ(tmux.Rows()[24].substr(46, 12), "NOTES.TXT   ");
 }
 
@@ -66,13 +60,13 @@ TEST_F(PromptInTmux, AQuotedWildcardWalksThroughItsMatches) {
   dir.Write("B.TXT", "second file\n");
   dir.Write("C.DOC", "not offered\n");
   TmuxSession tmux(Command(dir, "'*.TXT'"));
-  ASSERT_TRUE(RowStartsWith(tmux, 4, "A.TXT")) << tmux.Screen();
-  EXPECT_TRUE(RowStartsWith(tmux, 2, "This file?: Y")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForRow(4, "A.TXT")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(2, "This file?: Y")) << tmux.Screen();
 
   tmux.SendKey("n");
-  ASSERT_TRUE(RowStartsWith(tmux, 4, "B.TXT       ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForRow(4, "B.TXT       ")) << tmux.Screen();
   tmux.SendKey("y");
-  ASSERT_TRUE(RowStartsWith(tmux, 2, "second file")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForRow(2, "second file")) << tmux.Screen();
 
   tmux.SendKey("Escape");  // leaves B.TXT: no further match, the prompt
   ASSERT_TRUE(tmux.WaitForRow(1, std::string(kPrompt) + "*.TXT")) << tmux.Screen();
@@ -83,7 +77,7 @@ TEST_F(PromptInTmux, AnAbsoluteHostPathOpens) {
   TempDir elsewhere;
   const std::string file = elsewhere.Write("far.txt", "from far away\n").string();
   TmuxSession tmux(Command(dir, ShellQuote(file)));
-  ASSERT_TRUE(RowStartsWith(tmux, 2, "from far away")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForRow(2, "from far away")) << tmux.Screen();
   EXPECT_EQ(tmux.Rows()[24].substr(46, 12), "far.txt     ");
 }
 
