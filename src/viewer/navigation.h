@@ -14,4 +14,11 @@ Step JumpToPage(Paglet& p, std::int32_t page);
 // Escape or Ctrl+C interrupted it.
 void FindEndOfFile(Paglet& p);
 
+// The navigation keys of the command wait.
+Step PreviousPage(Paglet& p);
+Step FirstPage(Paglet& p);
+// `tenths` of the way to the last page (10: the last page itself), after
+// the end-of-file scan where the end is not known yet.
+Step TenthsInto(Paglet& p, int tenths);
+
 }  // namespace paglet

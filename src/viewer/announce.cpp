@@ -1,0 +1,63 @@
+#include "viewer/announce.h"
+
+#include "viewer/status_line.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::uint8_t kFrameAttr = 112;
+constexpr std::int64_t kNoLengthFrom_K = 1000;
+
+void Pauses(Console& con, int count) {
+  for (int i = 0; i < count; ++i) con.ShortPause();
+}
+
+}  // namespace
+
+void AnnounceKeyLine(Paglet& p) {
+  Console& con = p.console;
+  const BiosPos saved = con.GetCursorPos();
+  const int length = static_cast<int>(p.program.keyLine.size());
+  for (int i = 1; i <= length; ++i) {
+    con.SetCursorPos(BiosPos{i, 0});
+    const Cell cell = con.GetCellAtCursor();
+    con.PutCharAttr(cell.ch, cell.attr);
+    if (cell.ch == ' ') con.ShortPause();
+  }
+  con.SetCursorPos(saved);
+}
+
+void AnnounceStatus(Paglet& p) {
+  Console& con = p.console;
+  const int file = p.view.fileNumber;
+  con.ShortPause();
+  const BiosPos saved = con.GetCursorPos();
+
+  int row = 25;
+  con.SetCursorPos(BiosPos{1, 24});
+  con.PutTextAttr(2, row, "Page: " + LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1),
+                  kFrameAttr);
+  Pauses(con, 3);
+
+  const std::int64_t position = p.files.Position(file);
+  row = 25;
+  con.SetCursorPos(BiosPos{14, 24});
+  con.PutTextAttr(15, row, "Bytes: " + LongToText(position), kFrameAttr);
+
+  const std::int64_t length = p.files.Length(file);
+  const std::int64_t percent = Percentage(position, length);
+  con.SetCursorPos(BiosPos{PercentColumn(percent) - 1, 24});
+  Pauses(con, 3);
+  con.Announce(LongToText(percent) + " percent");
+
+  const std::int64_t size_K = length / 1024;
+  con.SetCursorPos(BiosPos{69, 0});
+  if (size_K < kNoLengthFrom_K) {
+    Pauses(con, 3);
+    row = 1;
+    con.PutTextAttr(70, row, "Len: " + LongToText(size_K) + "K", kFrameAttr);
+  }
+  con.SetCursorPos(saved);
+}
+
+}  // namespace paglet

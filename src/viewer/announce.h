@@ -1,0 +1,16 @@
+#pragma once
+// The announcing keys: cells already on the screen written again through
+// the BIOS write-character service, same character, same attribute, so that
+// a listener hears them while nothing changes on the screen.
+
+#include "startup/paglet.h"
+
+namespace paglet {
+
+// The key line, cell by cell, pausing at every blank (keys ? and /).
+void AnnounceKeyLine(Paglet& p);
+// The page, byte and length figures where the frame shows them, and the
+// percentage spoken (key I).
+void AnnounceStatus(Paglet& p);
+
+}  // namespace paglet

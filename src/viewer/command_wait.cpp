@@ -1,0 +1,251 @@
+#include "viewer/command_wait.h"
+
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "viewer/announce.h"
+#include "viewer/navigation.h"
+#include "viewer/toggles.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kHelpChannel = 2;
+constexpr int kFileChannel = 1;
+constexpr int kLastTextRow = kPageLines;  // 0-based: screen row 24
+constexpr int kLastColumn = kScreenColumns - 1;
+constexpr std::size_t kNameCells = 12;
+constexpr int kNameFieldStart = 45;  // the name, or "HELP", from column 47
+constexpr std::string_view kHelpField = "HELP        ";
+
+// The key wait upper-cases the scan code of an extended key too: Ctrl+PgDn's
+// 118, a lower-case v, arrives as 86, which is also Shift+F3's code. So
+// Alt+F1, Alt+F6, Alt+F8 and Alt+F9 arrive as Up, Right, End and Down.
+constexpr unsigned char kCtrlPgDnAsDelivered = 86;
+
+struct CommandKey {
+  KeyCode key;  // upper-cased
+  bool escaped = false;
+  bool pageUp = false;
+  bool leftOut = false;
+
+  bool Is(char c) const { return key.size() == 1 && key[0] == c; }
+};
+
+using Matcher = bool (*)(const CommandKey&);
+using Action = Step (*)(Paglet&, const CommandKey&);
+
+struct Command {
+  Matcher matches = nullptr;
+  bool notInHelp = false;  // in help mode the key counts as any other key
+  Action act = nullptr;
+};
+
+template <unsigned char Scan>
+bool Extended(const CommandKey& k) {
+  return k.key == ExtendedKey(Scan);
+}
+
+template <char... Letters>
+bool Letter(const CommandKey& k) {
+  return (k.Is(Letters) || ...);
+}
+
+bool LeftOut(const CommandKey& k) { return k.leftOut; }
+bool Escaped(const CommandKey& k) { return k.escaped; }
+bool PageUp(const CommandKey& k) { return k.pageUp; }
+bool Digit(const CommandKey& k) { return k.key.size() == 1 && k.key[0] >= '1' && k.key[0] <= '9'; }
+bool Any(const CommandKey&) { return true; }
+
+// The review cursor: the hardware cursor on rows 2-24, moved by the cursor
+// keys and read back at the top of every cycle.
+void PlaceReviewCursor(Paglet& p, int column, int row) {
+  p.console.SetCursorPos(BiosPos{column, row});
+}
+
+Step ReviewUp(Paglet& p, const CommandKey&) {
+  ViewState& v = p.view;
+  if (v.screenRow > 1) PlaceReviewCursor(p, v.outColumn, --v.screenRow);
+  return Step::CommandWait;
+}
+
+Step ReviewDown(Paglet& p, const CommandKey&) {
+  ViewState& v = p.view;
+  if (v.screenRow < kLastTextRow) PlaceReviewCursor(p, v.outColumn, ++v.screenRow);
+  return Step::CommandWait;
+}
+
+Step ReviewRight(Paglet& p, const CommandKey&) {
+  ViewState& v = p.view;
+  v.outColumn = v.outColumn < kLastColumn ? v.outColumn + 1 : 0;
+  PlaceReviewCursor(p, v.outColumn, v.screenRow);
+  return Step::CommandWait;
+}
+
+Step ReviewLeft(Paglet& p, const CommandKey&) {
+  ViewState& v = p.view;
+  v.outColumn = v.outColumn > 0 ? v.outColumn - 1 : kLastColumn;
+  PlaceReviewCursor(p, v.outColumn, v.screenRow);
+  return Step::CommandWait;
+}
+
+Step ReviewTop(Paglet& p, const CommandKey&) {
+  PlaceReviewCursor(p, p.view.outColumn, 1);
+  return Step::CommandWait;
+}
+
+Step ReviewBottom(Paglet& p, const CommandKey&) {
+  PlaceReviewCursor(p, p.view.outColumn, kLastTextRow);
+  return Step::CommandWait;
+}
+
+Step ToggleKeyAction(Paglet& p, const CommandKey& k) {
+  Toggle(p, k.key[0]);
+  return Step::CommandWait;
+}
+
+Step Help(Paglet& p, const CommandKey&) {
+  p.files.Close(kFileChannel);
+  p.settings.helpMode = true;
+  p.view.messageText = kHelpField;
+  p.console.ShowStatusField(p.view.messageText, kNameFieldStart);
+  p.view.fileNumber = kHelpChannel;
+  p.console.ClearTextWindow();
+  p.view.screenRow = 1;
+  return Step::OpenViewedFileAtOpen;
+}
+
+Step Status(Paglet& p, const CommandKey&) {
+  AnnounceStatus(p);
+  return Step::CommandWait;
+}
+
+Step KeyLine(Paglet& p, const CommandKey&) {
+  AnnounceKeyLine(p);
+  return Step::CommandWait;
+}
+
+Step ShowAgain(Paglet& p, const CommandKey&) {
+  ViewState& v = p.view;
+  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.console.ClearTextWindow();
+  v.outColumn = 0;
+  v.screenRow = 1;
+  p.console.SetCursorPos(BiosPos{0, 1});
+  return Step::ReadStep;
+}
+
+Step LeaveDocument(const Paglet& p) { return p.settings.helpMode ? Step::LeaveHelp : Step::LeaveFile; }
+
+Step Leave(Paglet& p, const CommandKey&) { return LeaveDocument(p); }
+
+Step Last(Paglet& p, const CommandKey&) { return TenthsInto(p, 10); }
+Step First(Paglet& p, const CommandKey&) { return FirstPage(p); }
+Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key[0] - '0'); }
+Step Previous(Paglet& p, const CommandKey&) { return PreviousPage(p); }
+Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
+
+// The first line that matches acts.
+constexpr Command kCommands[] = {
+    {Extended<scan::kUp>, false, ReviewUp},
+    {Extended<scan::kDown>, false, ReviewDown},
+    {Extended<scan::kRight>, false, ReviewRight},
+    {LeftOut, false, ReviewLeft},
+    {Extended<scan::kHome>, false, ReviewTop},
+    {Extended<scan::kEnd>, false, ReviewBottom},
+    {Letter<'B'>, false, ToggleKeyAction},
+    {Letter<'D'>, false, ToggleKeyAction},
+    {Letter<'F'>, true, ToggleKeyAction},
+    {Letter<'H'>, true, Help},
+    {Letter<'I'>, false, Status},
+    {Letter<'/', '?'>, false, KeyLine},
+    {Letter<'L'>, false, ToggleKeyAction},
+    {Letter<'N'>, false, ToggleKeyAction},
+    {Letter<'R'>, false, ToggleKeyAction},
+    {Letter<'S'>, false, ShowAgain},
+    {Letter<'T'>, false, ToggleKeyAction},
+    {Letter<'.'>, false, ToggleKeyAction},
+    {Escaped, false, Leave},
+    {Extended<kCtrlPgDnAsDelivered>, false, Last},
+    {Extended<scan::kCtrlPgUp>, false, First},
+    {Digit, false, Tenths},
+    {PageUp, false, Previous},
+    {Any, false, Next},
+};
+
+CommandKey WaitForCommand(Paglet& p) {
+  int escaped = 0;
+  int pageUp = 0;
+  int leftOut = 0;
+  CommandKey k;
+  WaitKey(p.console, p.program.cursorShape, escaped, pageUp, k.key, leftOut);
+  p.program.exitCode = escaped;
+  k.escaped = escaped != 0;
+  k.pageUp = pageUp != 0;
+  k.leftOut = leftOut != 0;
+  return k;
+}
+
+}  // namespace
+
+Step CommandWait(Paglet& p) {
+  ViewState& v = p.view;
+  v.highlightMatches = false;
+  p.console.SetCursorShape(p.program.cursorShape);
+  const BiosPos review = p.console.GetCursorPos();
+  v.outColumn = review.column;
+  v.screenRow = review.row;
+  if (p.settings.nonStop) return Step::NextPage;
+
+  const CommandKey k = WaitForCommand(p);
+  v.messageText.clear();
+  for (const Command& command : kCommands) {
+    if (command.notInHelp && p.settings.helpMode) continue;
+    if (command.matches(k)) return command.act(p, k);
+  }
+  return Step::NextPage;
+}
+
+Step ContinueOrLeave(Paglet& p) {
+  ViewState& v = p.view;
+  if (v.stopRequest) {
+    v.stopRequest = false;
+    return LeaveDocument(p);
+  }
+  if (!v.rawLine.empty()) return Step::PieceStep;
+  if (p.files.AtEnd(v.fileNumber)) return LeaveDocument(p);
+  return Step::ReadStep;
+}
+
+Step LeaveHelp(Paglet& p) {
+  if (!p.settings.helpMode) return Step::LeaveFile;
+  Console& con = p.console;
+  ViewState& v = p.view;
+  p.files.Close(kHelpChannel);
+  p.settings.helpMode = false;
+  v.fileNumber = kFileChannel;
+  p.pages.endKnown = false;
+
+  con.ClearTextWindow();
+  Text name = v.baseName.substr(0, kNameCells);
+  name.resize(kNameCells, ' ');
+  con.ShowStatusField(name, kNameFieldStart);
+  v.screenRow = 1;
+  v.outColumn = 0;
+  con.SetCursorPos(BiosPos{0, 1});
+  return p.program.fileSpec.empty() ? Step::NewFileReset : Step::OpenViewedFileAtOpen;
+}
+
+Step LeaveFile(Paglet& p) {
+  p.files.CloseAll();
+  p.console.SetTextWindow(1, 24);
+  p.console.ClearTextWindow();
+  const Text& pattern = p.picker.savedPattern;
+  if (pattern.find_first_of("*?") != Text::npos) {
+    p.program.fileSpec = pattern;
+    return Step::PickNext;
+  }
+  return Step::NewFileReset;
+}
+
+}  // namespace paglet

@@ -1,0 +1,132 @@
+#include "viewer/navigation.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "viewer/end_of_file_scan.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kMessageColumn = 65;
+constexpr std::size_t kMessageCells = 16;
+
+// The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
+ScanKey PollScanKey(Console& con) {
+  const KeyCode key = con.PollKey();
+  if (key.empty()) return ScanKey::None;
+  if (key == KeyCode(1, key::kEscape) || key == KeyCode(1, key::kCtrlC)) return ScanKey::Stop;
+  return ScanKey::Other;
+}
+
+}  // namespace
+
+void ResetPageStarts(Paglet& p) {
+  p.pages.Record(0, 1);
+  p.view.pageIndex = 0;
+  p.pages.lastKnownPage = 0;
+  p.pages.endKnown = false;
+}
+
+Step NextPage(Paglet& p) {
+  Console& con = p.console;
+  ViewState& v = p.view;
+  PageStarts& pages = p.pages;
+
+  ++v.pageIndex;
+  if (pages.lastKnownPage < v.pageIndex &&
+      (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
+    std::int64_t start = p.files.Position(v.fileNumber);
+    // A page that begins inside a file line starts where its pending text
+    // began: before the line-end bytes already read and the text not shown.
+    if (!v.rawLine.empty()) {
+      start = std::max<std::int64_t>(
+          1, start - v.lineEndBytes - static_cast<std::int64_t>(v.rawLine.size()));
+    }
+    pages.lastKnownPage = v.pageIndex;
+    pages.Record(v.pageIndex, start);
+  }
+
+  // Blank what no key has cleared yet: "<More>" at a page end that did not
+  // wait, or the message of the N key that just turned non-stop on.
+  con.SetColours(0, 7);
+  con.MoveCursor(25, kMessageColumn);
+  con.WriteText(Text(std::min(v.messageText.size(), kMessageCells), ' '));
+  con.SetColours(p.program.normalFg, p.program.normalBg);
+
+  con.ClearTextWindow();
+  v.screenRow = 1;
+  // The review cursor's column is no place to start a page.
+  v.outColumn = 0;
+  con.SetCursorPos(BiosPos{0, 1});
+  return Step::ContinueOrLeave;
+}
+
+Step JumpToPage(Paglet& p, std::int32_t page) {
+  ViewState& v = p.view;
+  page = std::clamp(page, 0, p.pages.lastKnownPage);
+  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(page)]);
+  v.rawLine.clear();
+  v.pageIndex = page - 1;
+  return NextPage(p);
+}
+
+void FindEndOfFile(Paglet& p) {
+  Console& con = p.console;
+  ViewState& v = p.view;
+  const int file = v.fileNumber;
+  const std::int64_t kept = p.files.Position(file);
+  const std::int64_t length = p.files.Length(file);
+  v.stopRequest = false;
+
+  con.ClearTextWindow();
+  con.MoveCursor(10, 1);
+  con.DosPrint("Finding end of file..." + LongToText(length) + " bytes$");
+
+  // The workers read too; a failure waits for this thread to be raised.
+  std::atomic<int> failure{0};
+  const ScanSource source = [&p, file, &failure](std::int64_t offset, std::span<char> out) {
+    int code = 0;
+    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
+    if (code != 0) {
+      int none = 0;
+      failure.compare_exchange_strong(none, code);
+    }
+    return got;
+  };
+  ScanHooks hooks;
+  hooks.poll = [&con] { return PollScanKey(con); };
+  hooks.progress = [&con](std::int64_t position) {
+    con.MoveCursor(12, 1);
+    con.WriteLine("Reading byte # " + LongToText(position) + " ");
+  };
+  const bool completed = ScanPageStarts(source, length, hooks, p.pages);
+
+  p.files.SetPosition(file, kept);
+  v.stopRequest = !completed;
+  p.pages.endKnown = completed && failure == 0;
+  if (failure != 0) p.Raise(failure);
+}
+
+Step PreviousPage(Paglet& p) {
+  if (p.view.pageIndex == 0) return Step::CommandWait;
+  return JumpToPage(p, p.view.pageIndex - 1);
+}
+
+Step FirstPage(Paglet& p) {
+  if (p.view.pageIndex == 0) return Step::CommandWait;
+  return JumpToPage(p, 0);
+}
+
+Step TenthsInto(Paglet& p, int tenths) {
+  if (!p.pages.endKnown) FindEndOfFile(p);
+  if (p.view.stopRequest) {
+    // An interrupted scan goes on as if PgDn had been pressed.
+    p.view.stopRequest = false;
+    return Step::NextPage;
+  }
+  const std::int64_t page = static_cast<std::int64_t>(p.pages.lastKnownPage) * tenths / 10;
+  return JumpToPage(p, static_cast<std::int32_t>(page));
+}
+
+}  // namespace paglet
