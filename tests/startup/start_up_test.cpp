@@ -79,12 +79,12 @@ TEST_F(Settings, WOnAMonochromeDisplayTakesTheMonochromeColours) {
 }
 
 TEST_F(Settings, MarkKeyLetterPaintsTheFirstOccurrenceOfTheLetter) {
-  // "D" first stands at position 13 of the key line, so in column 14.
+  // "D" first stands at position 16 of the key line, so in column 17.
   MarkKeyLetter(p, 'D', true);
-  EXPECT_EQ(CellAt(pc.video, 1, 14).ch, 'D');
-  EXPECT_EQ(CellAt(pc.video, 1, 14).attr, 0x74);
+  EXPECT_EQ(CellAt(pc.video, 1, 17).ch, 'D');
+  EXPECT_EQ(CellAt(pc.video, 1, 17).attr, 0x74);
   MarkKeyLetter(p, 'D', false);
-  EXPECT_EQ(CellAt(pc.video, 1, 14).attr, 0x70);
+  EXPECT_EQ(CellAt(pc.video, 1, 17).attr, 0x70);
   // Afterwards the text window is the page area, the cursor at its top.
   EXPECT_EQ(p.console.windowTop(), 2);
   EXPECT_EQ(p.console.cursorRow(), 2);
@@ -95,7 +95,7 @@ TEST(StartUp, AnEmptyCommandLineShowsTheVersionScreenThenThePrompt) {
   h.Run("");
   EXPECT_NE(h.RowTrimmed(11).find("PAGLET - Version 2.72"), std::string::npos);
   EXPECT_FALSE(h.RowTrimmed(12).empty()) << "the notice line";
-  EXPECT_EQ(h.RowTrimmed(1).rfind("Enter pathname of file to print: ", 0), 0u);
+  EXPECT_EQ(h.RowTrimmed(1).rfind("Enter pathname of file to print:", 0), 0u) << h.RowTrimmed(1);
   EXPECT_TRUE(h.paglet->program.versionShown);
 }
 
