@@ -1,0 +1,162 @@
+#include "viewer/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace paglet {
+namespace {
+
+const KeyCode kEscape(1, key::kEscape);
+const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
+const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
+const KeyCode kCtrlPgUp = ExtendedKey(scan::kCtrlPgUp);
+const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
+const KeyCode kShiftF3 = ExtendedKey(scan::kShiftF1 + 2);
+const std::string kMark = "\xFE";
+
+KeyCode Key(char c) { return KeyCode(1, c); }
+
+// "line 1\n" up to "line n\n", or with `end` after each.
+std::string Lines(int n, const std::string& end = "\n") {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + end;
+  return text;
+}
+
+std::string Line(int n) { return "line " + std::to_string(n) + kMark; }
+
+struct Navigation : ::testing::Test {
+  // Views `text` and presses `keys`, one at each wait.
+  void View(const std::string& text, const std::vector<KeyCode>& keys) {
+    h.dir.Write("A.TXT", text);
+    for (const KeyCode& k : keys) h.keys.Press(k);
+    h.Run("A.TXT");
+  }
+  const Paglet& p() const { return *h.paglet; }
+  std::string First() const { return h.RowTrimmed(2); }
+  test::Harness h;
+};
+
+TEST(NavigationKeys, GoWhereTheySay) {
+  const struct {
+    const char* name;
+    int lines;
+    std::vector<KeyCode> keys;
+    std::int32_t page;
+  } cases[] = {
+      {"digit 5 of ten pages", 230, {Key('5')}, 4},
+      {"digit 9 of ten pages", 230, {Key('9')}, 8},
+      {"digit 1 of ten pages", 230, {Key('1')}, 0},
+      {"digit 0 is the next page", 230, {Key('0')}, 1},
+      {"a digit after the last page", 230, {kCtrlPgDn, Key('3')}, 2},
+      {"Ctrl+PgDn", 100, {kCtrlPgDn}, 4},
+      {"Shift+F3 is Ctrl+PgDn", 100, {kShiftF3}, 4},
+      {"PgUp", 100, {kPgDn, kPgDn, kPgUp}, 1},
+      {"Ctrl+PgUp", 100, {kPgDn, kPgDn, kCtrlPgUp}, 0},
+      {"the last page of 46 lines is the second", 46, {kCtrlPgDn}, 1},
+      {"PgUp on the first page does nothing", 10, {kPgUp}, 0},
+      {"Ctrl+PgUp on the first page does nothing", 10, {kCtrlPgUp}, 0},
+      {"Ctrl+PgDn on one page shows it again", 10, {kCtrlPgDn}, 0},
+      {"a digit on one page shows it again", 10, {Key('7')}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    h.dir.Write("A.TXT", Lines(c.lines));
+    for (const KeyCode& k : c.keys) h.keys.Press(k);
+    h.Run("A.TXT");
+    EXPECT_EQ(h.paglet->view.pageIndex, c.page);
+    EXPECT_EQ(h.RowTrimmed(2), Line(c.page * 23 + 1));
+    EXPECT_EQ(h.Row(25).substr(1, 10), "Page: " + std::to_string(c.page + 1) + std::string(3, ' '));
+    EXPECT_EQ(h.keys.waits, static_cast<int>(c.keys.size()) + 1);
+  }
+}
+
+TEST_F(Navigation, TheLastByteOnAPageOfItsOwnIsFound) {
+  View(Lines(23) + "y", {kCtrlPgDn});
+  EXPECT_EQ(p().view.pageIndex, 1);
+  EXPECT_EQ(First(), "y" + kMark);
+}
+
+// Page 2 opens with the third piece of a long line; reached again through
+// the table it opens with the same text, whatever the line ends are.
+TEST(PageInsideALongLine, IsTheSameWhenReachedAgain) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "a" + std::to_string(100 + i) + " ";
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    const std::string text = Lines(22, end) + words + end + Lines(60, end);
+    for (const auto& keys : std::vector<std::vector<KeyCode>>{
+             {kPgDn}, {kPgDn, Key('s')}, {kPgDn, kPgDn, kPgUp}, {kCtrlPgDn, Key('5')}}) {
+      SCOPED_TRACE(std::to_string(end.size()) + " line-end bytes, " + std::to_string(keys.size()) + " keys");
+      test::Harness h;
+      h.dir.Write("A.TXT", text);
+      for (const KeyCode& k : keys) h.keys.Press(k);
+      h.Run("A.TXT");
+      EXPECT_EQ(h.paglet->view.pageIndex, 1);
+      EXPECT_EQ(h.RowTrimmed(2), words.substr(80, 79));
+      EXPECT_EQ(h.RowTrimmed(3), words.substr(160, 39) + kMark);
+    }
+  }
+}
+
+TEST_F(Navigation, EscapeStopsTheScanAndTheNextPageFollows) {
+  h.dir.Write("A.TXT", Lines(100));
+  h.keys.Press(kCtrlPgDn);
+  h.keys.TypeAhead(kEscape);
+  h.Run("A.TXT");
+  EXPECT_EQ(p().view.pageIndex, 1);
+  EXPECT_EQ(First(), Line(24));
+  EXPECT_FALSE(p().pages.endKnown);
+  EXPECT_EQ(p().pages.lastKnownPage, 1);
+  EXPECT_EQ(h.RowTrimmed(10), "line 32" + kMark);
+
+  test::Harness again;
+  again.dir.Write("A.TXT", Lines(100));
+  again.keys.Press(kCtrlPgDn);
+  again.keys.TypeAhead(kEscape);
+  again.keys.Press(kCtrlPgDn);
+  again.Run("A.TXT");
+  EXPECT_EQ(again.paglet->view.pageIndex, 4);
+  EXPECT_TRUE(again.paglet->pages.endKnown);
+}
+
+TEST_F(Navigation, KeysOtherThanEscapeDuringTheScanAreDropped) {
+  h.dir.Write("A.TXT", Lines(100));
+  h.keys.Press(kCtrlPgDn);
+  h.keys.TypeAhead(Key('x'));
+  h.keys.TypeAhead(Key('y'));
+  h.Run("A.TXT");
+  EXPECT_EQ(p().view.pageIndex, 4);
+  EXPECT_TRUE(h.keys.ScriptDone());
+}
+
+TEST_F(Navigation, HelpStartsItsOwnPageCountAndLeavingItTheFile) {
+  h.dir.Write("paglet.doc", Lines(100));
+  View(Lines(100), {kPgDn, kPgDn, Key('h'), kCtrlPgDn, kEscape, kPgDn, kPgUp});
+  EXPECT_EQ(p().view.pageIndex, 0);
+  EXPECT_EQ(First(), Line(1));
+  EXPECT_EQ(p().pages.lastKnownPage, 1);
+}
+
+// Past the first 5000 entries the table grows, both for pages shown one
+// after another and for the scan.
+TEST(ManyPages, PastFiveThousand) {
+  const int lines = 5001 * 23 + 5;
+  for (const auto& keys : std::vector<std::vector<KeyCode>>{{kCtrlPgDn, kPgUp}, {Key('n'), kPgUp}}) {
+    test::Harness h;
+    h.dir.Write("A.TXT", Lines(lines));
+    for (const KeyCode& k : keys) h.keys.Press(k);
+    h.Run("A.TXT");
+    EXPECT_EQ(h.paglet->pages.lastKnownPage, 5001);
+    EXPECT_EQ(h.paglet->view.pageIndex, 5000);
+    EXPECT_EQ(h.RowTrimmed(2), Line(5000 * 23 + 1));
+    EXPECT_EQ(h.Row(25).substr(1, 10), "Page: 5001");
+  }
+}
+
+}  // namespace
+}  // namespace paglet
