@@ -1,6 +1,7 @@
 #include "errors/error_trap.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -175,12 +176,19 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
     const char* report;
   } cases[] = {
       {"SUB.DIR", "Disk Error  75"},       // a folder
+      {"C:", "Disk Error  75"},            // a drive alone names its folder
+      {"PIPE.TXT", "Disk Error  75"},      // a FIFO, refused without waiting
+      {"LPT1:", "Disk Error  75"},         // a device
       {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
       {"Q:A.TXT", "Disk Error  76"},       // a drive with no host folder
   };
+  auto fill = [](const Harness& h) {
+    std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
+    ASSERT_EQ(mkfifo((h.dir.path() / "PIPE.TXT").c_str(), 0644), 0);
+  };
   for (const auto& c : cases) {
     Harness h;
-    std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
+    fill(h);
     h.Run(c.spec);
     EXPECT_EQ(h.RowTrimmed(2), c.report) << c.spec;
     EXPECT_EQ(h.RowTrimmed(12), " <Press a key>") << c.spec;
@@ -188,7 +196,7 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
 
     // A key: the prompt, offering the name again.
     Harness after;
-    std::filesystem::create_directory(after.dir.path() / "SUB.DIR");
+    fill(after);
     after.keys.Press("x");
     after.Run(c.spec);
     EXPECT_EQ(after.paglet->trap.errorCount, 1) << c.spec;
