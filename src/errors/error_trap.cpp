@@ -48,17 +48,12 @@ constexpr std::array<FailureEntry, 24> kFailureTable = {{
     {failure::kPathNotFound, kDiskError},
 }};
 
+// probeResult holds this while the existence probe is armed.
+constexpr int kProbeArmed = 3;
+
 constexpr std::string_view kHelpMissing = "Cannot find paglet.doc";
 constexpr std::string_view kCantFind = "Can't find ";
 constexpr std::string_view kPressAKey = "<Press a key>";
-
-// The trap moves the program elsewhere: whatever the abandoned step had open
-// (a half-written capture or print channel too) is closed first, so the next
-// open of that channel starts clean.
-[[noreturn]] void ResumeAt(Paglet& p, Step step) {
-  p.files.CloseAll();
-  throw Resume{step};
-}
 
 void WaitAnyKey(Paglet& p) {
   int escaped = 0;
@@ -81,7 +76,7 @@ void WaitAnyKey(Paglet& p) {
   Text field = " ";
   EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 1, 12, result, field, 1,
             leftOut, homeAndEnd);
-  ResumeAt(p, Step::LeaveHelp);
+  throw Resume{Step::LeaveHelp};
 }
 
 // Only the name after the directory part decides whether it has an extension:
@@ -97,11 +92,11 @@ std::string_view NamePart(std::string_view spec) {
   Text& spec = p.program.fileSpec;
   if (!spec.empty() && spec.back() == '.') {
     spec += "*";
-    ResumeAt(p, Step::PickFirst);
+    throw Resume{Step::PickFirst};
   }
   if (NamePart(spec).find('.') == std::string_view::npos) {
     spec += ".*";
-    ResumeAt(p, Step::PickFirst);
+    throw Resume{Step::PickFirst};
   }
   // DosPrint stops at a "$" in the name: that is what the screen shows.
   p.console.DosPrint(Text(kCantFind) + spec + ".");
@@ -109,7 +104,7 @@ std::string_view NamePart(std::string_view spec) {
   p.console.DosPrint(kPressAnyKey);
   WaitAnyKey(p);
   spec.clear();
-  ResumeAt(p, Step::NewFileReset);
+  throw Resume{Step::NewFileReset};
 }
 
 }  // namespace
@@ -134,14 +129,17 @@ void ErrorTrap(Paglet& p, int code) {
     return;
   }
   if (code == failure::kInputPastEnd) return;
-  if (p.trap.probeResult == 3 &&
+  if (p.trap.probeResult == kProbeArmed &&
       (code == failure::kFileNotFound || code == failure::kFileAlreadyExists)) {
     p.trap.probeResult = code;
     return;
   }
 
   p.console.Beep();
-  p.files.Close(p.view.fileNumber);
+  // Every way on from here leaves the failing step: besides the viewed file,
+  // whatever it had open (a half-written capture or print channel) is closed,
+  // so that the next open of that channel starts clean.
+  p.files.CloseAll();
   if (code == failure::kFileNotFound && p.settings.helpMode) ReportMissingHelp(p);
 
   p.console.ClearTextWindow();
@@ -153,9 +151,9 @@ void ErrorTrap(Paglet& p, int code) {
   WaitAnyKey(p);
 
   ++p.trap.errorCount;
-  if (p.trap.errorCount < 2) ResumeAt(p, Step::NewFileReset);
+  if (p.trap.errorCount < 2) throw Resume{Step::NewFileReset};
   p.exitStatus = 1;
-  ResumeAt(p, Step::End);
+  throw Resume{Step::End};
 }
 
 }  // namespace paglet
