@@ -35,10 +35,17 @@ bool CurrentFolderHolds(std::string_view name) {
 }  // namespace
 
 std::string HelpDocumentName(const HostSettings& host) {
-  if (CurrentFolderHolds(kHelpDocument) || host.dataDir.empty()) return std::string(kHelpDocument);
+  const std::string bare(kHelpDocument);
+  if (CurrentFolderHolds(kHelpDocument) || host.dataDir.empty()) return bare;
+  std::error_code error;
+  // Without an installed copy the bare name fails as a missing file, which
+  // the error trap reports as the missing help document; a missing data
+  // folder would fail as a missing path instead.
+  const std::filesystem::path installed = std::filesystem::path(host.dataDir) / bare;
+  if (!std::filesystem::is_regular_file(installed, error)) return bare;
   // The data folder is a host path; the file services take DOS text.
   const std::string folder = Utf8ToCp437(host.dataDir).value_or(host.dataDir);
-  return folder + "/" + std::string(kHelpDocument);
+  return folder + "/" + bare;
 }
 
 }  // namespace paglet

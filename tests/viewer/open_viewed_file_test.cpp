@@ -149,6 +149,17 @@ TEST_F(Opening, HelpModeShowsHelpInReverseAndReadsTheDocumentHereFirst) {
   EXPECT_EQ(v.p().files.ReadLine(2), "installed");
 }
 
+// Not "Disk Error 76" for a data folder that was never installed.
+TEST_F(Opening, HelpDocumentMissingEverywhereIsReportedAsMissing) {
+  v.h.host.dataDir = (v.h.dir.path() / "not-installed").string();
+  v.Remake();
+  v.h.dir.Write("A.TXT", "file\n");
+  v.p().settings.helpMode = true;
+  v.h.keys.Press("x");
+  EXPECT_EQ(v.Open("A.TXT"), Step::LeaveHelp);
+  EXPECT_EQ(v.h.RowTrimmed(10), " Cannot find paglet.doc");
+}
+
 TEST_F(Opening, EmptySpecificationGoesBackToThePrompt) {
   v.p().program.fileSpec.clear();
   EXPECT_EQ(OpenViewedFile(v.p()), Step::NewFileReset);
