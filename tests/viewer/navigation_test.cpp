@@ -82,24 +82,43 @@ TEST_F(Navigation, TheLastByteOnAPageOfItsOwnIsFound) {
   EXPECT_EQ(First(), "y" + kMark);
 }
 
-// Page 2 opens with the third piece of a long line; reached again through
-// the table it opens with the same text, whatever the line ends are.
+// The first rows of page 2 after `keys`.
+std::vector<std::string> SecondPage(const std::string& text, const std::vector<KeyCode>& keys) {
+  test::Harness h;
+  h.dir.Write("A.TXT", text);
+  for (const KeyCode& k : keys) h.keys.Press(k);
+  h.Run("A.TXT");
+  EXPECT_EQ(h.paglet->view.pageIndex, 1);
+  return {h.RowTrimmed(2), h.RowTrimmed(3), h.RowTrimmed(4)};
+}
+
+// Page 2 opens inside a long line; reached again through the table it opens
+// with the same text, whatever the line ends, tabs widened before it, or the
+// line being the file's last.
 TEST(PageInsideALongLine, IsTheSameWhenReachedAgain) {
   std::string words;
   for (int i = 0; i < 40; ++i) words += "a" + std::to_string(100 + i) + " ";
   for (const std::string end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(std::to_string(end.size()) + " line-end bytes");
     const std::string text = Lines(22, end) + words + end + Lines(60, end);
-    for (const auto& keys : std::vector<std::vector<KeyCode>>{
-             {kPgDn}, {kPgDn, Key('s')}, {kPgDn, kPgDn, kPgUp}, {kCtrlPgDn, Key('5')}}) {
-      SCOPED_TRACE(std::to_string(end.size()) + " line-end bytes, " + std::to_string(keys.size()) + " keys");
-      test::Harness h;
-      h.dir.Write("A.TXT", text);
-      for (const KeyCode& k : keys) h.keys.Press(k);
-      h.Run("A.TXT");
-      EXPECT_EQ(h.paglet->view.pageIndex, 1);
-      EXPECT_EQ(h.RowTrimmed(2), words.substr(80, 79));
-      EXPECT_EQ(h.RowTrimmed(3), words.substr(160, 39) + kMark);
-    }
+    const std::vector<std::string> shown = SecondPage(text, {kPgDn});
+    EXPECT_EQ(shown[0], words.substr(80, 79));
+    EXPECT_EQ(shown[1], words.substr(160, 39) + kMark);
+    EXPECT_EQ(SecondPage(text, {kPgDn, Key('s')}), shown);
+    EXPECT_EQ(SecondPage(text, {kPgDn, kPgDn, kPgUp}), shown);
+    EXPECT_EQ(SecondPage(text, {kCtrlPgDn, Key('5')}), shown);
+
+    const std::string tabbed = Lines(22, end) + "a\tb\tc\t" + words + words + end + Lines(60, end);
+    const std::vector<std::string> tabbedShown = SecondPage(tabbed, {kPgDn});
+    EXPECT_EQ(SecondPage(tabbed, {kPgDn, Key('s')}), tabbedShown);
+    EXPECT_EQ(SecondPage(tabbed, {kPgDn, kPgDn, kPgUp}), tabbedShown);
+
+    std::string last = Lines(22, end);
+    for (int i = 0; i < 12; ++i) last += words;
+    const std::vector<std::string> lastShown = SecondPage(last, {kPgDn});
+    EXPECT_EQ(lastShown[0], words.substr(80, 79));
+    EXPECT_EQ(SecondPage(last, {kPgDn, Key('s')}), lastShown);
+    EXPECT_EQ(SecondPage(last, {kPgDn, kPgDn, kPgUp}), lastShown);
   }
 }
 
