@@ -110,11 +110,15 @@ class SequentialCutter {
   // With every byte read cut, a look at the next one: a Ctrl+Z there ends
   // the text as the end of the file does.
   bool TextRemains() {
-    if (pos_ < readEnd_) return true;
+    if (pos_ < readEnd_ || peekedAt_ == readEnd_) return true;
     if (!MoreToRead()) return false;
     char next = 0;
-    if (source_(readEnd_, std::span<char>(&next, 1)) == 0 || next == kCtrlZ) textEnded_ = true;
-    return !textEnded_;
+    if (source_(readEnd_, std::span<char>(&next, 1)) == 0 || next == kCtrlZ) {
+      textEnded_ = true;
+      return false;
+    }
+    peekedAt_ = readEnd_;
+    return true;
   }
 
   bool NeedsBlock() {
@@ -197,6 +201,7 @@ class SequentialCutter {
   std::int64_t base_ = 0;  // the file offset at storage_[index_]
   std::size_t index_ = 0;
   bool textEnded_ = false;
+  std::int64_t peekedAt_ = -1;  // where a byte of text was seen past those read
   std::int64_t lineEnd_ = -1;
   std::int64_t searchedTo_ = 0;
 };
@@ -345,23 +350,26 @@ void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length) {
   c.lines = lines;
 }
 
-// Hears screen-line ends and keeps the starts of the pages they end.
+// Counts screen lines and keeps the starts of the pages they end.
 struct PageFinder {
-  std::int64_t lines = 0;         // screen lines cut before, in the whole text
-  std::int64_t textLimit = 0;     // a page starts only before this
+  std::int64_t lines = 0;  // in the whole text
   std::vector<std::int64_t>* pages = nullptr;
 
-  void operator()(std::int64_t next) {
+  // A page ends every 23 lines, and the next one begins if text remains.
+  void Line(std::int64_t next, bool textRemains) {
     ++lines;
-    if (lines % kPageLines == 0 && next < textLimit) pages->push_back(next + 1);
+    if (lines % kPageLines == 0 && textRemains) pages->push_back(next + 1);
   }
 };
 
 void RecordChunk(Chunk& c) {
   c.pages.clear();
-  PageFinder finder{c.linesBefore, c.textEndsInData ? c.dataEnd : std::numeric_limits<std::int64_t>::max(),
-                    &c.pages};
-  CutChunk(c, finder);
+  PageFinder finder{c.linesBefore, &c.pages};
+  // Short of the text's end, every line ends before the data does.
+  auto line = [&finder, &c](std::int64_t next) {
+    finder.Line(next, !c.textEndsInData || next < c.dataEnd);
+  };
+  CutChunk(c, line);
 }
 
 // Workers that count and record chunks handed to them; joined on the way
@@ -553,7 +561,7 @@ class Scan {
   // its screen lines count before the next chunk's. False when stopped.
   bool ResumeFileLine(Chunk& c) {
     SequentialCutter cutter(source_, length_, tuning_.streamBlockBytes, c.resumeAt);
-    PageFinder finder{lines_, std::numeric_limits<std::int64_t>::max(), &c.resumedPages};
+    PageFinder finder{lines_, &c.resumedPages};
     while (true) {
       while (cutter.NeedsBlock()) {
         if (!cutter.ReadBlock()) break;
@@ -561,8 +569,7 @@ class Scan {
       }
       if (!cutter.TextRemains()) break;
       const bool fileLineEnded = cutter.CutLine();
-      finder.textLimit = cutter.TextRemains() ? std::numeric_limits<std::int64_t>::max() : cutter.pos();
-      finder(cutter.pos());
+      finder.Line(cutter.pos(), cutter.TextRemains());
       if (fileLineEnded) break;
     }
     lines_ = finder.lines;
