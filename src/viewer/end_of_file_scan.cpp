@@ -110,8 +110,9 @@ class SequentialCutter {
   // With every byte read cut, a look at the next one: a Ctrl+Z there ends
   // the text as the end of the file does.
   bool TextRemains() {
-    if (pos_ < readEnd_ || peekedAt_ == readEnd_) return true;
+    if (pos_ < readEnd_) return true;
     if (!MoreToRead()) return false;
+    if (peekedAt_ == readEnd_) return true;
     char next = 0;
     if (source_(readEnd_, std::span<char>(&next, 1)) == 0 || next == kCtrlZ) {
       textEnded_ = true;
