@@ -81,29 +81,29 @@ void WaitAnyKey(Paglet& p) {
 
 // Only the name after the directory part decides whether it has an extension:
 // a folder such as "..\" or "C:\MY.DIR\" says nothing about the file.
-std::string_view NamePart(std::string_view spec) {
-  const std::size_t last = spec.find_last_of("\\:");
-  return last == std::string_view::npos ? spec : spec.substr(last + 1);
+std::string_view NamePart(std::string_view path) {
+  const std::size_t last = path.find_last_of("\\:");
+  return last == std::string_view::npos ? path : path.substr(last + 1);
 }
 
 // A file to view was not found: a name without an extension becomes a
 // pattern for the picker; one with an extension is reported.
 [[noreturn]] void MissingFile(Paglet& p) {
-  Text& spec = p.program.fileSpec;
-  if (!spec.empty() && spec.back() == '.') {
-    spec += "*";
+  Text& name = p.program.fileSpec;
+  if (!name.empty() && name.back() == '.') {
+    name += "*";
     throw Resume{Step::PickFirst};
   }
-  if (NamePart(spec).find('.') == std::string_view::npos) {
-    spec += ".*";
+  if (NamePart(name).find('.') == std::string_view::npos) {
+    name += ".*";
     throw Resume{Step::PickFirst};
   }
   // DosPrint stops at a "$" in the name: that is what the screen shows.
-  p.console.DosPrint(Text(kCantFind) + spec + ".");
+  p.console.DosPrint(Text(kCantFind) + name + ".");
   p.console.SetCursorPos(BiosPos{0, 4});
   p.console.DosPrint(kPressAnyKey);
   WaitAnyKey(p);
-  spec.clear();
+  name.clear();
   throw Resume{Step::NewFileReset};
 }
 

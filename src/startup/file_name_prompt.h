@@ -1,5 +1,5 @@
 #pragma once
-// The file-name prompt and the taking apart of a file specification entry.
+// The file-name prompt and the taking apart of what was entered.
 
 #include "startup/paglet.h"
 

@@ -108,7 +108,7 @@ TEST_F(TrapTest, ClosesEveryChannelBeforeMovingOn) {
 // A name that is not found becomes a pattern when it has no extension.
 TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
   const struct {
-    const char* spec;
+    const char* entry;
     const char* pattern;
   } cases[] = {
       {"NOTES.", "NOTES.*"},
@@ -118,8 +118,8 @@ TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
       {"OLD.DIR\\NOTES", "OLD.DIR\\NOTES.*"},
   };
   for (const auto& c : cases) {
-    p().program.fileSpec = c.spec;
-    EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::PickFirst) << c.spec;
+    p().program.fileSpec = c.entry;
+    EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::PickFirst) << c.entry;
     EXPECT_EQ(p().program.fileSpec, c.pattern);
   }
   EXPECT_EQ(h.keys.tones.size(), std::size(cases));
@@ -172,7 +172,7 @@ TEST(TrapReportTest, MissingFileIsReportedThenThePromptOffersNothing) {
 
 TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
   const struct {
-    const char* spec;
+    const char* entry;
     const char* report;
   } cases[] = {
       {"SUB.DIR", "Disk Error  75"},       // a folder
@@ -189,18 +189,18 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
   for (const auto& c : cases) {
     Harness h;
     fill(h);
-    h.Run(c.spec);
-    EXPECT_EQ(h.RowTrimmed(2), c.report) << c.spec;
-    EXPECT_EQ(h.RowTrimmed(12), " <Press a key>") << c.spec;
-    EXPECT_EQ(h.keys.tones.size(), 1u) << c.spec;
+    h.Run(c.entry);
+    EXPECT_EQ(h.RowTrimmed(2), c.report) << c.entry;
+    EXPECT_EQ(h.RowTrimmed(12), " <Press a key>") << c.entry;
+    EXPECT_EQ(h.keys.tones.size(), 1u) << c.entry;
 
     // A key: the prompt, offering the name again.
     Harness after;
     fill(after);
     after.keys.Press("x");
-    after.Run(c.spec);
-    EXPECT_EQ(after.paglet->trap.errorCount, 1) << c.spec;
-    EXPECT_EQ(after.RowTrimmed(1), std::string("Enter pathname of file to print: ") + c.spec);
+    after.Run(c.entry);
+    EXPECT_EQ(after.paglet->trap.errorCount, 1) << c.entry;
+    EXPECT_EQ(after.RowTrimmed(1), std::string("Enter pathname of file to print: ") + c.entry);
   }
 }
 
