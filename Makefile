@@ -16,7 +16,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 run: build
-	PAGLET_DATA_DIR=$(CURDIR)/doc $(BUILD)/paglet doc/paglet.doc
+	$(BUILD)/paglet doc/paglet.doc
 
 bench: build
 	bench/run $(BUILD)

@@ -1,5 +1,6 @@
 // The launcher: the host's command line in, PAGLET on the terminal.
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,25 @@
 #include "startup/paglet.h"
 #include "startup/step_loop.h"
 #include "terminal/terminal_backend.h"
+
+namespace {
+
+// Where paglet.doc is found after the current folder: the installed data
+// folder, else one beside the program (a moved installation, or the build
+// tree's copy), so a program that was never installed still has its help.
+std::string DataDir() {
+  namespace fs = std::filesystem;
+  const fs::path installed = PAGLET_DATA_DIR;
+  if (fs::exists(installed / "paglet.doc")) return installed.string();
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
+  for (const fs::path& beside : {program / ".." / "share" / "paglet", program / "share" / "paglet"}) {
+    if (fs::exists(beside / "paglet.doc", error)) return fs::weakly_canonical(beside, error).string();
+  }
+  return installed.string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace paglet;
@@ -26,7 +46,7 @@ int main(int argc, char** argv) {
     case LaunchRequest::Kind::Run:
       break;
   }
-  HostSettings host = HostSettingsFromEnvironment(PAGLET_DATA_DIR);
+  HostSettings host = HostSettingsFromEnvironment(DataDir());
   try {
     TerminalBackend terminal(TerminalOptions{host.noColor, host.speech});
     Pc pc(terminal);
