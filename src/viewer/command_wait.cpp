@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "output/print_file.h"
 #include "viewer/announce.h"
 #include "viewer/navigation.h"
 #include "viewer/toggles.h"
@@ -135,6 +136,20 @@ Step ShowAgain(Paglet& p, const CommandKey&) {
   return Step::ReadStep;
 }
 
+// The page end can be left as before: the read position is kept, and the
+// message field says "<More>" even where it said "<End of File>".
+Step Print(Paglet& p, const CommandKey&) {
+  const int file = p.view.fileNumber;
+  const std::int64_t kept = p.files.Position(file);
+  PrintFile(p, file, p.settings.printerDevice);
+  p.view.messageText = "<More>";
+  const BiosPos cursor = p.console.GetCursorPos();
+  p.console.ShowStatusField(p.view.messageText, kMessageColumn);
+  p.console.SetCursorPos(cursor);
+  p.files.SetPosition(file, kept);
+  return Step::CommandWait;
+}
+
 Step LeaveDocument(const Paglet& p) { return p.settings.helpMode ? Step::LeaveHelp : Step::LeaveFile; }
 
 Step Leave(Paglet& p, const CommandKey&) { return LeaveDocument(p); }
@@ -161,6 +176,7 @@ constexpr Command kCommands[] = {
     {Letter<'/', '?'>, false, KeyLine},
     {Letter<'L'>, false, ToggleKeyAction},
     {Letter<'N'>, false, ToggleKeyAction},
+    {Letter<'P'>, false, Print},
     {Letter<'R'>, false, ToggleKeyAction},
     {Letter<'S'>, false, ShowAgain},
     {Letter<'T'>, false, ToggleKeyAction},

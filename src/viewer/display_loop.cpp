@@ -12,7 +12,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kMessageColumn = 63;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -8,7 +8,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kMessageColumn = 63;
 constexpr std::string_view kBlankLineMark = "\xFE";
 
 struct WaitedKey {

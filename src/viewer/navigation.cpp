@@ -8,7 +8,7 @@
 namespace paglet {
 namespace {
 
-constexpr int kMessageColumn = 65;
+constexpr int kMessageFieldColumn = 65;
 constexpr std::size_t kMessageCells = 16;
 
 // The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
@@ -50,7 +50,7 @@ Step NextPage(Paglet& p) {
   // Blank what no key has cleared yet: "<More>" at a page end that did not
   // wait, or the message of the N key that just turned non-stop on.
   con.SetColours(0, 7);
-  con.MoveCursor(25, kMessageColumn);
+  con.MoveCursor(25, kMessageFieldColumn);
   con.WriteText(Text(std::min(v.messageText.size(), kMessageCells), ' '));
   con.SetColours(p.program.normalFg, p.program.normalBg);
 

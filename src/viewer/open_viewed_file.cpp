@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "output/print_file.h"
 #include "startup/start_up.h"
 #include "viewer/help_document.h"
 #include "viewer/navigation.h"
@@ -83,6 +84,10 @@ Step OpenViewedFileAtStatus(Paglet& p) {
   con.SetTextWindow();
   WriteLengthField(p, p.files.Length(v.fileNumber));
   con.SetTextWindow(2, 24);
+  if (p.settings.printOnOpen) {
+    PrintFile(p, v.fileNumber, p.settings.printerDevice);
+    p.files.SetPosition(v.fileNumber, 1);
+  }
 
   v.baseName = BaseName(p.program.fileSpec, p.program.dirPart);
   WriteOpeningStatus(p);

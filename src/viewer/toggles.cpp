@@ -10,7 +10,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kMessageColumn = 63;
 
 enum class CursorAfter {
   Review,         // back to the review cursor

@@ -10,6 +10,8 @@ namespace paglet {
 using Text = std::string;  // CP437
 
 inline constexpr int kPageLines = 23;
+// The status message field, columns 65-80, is written from this start column.
+inline constexpr int kMessageColumn = 63;
 
 struct ViewState {
   int fileNumber = 1;  // 1 the viewed file, 2 the help document

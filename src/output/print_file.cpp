@@ -1,0 +1,61 @@
+#include "output/print_file.h"
+
+#include <algorithm>
+
+#include "viewer/line_layout.h"
+#include "viewer/view_state.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kPrinterChannel = 3;
+constexpr std::size_t kPrintWidth = 80;
+constexpr std::string_view kPrinting = "Printing";
+constexpr std::string_view kPrintFinished = "Print Finished";
+constexpr std::string_view kFormFeed = "\f";
+
+void PrintLine(Paglet& p, std::string_view line) {
+  while (line.size() > kPrintWidth) {
+    const std::size_t cut = PrintBreak(line);
+    p.files.WriteRecord(kPrinterChannel, line.substr(0, cut));
+    line.remove_prefix(cut);
+  }
+  p.files.WriteRecord(kPrinterChannel, line);
+}
+
+}  // namespace
+
+std::size_t PrintBreak(std::string_view line) {
+  // A break never falls inside a run of blanks: after a word the break
+  // comes at the run's first blank, and the rest begins the next line.
+  for (std::size_t i = std::min(line.size(), kPrintWidth); i >= 1; --i) {
+    const bool breaks = IsBreakCharacter(static_cast<unsigned char>(line[i - 1]));
+    if (breaks && (i == 1 || line[i - 2] != ' ')) return i;
+  }
+  return kPrintWidth;
+}
+
+void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
+  Console& con = p.console;
+  const BiosPos cursor = con.GetCursorPos();
+  con.SetCursorShape(kCursorHidden);
+  con.ShowStatusField(kPrinting, kMessageColumn);
+  con.SetCursorPos(cursor);
+
+  p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output);
+  p.files.SetPosition(fileNumber, 1);
+  for (;;) {
+    // Polled once per file line: Escape stops before the next one is read.
+    const KeyCode key = con.PollKey();
+    if (key == KeyCode(1, key::kEscape) || p.files.AtEnd(fileNumber)) break;
+    PrintLine(p, p.files.ReadLine(fileNumber));
+  }
+  p.files.WriteRecord(kPrinterChannel, kFormFeed);
+  p.files.Close(kPrinterChannel);
+
+  con.ShowStatusField(kPrintFinished, kMessageColumn);
+  con.ShortPause();
+  con.SetCursorShape(p.program.cursorShape);
+}
+
+}  // namespace paglet
