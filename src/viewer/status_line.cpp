@@ -8,6 +8,7 @@ namespace paglet {
 namespace {
 
 constexpr int kStatusRow = 25;
+constexpr int kBytesColumn = 15;  // "Bytes: " ends the page number's field
 constexpr int kPercentEnd = 35;
 constexpr std::size_t kNameCells = 12;
 constexpr std::int64_t kNoLengthFrom_K = 1000;
@@ -63,7 +64,7 @@ void WriteOpeningStatus(Paglet& p) {
   con.SetColours(0, 7);
   con.MoveCursor(kStatusRow, 2);
   con.WriteText("Page: 0");
-  BlanksUpTo(con, 15);
+  BlanksUpTo(con, kBytesColumn);
   con.WriteText("Bytes: 0");
   // Right-aligned as at every page end, so a two-digit figure leaves no
   // stray "%" for the next update to strand.
@@ -88,6 +89,8 @@ void UpdateStatusLine(Paglet& p) {
   con.SetColours(0, 7);
   con.MoveCursor(kStatusRow, 8);
   con.WriteText(LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1) + "  ");
+  // Two blanks alone would leave a digit of page 1000 behind page 1.
+  BlanksUpTo(con, kBytesColumn);
   const std::int64_t position = p.files.Position(file);
   con.MoveCursor(kStatusRow, 22);
   con.WriteText(LongToText(position) + "  ");

@@ -62,6 +62,7 @@ TEST(NavigationKeys, GoWhereTheySay) {
       {"Ctrl+PgUp on the first page does nothing", 10, {kCtrlPgUp}, 0},
       {"Ctrl+PgDn on one page shows it again", 10, {kCtrlPgDn}, 0},
       {"a digit on one page shows it again", 10, {Key('7')}, 0},
+      {"Ctrl+PgUp from page 1001 leaves no digit of it", 23001, {kCtrlPgDn, kCtrlPgUp}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +72,10 @@ TEST(NavigationKeys, GoWhereTheySay) {
     h.Run("A.TXT");
     EXPECT_EQ(h.paglet->view.pageIndex, c.page);
     EXPECT_EQ(h.RowTrimmed(2), Line(c.page * 23 + 1));
-    EXPECT_EQ(h.Row(25).substr(1, 10), "Page: " + std::to_string(c.page + 1) + std::string(3, ' '));
+    // The whole number field up to "Bytes: " in column 15.
+    std::string pageField = "Page: " + std::to_string(c.page + 1);
+    pageField.resize(13, ' ');
+    EXPECT_EQ(h.Row(25).substr(1, 13), pageField);
     EXPECT_EQ(h.keys.waits, static_cast<int>(c.keys.size()) + 1);
   }
 }
