@@ -87,15 +87,19 @@ void UpdateStatusLine(Paglet& p) {
   Console& con = p.console;
   const int file = p.view.fileNumber;
   con.SetColours(0, 7);
+  // Each figure is followed by blanks up to the next field, never into it:
+  // two blanks alone would leave a digit of page 1000 behind page 1, and a
+  // page number of six digits or a byte count of ten (files of a few
+  // hundred megabytes) would run into "Bytes: " and the "%".
   con.MoveCursor(kStatusRow, 8);
-  con.WriteText(LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1) + "  ");
-  // Two blanks alone would leave a digit of page 1000 behind page 1.
+  con.WriteText(LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1));
   BlanksUpTo(con, kBytesColumn);
   const std::int64_t position = p.files.Position(file);
-  con.MoveCursor(kStatusRow, 22);
-  con.WriteText(LongToText(position) + "  ");
   const std::int64_t percent = Percentage(position, p.files.Length(file));
+  con.MoveCursor(kStatusRow, 22);
+  con.WriteText(LongToText(position));
   BlanksUpTo(con, PercentColumn(percent));
+  con.MoveCursor(kStatusRow, PercentColumn(percent));
   con.WriteText(LongToText(percent));
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }

@@ -203,6 +203,22 @@ TEST_F(PageEndFigures, ThirtyMegabyteFileShowsItsTruePercentage) {
   for (int column = 1; column <= 39; ++column) EXPECT_EQ(v.h.At(25, column).attr, kFrameAttr);
 }
 
+TEST_F(PageEndFigures, FiguresOfAGigabyteFileStayInTheirFields) {
+  OpenFileOfSize("HUGE.DAT", 1073804536);
+  Paglet& p = v.p();
+  p.view.pageIndex = 993362;
+  p.files.SetPosition(1, 1073804537);
+  UpdateStatusLine(p);
+  EXPECT_EQ(StatusCells(1, 39), RowWith({{2, "Page: 993363"}, {15, "Bytes: 1073804537"}, {33, "100%"}})
+                                    .substr(0, 39));
+
+  p.view.pageIndex = 496681;
+  p.files.SetPosition(1, 536779106);
+  UpdateStatusLine(p);
+  EXPECT_EQ(StatusCells(1, 39), RowWith({{2, "Page: 496682"}, {15, "Bytes: 536779106"}, {34, "49%"}})
+                                    .substr(0, 39));
+}
+
 TEST_F(PageEndFigures, SmallFileReadToItsEndShowsAHundred) {
   v.h.dir.Write("TEN.TXT", "123456789\n");
   Open("TEN.TXT");
