@@ -3,15 +3,12 @@
 // the scan code for an extended key. Empty means no key.
 
 #include <string>
-#include <string_view>
 
 namespace paglet {
 
 using KeyCode = std::string;
 
 inline KeyCode ExtendedKey(unsigned char scan) { return KeyCode{'\0', static_cast<char>(scan)}; }
-
-inline bool IsExtended(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
 
 namespace scan {
 inline constexpr unsigned char kF1 = 59;  // F1..F10 are 59..68

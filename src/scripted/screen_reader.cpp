@@ -1,7 +1,5 @@
 #include "scripted/screen_reader.h"
 
-#include "pc/cp437.h"
-
 namespace paglet {
 
 Cell CellAt(const Video& video, int row, int column, int page) {
@@ -14,14 +12,6 @@ std::string RowText(const Video& video, int row, int page) {
     text += static_cast<char>(CellAt(video, row, column, page).ch);
   }
   return text;
-}
-
-std::string RowUtf8(const Video& video, int row, int page) {
-  std::string text = RowText(video, row, page);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  std::string out;
-  for (const char c : text) AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(c)));
-  return out;
 }
 
 std::vector<std::uint8_t> RowAttrs(const Video& video, int row, int page) {

@@ -12,8 +12,6 @@ namespace paglet {
 Cell CellAt(const Video& video, int row, int column, int page = 0);
 // The row's characters in CP437, all 80 of them.
 std::string RowText(const Video& video, int row, int page = 0);
-// The same in UTF-8 with trailing blanks removed, for readable test output.
-std::string RowUtf8(const Video& video, int row, int page = 0);
 std::vector<std::uint8_t> RowAttrs(const Video& video, int row, int page = 0);
 
 // Records every write of the BIOS character stream.

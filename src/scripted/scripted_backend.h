@@ -28,7 +28,7 @@ class ScriptedBackend : public Backend {
 
   bool ScriptDone() const { return keys_.empty(); }
 
-  void Attach(const Video& video) override { video_ = &video; }
+  void Attach(const Video&) override {}
   KeyCode PollKey() override;
   void WaitForKey() override;
   double TimeOfDay() override;
@@ -47,7 +47,6 @@ class ScriptedBackend : public Backend {
     bool ready = false;  // typed ahead, or released by a wait
   };
   std::deque<Entry> keys_;
-  const Video* video_ = nullptr;
 };
 
 }  // namespace paglet

@@ -16,14 +16,9 @@ inline constexpr std::string_view kKeyLine =
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
 inline constexpr std::array<std::string_view, 2> kOnOffWords = {"ON", "OFF"};
 inline constexpr std::array<int, 9> kTabStops = {7, 15, 23, 31, 39, 47, 55, 63, 71};
-inline constexpr std::array<std::string_view, 6> kDosMenuCaptions = {
-    "Copy this file", "Delete this file", "directory Listing",
-    "Rename this file", "Shell to dos", "program Version"};
 
 inline constexpr std::uint16_t kNormalShapeColour = 0x0607;
 inline constexpr std::uint16_t kNormalShapeMono = 0x0B0C;
-inline constexpr std::uint16_t kBlockShape = 0x0107;
-inline constexpr std::uint16_t kLowerHalfShape = 0x0407;
 
 // A setting's state after a toggle, as its status message says it.
 inline std::string_view OnOffWord(bool on) { return kOnOffWords[on ? 0 : 1]; }

@@ -1,6 +1,6 @@
 #pragma once
 // The named steps of the program. Each step is a function that does its work
-// and returns the step that runs next; one loop runs them (RunSteps).
+// and returns the step that runs next; one loop runs them (RunPaglet).
 
 namespace paglet {
 

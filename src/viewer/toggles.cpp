@@ -10,7 +10,6 @@
 namespace paglet {
 namespace {
 
-
 enum class CursorAfter {
   Review,         // back to the review cursor
   Taken,          // where it stood before the toggle
@@ -45,8 +44,6 @@ const ToggleKey* Find(char key) {
 }
 
 }  // namespace
-
-bool IsToggleKey(char key) { return Find(key) != nullptr; }
 
 void Toggle(Paglet& p, char key) {
   const ToggleKey* toggle = Find(key);
