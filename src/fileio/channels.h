@@ -26,6 +26,9 @@ enum class OpenMode {
 };
 
 inline constexpr int kChannelCount = 3;
+inline constexpr int kViewedFileChannel = 1;
+inline constexpr int kHelpChannel = 2;
+inline constexpr int kPrinterChannel = 3;
 
 class Channels {
  public:

@@ -8,7 +8,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kPrinterChannel = 3;
 constexpr std::size_t kPrintWidth = 80;
 constexpr std::string_view kPrinting = "Printing";
 constexpr std::string_view kPrintFinished = "Print Finished";

@@ -11,8 +11,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kHelpChannel = 2;
-constexpr int kFileChannel = 1;
 constexpr int kLastTextRow = kPageLines;  // 0-based: screen row 24
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr std::size_t kNameCells = 12;
@@ -106,7 +104,7 @@ Step ToggleKeyAction(Paglet& p, const CommandKey& k) {
 }
 
 Step Help(Paglet& p, const CommandKey&) {
-  p.files.Close(kFileChannel);
+  p.files.Close(kViewedFileChannel);
   p.settings.helpMode = true;
   p.view.messageText = kHelpField;
   p.console.ShowStatusField(p.view.messageText, kNameFieldStart);
@@ -239,7 +237,7 @@ Step LeaveHelp(Paglet& p) {
   ViewState& v = p.view;
   p.files.Close(kHelpChannel);
   p.settings.helpMode = false;
-  v.fileNumber = kFileChannel;
+  v.fileNumber = kViewedFileChannel;
   p.pages.endKnown = false;
 
   con.ClearTextWindow();

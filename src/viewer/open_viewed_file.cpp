@@ -11,9 +11,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kHelpChannel = 2;
-constexpr int kFileChannel = 1;
-
 // The key-line letters, each red while its setting is where its option
 // letter puts it.
 struct IndicatorLetter {
@@ -70,8 +67,8 @@ Step OpenViewedFileAtOpen(Paglet& p) {
     p.view.fileNumber = kHelpChannel;
     p.files.Open(HelpDocumentName(p.dos.settings()), kHelpChannel, OpenMode::Input);
   } else {
-    p.view.fileNumber = kFileChannel;
-    p.files.Open(p.program.fileSpec, kFileChannel, OpenMode::Input);
+    p.view.fileNumber = kViewedFileChannel;
+    p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
   }
   return OpenViewedFileAtStatus(p);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fileio/channels.h"
+
 namespace paglet {
 
 using Text = std::string;  // CP437
@@ -14,7 +16,7 @@ inline constexpr int kPageLines = 23;
 inline constexpr int kMessageColumn = 63;
 
 struct ViewState {
-  int fileNumber = 1;  // 1 the viewed file, 2 the help document
+  int fileNumber = kViewedFileChannel;  // or kHelpChannel
   Text baseName;
   std::int32_t pageIndex = 0;
   int screenRow = 1;  // 0-based screen row of the line being written
