@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kWholeScreenBottom = 24;
 constexpr int kStatusRow = 25;
-constexpr std::uint8_t kReverseVideo = 112;
 constexpr double kShortPause_s = 0.15;
 constexpr double kDay_s = 86400.0;
 

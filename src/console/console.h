@@ -25,6 +25,10 @@ namespace paglet {
 
 using Text = std::string;  // CP437
 
+// Black on light grey (0 on 7): the status fields, reverse-video marks and
+// the frame rows they stand on.
+inline constexpr std::uint8_t kReverseVideo = 112;
+
 // Its decimal digits, with a leading "-" when negative.
 Text LongToText(std::int64_t value);
 

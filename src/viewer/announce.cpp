@@ -5,7 +5,6 @@
 namespace paglet {
 namespace {
 
-constexpr std::uint8_t kFrameAttr = 112;
 constexpr std::int64_t kNoLengthFrom_K = 1000;
 
 void Pauses(Console& con, int count) {
@@ -36,13 +35,13 @@ void AnnounceStatus(Paglet& p) {
   int row = 25;
   con.SetCursorPos(BiosPos{1, 24});
   con.PutTextAttr(2, row, "Page: " + LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1),
-                  kFrameAttr);
+                  kReverseVideo);
   Pauses(con, 3);
 
   const std::int64_t position = p.files.Position(file);
   row = 25;
   con.SetCursorPos(BiosPos{14, 24});
-  con.PutTextAttr(15, row, "Bytes: " + LongToText(position), kFrameAttr);
+  con.PutTextAttr(15, row, "Bytes: " + LongToText(position), kReverseVideo);
 
   const std::int64_t length = p.files.Length(file);
   const std::int64_t percent = Percentage(position, length);
@@ -55,7 +54,7 @@ void AnnounceStatus(Paglet& p) {
   if (size_K < kNoLengthFrom_K) {
     Pauses(con, 3);
     row = 1;
-    con.PutTextAttr(70, row, "Len: " + LongToText(size_K) + "K", kFrameAttr);
+    con.PutTextAttr(70, row, "Len: " + LongToText(size_K) + "K", kReverseVideo);
   }
   con.SetCursorPos(saved);
 }
