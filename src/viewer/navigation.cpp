@@ -8,9 +8,6 @@
 namespace paglet {
 namespace {
 
-constexpr int kMessageFieldColumn = 65;
-constexpr std::size_t kMessageCells = 16;
-
 // The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
 ScanKey PollScanKey(Console& con) {
   const KeyCode key = con.PollKey();

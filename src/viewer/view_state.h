@@ -12,8 +12,11 @@ namespace paglet {
 using Text = std::string;  // CP437
 
 inline constexpr int kPageLines = 23;
-// The status message field, columns 65-80, is written from this start column.
-inline constexpr int kMessageColumn = 63;
+// The status message field, columns 65-80 of row 25; ShowStatusField
+// writes it from kMessageColumn, two columns before it.
+inline constexpr int kMessageFieldColumn = 65;
+inline constexpr std::size_t kMessageCells = 16;
+inline constexpr int kMessageColumn = kMessageFieldColumn - 2;
 
 struct ViewState {
   int fileNumber = kViewedFileChannel;  // or kHelpChannel
