@@ -5,8 +5,6 @@
 namespace paglet {
 namespace {
 
-constexpr std::int64_t kNoLengthFrom_K = 1000;
-
 void Pauses(Console& con, int count) {
   for (int i = 0; i < count; ++i) con.ShortPause();
 }

@@ -6,6 +6,7 @@
 #include "output/print_file.h"
 #include "viewer/announce.h"
 #include "viewer/navigation.h"
+#include "viewer/status_line.h"
 #include "viewer/toggles.h"
 
 namespace paglet {
@@ -13,9 +14,6 @@ namespace {
 
 constexpr int kLastTextRow = kPageLines;  // 0-based: screen row 24
 constexpr int kLastColumn = kScreenColumns - 1;
-constexpr std::size_t kNameCells = 12;
-constexpr int kNameFieldStart = 45;  // the name, or "HELP", from column 47
-constexpr std::string_view kHelpField = "HELP        ";
 
 // The key wait upper-cases the scan code of an extended key too: Ctrl+PgDn's
 // 118, a lower-case v, arrives as 86, which is also Shift+F3's code. So
@@ -241,9 +239,7 @@ Step LeaveHelp(Paglet& p) {
   p.pages.endKnown = false;
 
   con.ClearTextWindow();
-  Text name = v.baseName.substr(0, kNameCells);
-  name.resize(kNameCells, ' ');
-  con.ShowStatusField(name, kNameFieldStart);
+  con.ShowStatusField(NameField(v.baseName), kNameFieldStart);
   v.screenRow = 1;
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});

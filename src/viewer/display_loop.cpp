@@ -6,8 +6,8 @@
 #include "startup/start_up.h"
 #include "viewer/display_stops.h"
 #include "viewer/line_layout.h"
-#include "viewer/open_viewed_file.h"
 #include "viewer/page_writer.h"
+#include "viewer/status_line.h"
 
 namespace paglet {
 namespace {

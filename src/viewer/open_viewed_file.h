@@ -8,7 +8,5 @@ namespace paglet {
 Step OpenViewedFile(Paglet& p);          // the frame entry
 Step OpenViewedFileAtOpen(Paglet& p);    // the open entry
 Step OpenViewedFileAtStatus(Paglet& p);  // the status entry
-// The page, byte and percentage figures at every page end.
-void UpdateStatusLine(Paglet& p);
 
 }  // namespace paglet

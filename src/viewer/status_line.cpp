@@ -1,9 +1,5 @@
 #include "viewer/status_line.h"
 
-#include <string_view>
-
-#include "viewer/open_viewed_file.h"
-
 namespace paglet {
 namespace {
 
@@ -11,8 +7,6 @@ constexpr int kStatusRow = 25;
 constexpr int kBytesColumn = 15;  // "Bytes: " ends the page number's field
 constexpr int kPercentEnd = 35;
 constexpr std::size_t kNameCells = 12;
-constexpr std::int64_t kNoLengthFrom_K = 1000;
-constexpr std::string_view kHelpField = "HELP        ";
 
 // Blanks from the text cursor up to the column before `column`.
 void BlanksUpTo(Console& con, int column) {
@@ -21,6 +15,12 @@ void BlanksUpTo(Console& con, int column) {
 }
 
 }  // namespace
+
+Text NameField(std::string_view baseName) {
+  Text name(baseName.substr(0, kNameCells));
+  name.resize(kNameCells, ' ');
+  return name;
+}
 
 std::int64_t Percentage(std::int64_t position, std::int64_t length) {
   if (length <= 0 || position <= 0) return 0;
@@ -74,12 +74,10 @@ void WriteOpeningStatus(Paglet& p) {
   con.WriteText("File: ");
 
   if (p.settings.helpMode) {
-    con.ShowStatusField(kHelpField, 45);
+    con.ShowStatusField(kHelpField, kNameFieldStart);
   } else {
-    Text name = p.view.baseName.substr(0, kNameCells);
-    name.resize(kNameCells, ' ');
-    con.MoveCursor(kStatusRow, 47);
-    con.WriteText(name);
+    con.MoveCursor(kStatusRow, kNameFieldColumn);
+    con.WriteText(NameField(p.view.baseName));
   }
 }
 

@@ -3,10 +3,19 @@
 // percentage and name fields of the status line on row 25.
 
 #include <cstdint>
+#include <string_view>
 
 #include "startup/paglet.h"
 
 namespace paglet {
+
+// The name field: the document's name in 12 cells from column 47, or
+// kHelpField; ShowStatusField writes it from kNameFieldStart.
+inline constexpr int kNameFieldColumn = 47;
+inline constexpr int kNameFieldStart = kNameFieldColumn - 2;
+inline constexpr std::string_view kHelpField = "HELP        ";
+// From this size on the length field stays blank.
+inline constexpr std::int64_t kNoLengthFrom_K = 1000;
 
 // How far into the file the next unread byte is, in whole percent: 0 for an
 // empty file, never above 100. Exact for any 64-bit length.
@@ -20,5 +29,9 @@ void WriteLengthField(Paglet& p, std::int64_t length);
 // The status line as a document opens: page and bytes 0, the percentage of
 // the next unread byte, and the name field (or "HELP").
 void WriteOpeningStatus(Paglet& p);
+// The page, byte and percentage figures at every page end.
+void UpdateStatusLine(Paglet& p);
+// The name cut or blank-padded to the name field's 12 cells.
+Text NameField(std::string_view baseName);
 
 }  // namespace paglet
