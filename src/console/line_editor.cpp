@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "pc/cp437.h"
+
 namespace paglet {
 namespace {
 
@@ -203,9 +205,7 @@ void WaitKey(Console& console, std::uint16_t normalShape, int& escaped, int& pag
   Text fieldText;
   int homeAndEnd = 0;
   EditField(console, normalShape, escaped, 1, pageUp, 79, 25, result, fieldText, 0, leftOut, homeAndEnd);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  result = UpperCaseAz(result);
 }
 
 }  // namespace paglet

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "pc/cp437.h"
+
 namespace paglet {
 namespace {
 
 constexpr std::string_view kShortNamePunctuation = "!#$%&'()-@^_`{}~";
 constexpr std::string_view kNeverInNames = "\"*:<>?|";
-
-char UpperAz(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -65,17 +65,6 @@ bool IsValidNewName(std::string_view component) {
     return static_cast<unsigned char>(c) < 32 || IsSeparator(c) ||
            kNeverInNames.find(c) != std::string_view::npos;
   });
-}
-
-Text UpperCaseAz(std::string_view text) {
-  Text upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), UpperAz);
-  return upper;
-}
-
-bool EqualIgnoringAzCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAz(x) == UpperAz(y); });
 }
 
 }  // namespace paglet

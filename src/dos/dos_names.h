@@ -1,6 +1,6 @@
 #pragma once
-// DOS names as texts: their parts, what DOS allows in them, and the
-// comparisons DOS makes (a-z without regard to case).
+// DOS names as texts: their parts and what DOS allows in them. DOS compares
+// them without regard to a-z case (pc/cp437.h).
 
 #include <optional>
 #include <string>
@@ -40,8 +40,5 @@ bool IsValidShortName(std::string_view name);
 // characters and none of " * : < > ? |. Long names are allowed: the host
 // keeps them as given.
 bool IsValidNewName(std::string_view component);
-
-Text UpperCaseAz(std::string_view text);
-bool EqualIgnoringAzCase(std::string_view a, std::string_view b);
 
 }  // namespace paglet

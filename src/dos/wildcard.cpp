@@ -1,8 +1,9 @@
 #include "dos/wildcard.h"
 
 #include <array>
+#include <string>
 
-#include "dos/dos_names.h"
+#include "pc/cp437.h"
 
 namespace paglet {
 namespace {
@@ -27,10 +28,10 @@ Positions Expand(std::string_view name) {
   Positions positions;
   positions.fill(' ');
   const std::size_t dot = name.find('.');
-  const Text upper = UpperCaseAz(name.substr(0, dot));
+  const std::string upper = UpperCaseAz(name.substr(0, dot));
   Fill(upper, positions.data(), kNamePositions);
   if (dot != std::string_view::npos) {
-    const Text extension = UpperCaseAz(name.substr(dot + 1));
+    const std::string extension = UpperCaseAz(name.substr(dot + 1));
     Fill(extension, positions.data() + kNamePositions, kExtensionPositions);
   }
   return positions;

@@ -1,5 +1,6 @@
 #include "pc/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace paglet {
@@ -146,6 +147,19 @@ std::optional<std::string> Utf8ToCp437(std::string_view text, std::optional<char
     }
   }
   return out;
+}
+
+char UpperAz(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperCaseAz(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), UpperAz);
+  return upper;
+}
+
+bool EqualIgnoringAzCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAz(x) == UpperAz(y); });
 }
 
 }  // namespace paglet

@@ -27,4 +27,10 @@ std::optional<std::string> Utf8ToCp437(std::string_view text, std::optional<char
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);
 
+// Upper case the way DOS and PAGLET make it: a-z only, the rest of CP437
+// stays as it is.
+char UpperAz(char c);
+std::string UpperCaseAz(std::string_view text);
+bool EqualIgnoringAzCase(std::string_view a, std::string_view b);
+
 }  // namespace paglet

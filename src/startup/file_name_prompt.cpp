@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "pc/cp437.h"
 #include "startup/start_up.h"
 
 namespace paglet {
@@ -11,15 +12,6 @@ namespace {
 
 constexpr std::string_view kPromptText = "Enter pathname of file to print: ";
 constexpr std::string_view kListingHint = "Enter \"?\" to display a directory listing.";
-
-// Letters a-z only: the rest of CP437 stays as typed.
-Text UpperCase(std::string_view text) {
-  Text upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::string_view TrimLeading(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -83,7 +75,7 @@ Step FileNamePrompt(Paglet& p) {
       entry = Trim(fileSpec);
       if (entry.empty()) continue;
     }
-    fileSpec = UpperCase(entry);
+    fileSpec = UpperCaseAz(entry);
     p.console.MoveCursor(1, 1);
     p.console.WriteLine(Text(kScreenColumns, ' '));
     return Step::TakeFileSpec;
@@ -97,10 +89,10 @@ Step TakeFileSpec(Paglet& p) {
   if (!fileSpec.empty() && fileSpec.front() == '-') {
     const std::size_t blank = fileSpec.find(' ');
     if (blank == Text::npos) {
-      settings.optionLetters = UpperCase(fileSpec);
+      settings.optionLetters = UpperCaseAz(fileSpec);
       fileSpec.clear();
     } else {
-      settings.optionLetters = UpperCase(std::string_view(fileSpec).substr(0, blank + 1));
+      settings.optionLetters = UpperCaseAz(std::string_view(fileSpec).substr(0, blank + 1));
       fileSpec.erase(0, blank + 1);
     }
     settings.optionLetters = Text(Trim(settings.optionLetters));

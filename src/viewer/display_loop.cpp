@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pc/cp437.h"
 #include "startup/start_up.h"
 #include "viewer/display_stops.h"
 #include "viewer/line_layout.h"
@@ -12,20 +13,11 @@
 namespace paglet {
 namespace {
 
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-Text UpperText(std::string_view text) {
-  Text upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
-  return upper;
-}
-
 // Whether a file line holds the search text, as the search compares it.
 bool HoldsSearchText(const Paglet& p, std::string_view line) {
   const SearchState& search = p.search;
   if (search.caseSensitive != 0) return line.find(search.searchText) != std::string_view::npos;
-  return UpperText(line).find(UpperText(search.searchText)) != Text::npos;
+  return UpperCaseAz(line).find(UpperCaseAz(search.searchText)) != Text::npos;
 }
 
 int TextAttrFor(const Paglet& p) {
@@ -38,7 +30,7 @@ int TextAttrFor(const Paglet& p) {
 bool TakePolledKey(Paglet& p) {
   const KeyCode polled = p.console.PollKey();
   if (polled.empty()) return false;
-  const Text key = UpperText(polled);
+  const Text key = UpperCaseAz(polled);
   ViewerSettings& s = p.settings;
 
   if (key == ".") ToggleSentence(p);

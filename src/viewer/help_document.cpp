@@ -1,7 +1,5 @@
 #include "viewer/help_document.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -13,19 +11,13 @@ namespace {
 
 constexpr std::string_view kHelpDocument = "paglet.doc";
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 // DOS finds the name whatever its case, so the test does too.
 bool CurrentFolderHolds(std::string_view name) {
   namespace fs = std::filesystem;
   std::error_code error;
   for (fs::directory_iterator it(".", error); !error && it != fs::directory_iterator();
        it.increment(error)) {
-    if (SameIgnoringCase(it->path().filename().string(), name) && it->is_regular_file(error)) {
+    if (EqualIgnoringAzCase(it->path().filename().string(), name) && it->is_regular_file(error)) {
       return true;
     }
   }
