@@ -4,20 +4,13 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "startup/file_name_prompt.h"
 
 namespace paglet {
 namespace {
 
 constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
 constexpr std::string_view kVersionNotice = "Pages through text files. Press H while viewing for help.";
-
-// Trims blanks at both ends, the way every entry is cleaned.
-Text Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return Text(text.substr(first, last - first + 1));
-}
 
 // The first column of a text centred on the 80-column screen: 40 - length/2,
 // a half rounded to the even neighbour.
@@ -61,7 +54,7 @@ Step StartUp(Paglet& p) {
   con.SetTextWindow();
   con.ClearTextWindow();
 
-  prog.fileSpec = Trimmed(p.commandTail);
+  prog.fileSpec = Text(Trim(p.commandTail));
   p.settings.beeps = false;
   p.settings.dirWrite = false;
 
