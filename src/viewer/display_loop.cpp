@@ -43,7 +43,7 @@ bool TakePolledKey(Paglet& p) {
     s.nonStop = !s.nonStop;
     MarkKeyLetter(p, 'N', s.nonStop);
     message = ToggleMessage(kNonStopLabel, s.nonStop);
-  } else if (key == Text(1, key::kEscape) || key == Text(1, key::kCtrlC)) {
+  } else if (IsStopKey(key)) {
     p.view.stopRequest = true;
     return true;
   }

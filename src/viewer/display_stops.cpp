@@ -32,6 +32,10 @@ bool IsLetterL(std::string_view key) { return key == "L" || key == "l"; }
 
 }  // namespace
 
+bool IsStopKey(std::string_view key) {
+  return key.size() == 1 && (key[0] == key::kEscape || key[0] == key::kCtrlC);
+}
+
 Text ToggleMessage(std::string_view label, bool on) { return Text(label) + Text(OnOffWord(on)); }
 
 void ToggleSentence(Paglet& p) {

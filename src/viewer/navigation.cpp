@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "viewer/display_stops.h"
 #include "viewer/end_of_file_scan.h"
 
 namespace paglet {
@@ -12,7 +13,7 @@ namespace {
 ScanKey PollScanKey(Console& con) {
   const KeyCode key = con.PollKey();
   if (key.empty()) return ScanKey::None;
-  if (key == KeyCode(1, key::kEscape) || key == KeyCode(1, key::kCtrlC)) return ScanKey::Stop;
+  if (IsStopKey(key)) return ScanKey::Stop;
   return ScanKey::Other;
 }
 
