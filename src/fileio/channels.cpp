@@ -104,7 +104,7 @@ Channels::Channels(Dos& dos, FailureHandler raise) : dos_(dos), raise_(std::move
 
 Channels::~Channels() = default;
 
-Channel* Channels::Get(int channel) {
+Channel* Channels::Get(int channel) const {
   if (channel < 1 || channel > kChannelCount) return nullptr;
   return channels_[channel - 1].get();
 }
@@ -123,9 +123,7 @@ Channel* Channels::Use(int channel, Access access) {
   return open;
 }
 
-bool Channels::IsOpen(int channel) const {
-  return channel >= 1 && channel <= kChannelCount && channels_[channel - 1] != nullptr;
-}
+bool Channels::IsOpen(int channel) const { return Get(channel) != nullptr; }
 
 void Channels::Open(std::string_view name, int channel, OpenMode mode) {
   if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
@@ -215,7 +213,8 @@ Text Channels::ReadLine(int channel) {
 }
 
 int Channels::LastLineEndBytes(int channel) const {
-  return IsOpen(channel) ? channels_[channel - 1]->lastLineEndBytes : 0;
+  const Channel* open = Get(channel);
+  return open == nullptr ? 0 : open->lastLineEndBytes;
 }
 
 Text Channels::ReadBytes(int channel, std::size_t count) {
@@ -243,8 +242,7 @@ std::size_t Channels::ReadAt(int channel, std::int64_t offset, std::span<char> o
 
 std::size_t Channels::ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
                                     int& failure) const {
-  const Channel* open =
-      channel >= 1 && channel <= kChannelCount ? channels_[channel - 1].get() : nullptr;
+  const Channel* open = Get(channel);
   if (open == nullptr) {
     failure = failure::kBadFileNumber;
     return 0;

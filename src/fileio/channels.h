@@ -74,7 +74,8 @@ class Channels {
 
  private:
   enum class Access { Read, Write, Any };
-  Channel* Get(int channel);
+  // The open channel, or nullptr for a closed or unknown number.
+  Channel* Get(int channel) const;
   // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
   Channel* Use(int channel, Access access);
   Dos& dos_;
