@@ -8,30 +8,21 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "viewer_screen.h"
 
 namespace paglet {
 namespace {
 
+using test::kFrameAttr;
+using test::KeyLineColumn;
+using test::kRedLetterAttr;
+using test::Lines;
+using test::Padded;
+
 const KeyCode kEscape(1, key::kEscape);
 const KeyCode kEnter(1, key::kEnter);
-constexpr std::uint8_t kFrameAttr = 0x70;
-constexpr std::uint8_t kRedLetterAttr = 0x74;
 
 KeyCode Key(char c) { return KeyCode(1, c); }
-
-// "line 1\n" up to "line n\n".
-std::string Lines(int n) {
-  std::string text;
-  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
-  return text;
-}
-
-int KeyLineColumn(char letter) { return static_cast<int>(std::string(kKeyLine).find(letter)) + 2; }
-
-std::string Padded(std::string text) {
-  text.resize(16, ' ');
-  return text;
-}
 
 struct CommandWaitTest : ::testing::Test {
   // Views `text` as A.TXT and presses `keys` one at each wait.

@@ -5,10 +5,16 @@
 #include <string>
 
 #include "viewer_run.h"
+#include "viewer_screen.h"
 
 namespace paglet {
 namespace {
 
+using test::kFrameAttr;
+using test::KeyLineColumn;
+using test::kRedLetterAttr;
+using test::Lines;
+using test::Padded;
 using test::RowWith;
 using test::ViewerRun;
 
@@ -19,28 +25,12 @@ const KeyCode kCtrlC(1, key::kCtrlC);
 constexpr std::uint8_t kFileAttr = 5;
 constexpr std::uint8_t kSwappedFileAttr = 0x50;
 constexpr std::uint8_t kBlankAttr = 7;  // the page area as cleared
-constexpr std::uint8_t kFrameAttr = 0x70;
-constexpr std::uint8_t kRedLetterAttr = 0x74;
-
-// "line 1\n" up to "line n\n".
-std::string Lines(int n) {
-  std::string text;
-  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
-  return text;
-}
 
 // The page-area row of screen line k (1-based) as written, trailing blanks
 // removed.
 std::string Shown(const ViewerRun& v, int k) { return v.h.RowTrimmed(k + 1); }
 
 std::string MessageField(const ViewerRun& v) { return v.h.Row(25).substr(64); }
-
-std::string Padded(std::string text) {
-  text.resize(16, ' ');
-  return text;
-}
-
-int KeyLineColumn(char letter) { return static_cast<int>(std::string(kKeyLine).find(letter)) + 2; }
 
 struct Display : ::testing::Test {
   ViewerSettings& settings() { return v.p().settings; }

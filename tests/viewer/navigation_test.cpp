@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "viewer_screen.h"
 
 namespace paglet {
 namespace {
+
+using test::Lines;
 
 const KeyCode kEscape(1, key::kEscape);
 const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
@@ -20,12 +23,6 @@ const std::string kMark = "\xFE";
 
 KeyCode Key(char c) { return KeyCode(1, c); }
 
-// "line 1\n" up to "line n\n", or with `end` after each.
-std::string Lines(int n, const std::string& end = "\n") {
-  std::string text;
-  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + end;
-  return text;
-}
 
 std::string Line(int n) { return "line " + std::to_string(n) + kMark; }
 

@@ -8,15 +8,16 @@
 
 #include "viewer/status_line.h"
 #include "viewer_run.h"
+#include "viewer_screen.h"
 
 namespace paglet {
 namespace {
 
+using test::kFrameAttr;
+using test::kRedLetterAttr;
 using test::RowWith;
 using test::ViewerRun;
 
-constexpr std::uint8_t kFrameAttr = 0x70;
-constexpr std::uint8_t kRedLetterAttr = 0x74;
 
 struct Opening : ::testing::Test {
   // Opens the document and stops before its first line is read.
