@@ -54,6 +54,7 @@ constexpr int kProbeArmed = 3;
 constexpr std::string_view kHelpMissing = "Cannot find paglet.doc";
 constexpr std::string_view kCantFind = "Can't find ";
 constexpr std::string_view kPressAKey = "<Press a key>";
+constexpr std::string_view kPressAnyKey = "Press any key to continue.";
 
 void WaitAnyKey(Paglet& p) {
   int escaped = 0;
