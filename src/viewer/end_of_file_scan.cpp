@@ -567,6 +567,11 @@ class Scan {
       while (cutter.NeedsBlock()) {
         if (!cutter.ReadBlock()) break;
         if (Poll() == ScanKey::Stop) return false;
+        // A file line of many megabytes is cut here alone: its progress
+        // is shown from here too, at the line's own cutting point.
+        if (cutter.readEnd() - lastFigureBlock_ >= kFigureEveryBytes) {
+          ShowFigure(cutter.readEnd() / kRuleBlockBytes * kRuleBlockBytes, cutter.pos() + 1);
+        }
       }
       if (!cutter.TextRemains()) break;
       const bool fileLineEnded = cutter.CutLine();

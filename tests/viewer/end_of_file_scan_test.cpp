@@ -254,6 +254,16 @@ TEST(EndOfFileScan, OnceNoKeyIsWaitingTheRestIsCutInChunks) {
   }
 }
 
+TEST(EndOfFileScan, AFileLineOfManyMegabytesShowsItsProgressAsItIsCut) {
+  const std::string text(20 * 1024 * 1024, 'a');  // one line, no line end
+  const RuleRun rule = ScanByTheRule(text);
+  const CoreRun core = ScanWithCore(text, ScanTuning{});
+  EXPECT_EQ(core.pages, rule.pages);
+  ASSERT_GE(core.figures.size(), 3u) << "more than the last figure";
+  EXPECT_TRUE(std::is_sorted(core.figures.begin(), core.figures.end()));
+  EXPECT_EQ(core.figures.back(), rule.figures.back());
+}
+
 // Page counts for texts whose shape pins one rule.
 TEST(EndOfFileScan, PagesOfTellingTexts) {
   auto lines = [](int count, std::string_view line) {
