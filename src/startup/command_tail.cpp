@@ -40,7 +40,7 @@ std::string HelpText() {
   text += "\n";
   text += "Shows a text file a page at a time; with no file named it asks for one.\n";
   text += "A pattern (quoted, as in 'notes/*.txt') offers each matching file in turn,\n";
-  text += "a folder offers its files one by one, and /EDITOR names the program the E key starts.\n";
+  text += "a folder offers its files in turn, and /EDITOR names the editor of the E key.\n";
   text += "\n";
   text += "Option letters, in one block after \"-\":\n";
   text += "  1 2 3 4  print to LPT1: LPT2: COM1: COM2:\n";
