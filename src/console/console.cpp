@@ -185,7 +185,14 @@ void Console::DosPrint(std::string_view text) {
 }
 
 void Console::Announce(std::string_view text) {
-  for (const char c : text) bios::WriteCell(pc_, 1, static_cast<std::uint8_t>(c), 0);
+  // Page 1 keeps the announcements one a row, so that whoever listens to the
+  // character stream can tell where one ends and the next begins.
+  const int row = (bios::GetCursorPos(pc_, 1).row + 1) % kScreenRows;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int column = std::min(static_cast<int>(i), kScreenColumns - 1);
+    bios::SetCursorPos(pc_, 1, BiosPos{column, row});
+    bios::WriteCell(pc_, 1, static_cast<std::uint8_t>(text[i]), 0);
+  }
 }
 
 std::uint8_t Console::Attribute() const {

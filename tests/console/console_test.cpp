@@ -180,6 +180,17 @@ TEST_F(ConsoleTest, AnnounceGoesToPageOneOnlyAndLeavesPageZeroAlone) {
   for (const BiosWrite& w : stream.writes) EXPECT_EQ(w.attr, 0);
 }
 
+TEST_F(ConsoleTest, EachAnnouncementHasARowOfItsOwnOnPageOne) {
+  BiosStreamRecorder stream(pc);
+  console.Announce("CONTROL A");
+  console.Announce("CONTROL B");
+  ASSERT_EQ(stream.writes.size(), 18u);
+  EXPECT_EQ(stream.writes[0].pos, (BiosPos{0, 1}));
+  EXPECT_EQ(stream.writes[8].pos, (BiosPos{8, 1}));
+  EXPECT_EQ(stream.writes[9].pos, (BiosPos{0, 2}));
+  EXPECT_EQ(RowText(pc.video, 3, 1).substr(0, 9), "CONTROL B");
+}
+
 // --- text output through the window ---
 
 TEST_F(ConsoleTest, WriteTextUsesTheCurrentColoursAndBlinksForBrightBackgrounds) {
