@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,21 +69,28 @@ TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
   struct Case {
     const char* name;
     std::string target;
-    Codes codes;
+    std::vector<Codes> accepted;
   };
+  // A command that is not there may have ended before the text is written
+  // (the write fails) or after (its exit status fails the close).
+  const Codes fault{failure::kDeviceFault};
+  const Codes ioError{failure::kDeviceIoError};
+  const Codes both{failure::kDeviceIoError, failure::kDeviceFault};
   const std::vector<Case> cases = {
-      {"a command that fails", "|cat > /dev/null; exit 3", {failure::kDeviceFault}},
-      {"a command that is not there", "|no-such-command-here", {failure::kDeviceFault}},
-      {"a full device", "/dev/full", {failure::kDiskFull}},
-      {"a target in a missing folder", (dir.path() / "nowhere" / "out").string(), {failure::kDeviceUnavailable}},
-      {"a folder", dir.path().string(), {failure::kDeviceUnavailable}},
-      {"an empty command", "|", {failure::kDeviceUnavailable}},
+      {"a command that fails", "|cat > /dev/null; exit 3", {fault}},
+      {"a command that is not there", "|no-such-command-here", {fault, ioError, both}},
+      {"a full device", "/dev/full", {{failure::kDiskFull}}},
+      {"a target in a missing folder", (dir.path() / "nowhere" / "out").string(), {{failure::kDeviceUnavailable}}},
+      {"a folder", dir.path().string(), {{failure::kDeviceUnavailable}}},
+      {"an empty command", "|", {{failure::kDeviceUnavailable}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Targets(c.target);
     Print("LPT1:", "text");
-    EXPECT_EQ(Raised(), c.codes);
+    const Codes raised = Raised();
+    EXPECT_NE(std::find(c.accepted.begin(), c.accepted.end(), raised), c.accepted.end())
+        << ::testing::PrintToString(raised);
     EXPECT_FALSE(devices->IsOpen(3));
   }
 }
