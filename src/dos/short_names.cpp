@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dos/dos_names.h"
+#include "dos/host_folder.h"
 #include "pc/cp437.h"
 
 namespace paglet {
@@ -69,6 +70,15 @@ std::vector<FolderEntry> ShortNames(std::vector<std::string> hostNames) {
     entries[index].dosName = std::move(alias);
   }
   return entries;
+}
+
+std::optional<Text> ShortNameIn(const std::string& folder, std::string_view hostName) {
+  std::optional<std::vector<std::string>> names = ReadFolderNames(folder);
+  if (!names) return std::nullopt;
+  for (FolderEntry& entry : ShortNames(std::move(*names))) {
+    if (entry.hostName == hostName) return std::move(entry.dosName);
+  }
+  return std::nullopt;
 }
 
 }  // namespace paglet

@@ -6,7 +6,9 @@
 // host-name order among the names that share a basis. So every host file has
 // a name DOS can show, type and open.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace paglet {
@@ -20,5 +22,10 @@ struct FolderEntry {
 
 // In host-name (byte) order.
 std::vector<FolderEntry> ShortNames(std::vector<std::string> hostNames);
+
+// The DOS name of the entry `hostName` of the host folder `folder`, as a
+// directory search there shows it; nullopt when the folder cannot be read or
+// holds no such entry.
+std::optional<Text> ShortNameIn(const std::string& folder, std::string_view hostName);
 
 }  // namespace paglet

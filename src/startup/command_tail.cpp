@@ -1,8 +1,11 @@
 #include "startup/command_tail.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "dos/short_names.h"
 #include "pc/cp437.h"
 
 namespace paglet {
@@ -20,10 +23,39 @@ bool IsFolder(std::string_view path) {
   return fs::is_directory(fs::path(path), ec);
 }
 
-std::string ToDos(std::string_view hostPath, bool folder) {
-  std::string dos(hostPath);
-  for (char& c : dos) {
-    if (c == '/') c = '\\';
+// Where CP437 lacks a character. Not "?", which DOS would read as a wildcard
+// that matches some other file.
+constexpr char kNoCp437Code = '_';
+
+Text ToCp437(std::string_view text) { return *Utf8ToCp437(text, kNoCp437Code); }
+
+// CP437 holds the name exactly, and DOS reads no separator, wildcard or
+// control character in it.
+bool ReachesDosAsItIs(std::string_view hostName) {
+  const std::optional<Text> converted = Utf8ToCp437(hostName, std::nullopt);
+  if (!converted || Cp437ToUtf8(*converted) != hostName) return false;
+  return std::none_of(converted->begin(), converted->end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || c == '\\' || c == '?' || c == '*';
+  });
+}
+
+// One name of a host path, with the folder it is looked up in ("" for the
+// current one).
+Text DosComponent(std::string_view folder, std::string_view hostName) {
+  if (!ReachesDosAsItIs(hostName)) {
+    if (std::optional<Text> alias = ShortNameIn(folder.empty() ? "." : std::string(folder), hostName)) return *alias;
+  }
+  return ToCp437(hostName);
+}
+
+Text ToDos(std::string_view hostPath, bool folder) {
+  Text dos;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = hostPath.find('/', start);
+    dos += DosComponent(hostPath.substr(0, start), hostPath.substr(start, slash - start));
+    if (slash == std::string_view::npos) break;
+    dos += '\\';
+    start = slash + 1;
   }
   if (folder && !dos.ends_with('\\')) dos += '\\';
   return dos;
@@ -70,7 +102,7 @@ LaunchRequest ReadArguments(std::span<const std::string_view> args) {
 }
 
 Text CommandTail(std::span<const std::string_view> args) {
-  std::string tail;
+  Text tail;
   bool fileSeen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -79,22 +111,22 @@ Text CommandTail(std::span<const std::string_view> args) {
       fileSeen = true;
       tail += DosFileArgument(arg);
     } else {
-      tail += arg;
+      tail += ToCp437(arg);
     }
   }
-  return Utf8ToCp437(tail).value_or(Text{});
+  return tail;
 }
 
-std::string DosFileArgument(std::string_view arg) {
+Text DosFileArgument(std::string_view arg) {
   // An existing file with an editor command behind it: "notes.txt/vi".
   for (std::size_t slash = arg.find('/', 1); slash != std::string_view::npos; slash = arg.find('/', slash + 1)) {
     const std::string_view before = arg.substr(0, slash);
-    if (Exists(before) && !IsFolder(before)) return ToDos(before, false) + std::string(arg.substr(slash));
+    if (Exists(before) && !IsFolder(before)) return ToDos(before, false) + ToCp437(arg.substr(slash));
   }
   if (Exists(arg)) return ToDos(arg, IsFolder(arg));
   const std::size_t last = arg.rfind('/');
   if (last != std::string_view::npos && last > 0 && IsFolder(arg.substr(0, last))) return ToDos(arg, false);
-  return std::string(arg);
+  return ToCp437(arg);
 }
 
 }  // namespace paglet

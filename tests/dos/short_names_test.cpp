@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dos/short_names.h"
+#include "support/temp_dir.h"
 
 namespace paglet {
 namespace {
@@ -53,6 +54,19 @@ TEST(ShortNames, TenthAliasShortensTheBasis) {
 
 TEST(ShortNames, AliasesDoNotDependOnListingOrder) {
   EXPECT_EQ(DosNamesOf({"b long.txt", "a long.txt", "b"}), DosNamesOf({"b", "a long.txt", "b long.txt"}));
+}
+
+TEST(ShortNames, OneEntryOfARealFolder) {
+  const test::TempDir dir;
+  dir.Write("notes.txt", "");
+  dir.Write("long name.txt", "");
+  dir.Write("sub/long name.txt", "");
+  const std::string path = dir.path().string();
+  EXPECT_EQ(ShortNameIn(path, "notes.txt"), "NOTES.TXT");
+  EXPECT_EQ(ShortNameIn(path, "long name.txt"), "LONGNA~1.TXT");
+  EXPECT_EQ(ShortNameIn(path, "sub"), "SUB");
+  EXPECT_EQ(ShortNameIn(path, "missing.txt"), std::nullopt);
+  EXPECT_EQ(ShortNameIn(path + "/missing", "long name.txt"), std::nullopt);
 }
 
 }  // namespace
