@@ -82,6 +82,7 @@ Step ReadStep(Paglet& p) {
     return Step::CommandWait;
   }
   v.rawLine = p.files.ReadLine(v.fileNumber);
+  v.droppedBytes.clear();
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -91,7 +92,7 @@ Step ReadStep(Paglet& p) {
 Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
-  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
+  LayOutPiece(v.rawLine, v.droppedBytes, v.piece, p.settings.returns);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
   v.pageLines[static_cast<std::size_t>(line)] = v.piece;

@@ -23,12 +23,12 @@ std::size_t CutLength(const Text& text) {
 }
 
 // Tabs before column 72 widen to the next stop; a tab that ends the piece
-// goes, and one further right stays a character.
-void ExpandTabs(Text& piece) {
+// goes, and one further right stays a character. Says whether one went.
+bool ExpandTabs(Text& piece) {
   std::size_t s = 0;  // 0-based here: the search resumes at s
   for (;;) {
     const std::size_t at = piece.find(kTab, s);
-    if (at == Text::npos) return;
+    if (at == Text::npos) return false;
     const std::size_t p = at + 1;  // 1-based position of the tab
     if (p == 1) {
       piece.replace(at, 1, static_cast<std::size_t>(kTabStops[0] + 1), ' ');
@@ -40,6 +40,7 @@ void ExpandTabs(Text& piece) {
       }
     } else {
       piece.erase(at, 1);
+      return true;
     }
     s = at + 1;
   }
@@ -58,24 +59,37 @@ bool IsBreakCharacter(unsigned char c) {
   return !(digit || upper || lower);
 }
 
-void LayOutPiece(Text& rawLine, Text& piece, bool returns) {
-  if (rawLine.size() <= kScreenWidth) {
-    piece = std::move(rawLine);
-    rawLine.clear();
-  } else {
-    const std::size_t k = CutLength(rawLine);
-    piece.assign(rawLine, 0, k);
-    rawLine.erase(0, k);
-  }
+void LayOutPiece(Text& rawLine, DroppedBytes& dropped, Text& piece, bool returns) {
+  const std::size_t cut = rawLine.size() <= kScreenWidth ? rawLine.size() : CutLength(rawLine);
+  piece.assign(rawLine, 0, cut);
+  rawLine.erase(0, cut);
   if (piece.empty()) piece = " ";
 
-  ExpandTabs(piece);
+  const bool tabRemoved = ExpandTabs(piece);
 
   // What no longer fits goes back, already widened, in front of the rest.
-  if (piece.size() > kScreenWidth) {
-    const std::size_t k = CutLength(piece);
-    rawLine.insert(0, piece, k);
-    piece.resize(k);
+  const std::size_t back = piece.size() > kScreenWidth ? piece.size() - CutLength(piece) : 0;
+
+  // A dropped byte within the cut stays pending only where it falls inside
+  // what goes back. That holds no widened blank (every widened tab ends by
+  // column 72, and the break is no earlier), so it is the cut's last
+  // characters as they were read, less the tab removed after them; that tab
+  // is then a dropped byte of its own, between them and the rest.
+  const auto inRest = std::upper_bound(dropped.begin(), dropped.end(), cut);
+  DroppedBytes pending;
+  if (back > 0) {
+    const std::size_t from = cut - (tabRemoved ? 1 : 0) - back;
+    for (auto at = dropped.begin(); at != inRest; ++at) {
+      if (*at > from) pending.push_back(std::min(*at - from, back));
+    }
+    if (tabRemoved) pending.push_back(back);
+  }
+  for (auto at = inRest; at != dropped.end(); ++at) pending.push_back(*at - cut + back);
+  dropped = std::move(pending);
+
+  if (back > 0) {
+    rawLine.insert(0, piece, piece.size() - back);
+    piece.resize(piece.size() - back);
   }
 
   if (returns && rawLine.empty()) {

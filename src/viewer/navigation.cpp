@@ -36,10 +36,12 @@ Step NextPage(Paglet& p) {
       (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
     // A page that begins inside a file line starts where its pending text
-    // began: before the line-end bytes already read and the text not shown.
+    // began: before the line-end bytes already read and the text not shown,
+    // counting the tabs the layout dropped from it, or the page would open
+    // past text that was never shown.
     if (!v.rawLine.empty()) {
-      start = std::max<std::int64_t>(
-          1, start - v.lineEndBytes - static_cast<std::int64_t>(v.rawLine.size()));
+      const auto pending = static_cast<std::int64_t>(v.rawLine.size() + v.droppedBytes.size());
+      start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
     }
     pages.lastKnownPage = v.pageIndex;
     pages.Record(v.pageIndex, start);
@@ -65,6 +67,7 @@ Step JumpToPage(Paglet& p, std::int32_t page) {
   page = std::clamp(page, 0, p.pages.lastKnownPage);
   p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(page)]);
   v.rawLine.clear();
+  v.droppedBytes.clear();
   v.pageIndex = page - 1;
   return NextPage(p);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fileio/channels.h"
+#include "viewer/line_layout.h"
 
 namespace paglet {
 
@@ -25,6 +26,7 @@ struct ViewState {
   int screenRow = 1;  // 0-based screen row of the line being written
   int outColumn = 0;
   Text rawLine;
+  DroppedBytes droppedBytes{};  // of the line, missing from rawLine
   Text piece;
   int lineEndBytes = 0;  // consumed after the line now in rawLine
   int textAttr = 5;

@@ -14,9 +14,10 @@ const std::string kMark = "\xFE";
 // Every piece of one file line, as the display takes them.
 std::vector<Text> Pieces(Text line, bool returns) {
   std::vector<Text> pieces;
+  DroppedBytes dropped;
   do {
     Text piece;
-    LayOutPiece(line, piece, returns);
+    LayOutPiece(line, dropped, piece, returns);
     pieces.push_back(piece);
   } while (!line.empty());
   return pieces;
@@ -87,6 +88,35 @@ TEST(LineLayout, PieceNeverPassesEightyColumns) {
   Text line;
   for (int i = 0; i < 40; ++i) line += "w\t";
   for (const Text& piece : Pieces(line, true)) EXPECT_LE(piece.size(), 80u) << piece;
+}
+
+// Putting the dropped tabs back where they are listed gives the part of the
+// line not yet shown, byte for byte: what a page that starts there must be
+// read from. A piece ending in a tab that is widened past column 80 drops it
+// (the words on either side then meet on the screen), and a later piece can
+// send the dropped place back into rawLine again.
+TEST(LineLayout, PendingTextAndDroppedTabsAreTheRestOfTheLine) {
+  Text words = "ab00";
+  for (int i = 1; i < 40; ++i) words += (i < 10 ? "\tab0" : "\tab") + std::to_string(i);
+  Text pairs;
+  for (int i = 0; i < 150; ++i) pairs += "x\t";
+  for (const Text& line : {words, pairs, "\t" + words + "\t", std::string(9, '\t') + "a\t" + words}) {
+    SCOPED_TRACE(line);
+    Text rawLine = line;
+    DroppedBytes dropped;
+    std::size_t droppedOnce = 0;
+    while (!rawLine.empty()) {
+      Text piece;
+      LayOutPiece(rawLine, dropped, piece, true);
+      Text rest = rawLine;
+      for (auto at = dropped.rbegin(); at != dropped.rend(); ++at) rest.insert(*at, 1, '\t');
+      ASSERT_LE(rest.size(), line.size());
+      EXPECT_EQ(rest, line.substr(line.size() - rest.size()));
+      droppedOnce += dropped.size();
+    }
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_GT(droppedOnce, 0u);
+  }
 }
 
 TEST(FormFeeds, EveryOneBecomesCodeTwo) {

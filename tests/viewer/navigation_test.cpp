@@ -123,6 +123,55 @@ TEST(PageInsideALongLine, IsTheSameWhenReachedAgain) {
   }
 }
 
+// The printing characters of the page on show, rows 2 to 24 run together:
+// where the page breaks its lines, and how wide its tabs are, aside.
+std::string PageInk(const std::string& text, const std::vector<KeyCode>& keys, std::int32_t page) {
+  test::Harness h;
+  h.dir.Write("A.TXT", text);
+  for (const KeyCode& k : keys) h.keys.Press(k);
+  h.Run("A.TXT");
+  EXPECT_EQ(h.paglet->view.pageIndex, page);
+  std::string ink;
+  for (int row = 2; row <= 24; ++row) {
+    for (const char c : h.Row(row)) {
+      if (static_cast<unsigned char>(c) > ' ' && c != kMark[0]) ink += c;
+    }
+  }
+  return ink;
+}
+
+// A tab that ends a piece is removed, and when the widened piece is broken
+// again its rest goes back without that tab: the pending text is shorter
+// than the file bytes it stands for. Reached again, the page must still open
+// with the text first shown on it, not one byte further on. (The removed tab
+// is in the file, so the page read afresh shows it widened where the first
+// showing ran two words together; the text itself is the same.)
+TEST(PageInsideALongLine, OpensWithItsFirstTextAfterARemovedTab) {
+  std::string words = "ab00";
+  for (int i = 1; i < 40; ++i) words += (i < 10 ? "\tab0" : "\tab") + std::to_string(i);
+  const std::string text = Lines(22) + words + "\n" + Lines(60);
+  EXPECT_EQ(SecondPage(text, {kPgDn})[0].substr(0, 20), "ab10    ab11    ab12");
+  EXPECT_EQ(SecondPage(text, {kPgDn, Key('s')})[0].substr(0, 20), "ab10    ab11    ab12");
+  EXPECT_EQ(SecondPage(text, {kPgDn, kPgDn, kPgUp})[0].substr(0, 20), "ab10    ab11    ab12");
+
+  // One line of letters and tabs holds pages 2 to 4; its dropped tabs pile
+  // up and go back into the pending text more than once.
+  std::string dense;
+  for (int i = 0; i < 1200; ++i) dense += static_cast<char>('a' + i % 26) + std::string("\t");
+  const std::string denseText = Lines(22) + dense + "\n" + Lines(60);
+  for (const std::int32_t page : {1, 2}) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    const std::vector<KeyCode> forward(static_cast<std::size_t>(page), kPgDn);
+    const std::string shown = PageInk(denseText, forward, page);
+    std::vector<KeyCode> again = forward;
+    again.push_back(Key('s'));
+    EXPECT_EQ(PageInk(denseText, again, page).substr(0, 60), shown.substr(0, 60));
+    again = forward;
+    again.insert(again.end(), {kPgDn, kPgUp});
+    EXPECT_EQ(PageInk(denseText, again, page).substr(0, 60), shown.substr(0, 60));
+  }
+}
+
 TEST_F(Navigation, EscapeStopsTheScanAndTheNextPageFollows) {
   h.dir.Write("A.TXT", Lines(100));
   h.keys.Press(kCtrlPgDn);
