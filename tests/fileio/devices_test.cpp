@@ -88,9 +88,9 @@ TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
     SCOPED_TRACE(c.name);
     Targets(c.target);
     Print("LPT1:", "text");
-    const Codes raised = Raised();
-    EXPECT_NE(std::find(c.accepted.begin(), c.accepted.end(), raised), c.accepted.end())
-        << ::testing::PrintToString(raised);
+    const Codes got = Raised();
+    EXPECT_NE(std::find(c.accepted.begin(), c.accepted.end(), got), c.accepted.end())
+        << ::testing::PrintToString(got);
     EXPECT_FALSE(devices->IsOpen(3));
   }
 }
