@@ -100,7 +100,10 @@ std::string_view NamePart(std::string_view path) {
     throw Resume{Step::PickFirst};
   }
   // DosPrint stops at a "$" in the name: that is what the screen shows.
-  p.console.DosPrint(Text(kCantFind) + name + ".");
+  Text report(kCantFind);
+  report += name;
+  report += '.';
+  p.console.DosPrint(report);
   p.console.SetCursorPos(BiosPos{0, 4});
   p.console.DosPrint(kPressAnyKey);
   WaitAnyKey(p);
