@@ -87,6 +87,7 @@ Step OfferMatches(Paglet& p) {
 Step PickFirst(Paglet& p) {
   PickerState& picker = p.picker;
   picker.savedPattern = p.program.fileSpec;
+  picker.savedDirPart = p.program.dirPart;
   picker.findBuffer = FindBuffer{};
   p.dos.SetTransferArea(picker.findBuffer);
   TakeFound(p, p.dos.FindFirstFile(p.program.fileSpec));
@@ -94,6 +95,10 @@ Step PickFirst(Paglet& p) {
 }
 
 Step PickNext(Paglet& p) {
+  // A file opened by name since then has a folder of its own: the pattern's
+  // matches, and the pattern offered again at the prompt, belong in the
+  // pattern's folder.
+  p.program.dirPart = p.picker.savedDirPart;
   if (!NextMatch(p)) return Step::NewFileReset;
   return OfferMatches(p);
 }

@@ -21,6 +21,7 @@ struct SearchState {
 
 struct PickerState {
   Text savedPattern;
+  Text savedDirPart;  // the pattern's own folder, for its later matches
   Text candidateName;
   FindBuffer findBuffer;  // survives the viewing of an accepted file
 };

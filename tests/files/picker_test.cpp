@@ -154,5 +154,32 @@ TEST(PickerTest, AMissingNameWithoutExtensionOffersItsNamesakes) {
   }
 }
 
+TEST(PickerTest, MatchesLeftAfterAFileOpenedByNameStayInThePatternsFolder) {
+  Harness h;
+  h.dir.Write("SUB/A.TXT", "sub a\n");
+  h.dir.Write("SUB/B.TXT", "sub b\n");
+  h.dir.Write("SUB/C.TXT", "sub c\n");
+  h.dir.Write("OTHER/C.TXT", "the other folder's c\n");
+  h.dir.Write("OTHER/D.TXT", "d\n");
+  h.keys.Type("Y");        // view SUB\A.TXT
+  h.keys.Press(kEscape);   // leave it: B is offered
+  h.keys.Press(kEscape);   // back to the prompt
+  h.keys.Type("OTHER\\D.TXT\r");
+  h.keys.Press(kEscape);   // leave D: the pattern goes on with C
+  h.keys.Type("Y");
+  h.Run("SUB\\*.TXT");
+  EXPECT_EQ(h.RowTrimmed(2).substr(0, 5), "sub c");
+
+  Harness none;
+  none.dir.Write("SUB/A.TXT", "sub a\n");
+  none.dir.Write("OTHER/D.TXT", "d\n");
+  none.keys.Type("Y");
+  none.keys.Press(kEscape);  // leave A: no more matches, the prompt
+  none.keys.Type("OTHER\\D.TXT\r");
+  none.keys.Press(kEscape);  // leave D: still none, the prompt again
+  none.Run("SUB\\*.TXT");
+  EXPECT_EQ(none.RowTrimmed(1), std::string(kPrompt) + " SUB\\*.TXT");
+}
+
 }  // namespace
 }  // namespace paglet
