@@ -52,7 +52,11 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
   p.files.WriteRecord(kPrinterChannel, kFormFeed);
   p.files.Close(kPrinterChannel);
 
+  // The cursor goes back where it stood, here too: it is the page end's
+  // review cursor, and the status line is no row of the page.
+  const BiosPos reviewCursor = con.GetCursorPos();
   con.ShowStatusField(kPrintFinished, kMessageColumn);
+  con.SetCursorPos(reviewCursor);
   con.ShortPause();
   con.SetCursorShape(p.program.cursorShape);
 }

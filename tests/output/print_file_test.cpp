@@ -55,6 +55,7 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   h.Run("A.TXT");
   EXPECT_EQ(Printed(), text + "\f\r\n");
   EXPECT_EQ(h.RowTrimmed(25).substr(64), "<More>");
+  EXPECT_EQ(h.pc.video.pages[0].cursor, (BiosPos{0, 23})) << "the review cursor stays on the page";
 
   Harness next;
   next.host.lpt1 = h.host.lpt1;
