@@ -5,7 +5,7 @@
 namespace paglet::test {
 
 Harness::Harness() {
-  host.drives[2] = "/";
+  host.drives[2].emplace(1, '/');
   host.dataDir = dir.path().string();
 }
 
