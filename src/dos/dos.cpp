@@ -99,12 +99,7 @@ Text DosFormOf(const std::string& parent, const std::string& hostName) {
                      std::none_of(converted->begin(), converted->end(),
                                   [](char c) { return static_cast<unsigned char>(c) < 32; });
   if (plain) return *converted;
-  std::optional<std::vector<std::string>> names = ReadFolderNames(parent);
-  if (names) {
-    for (const FolderEntry& entry : ShortNames(std::move(*names))) {
-      if (entry.hostName == hostName) return entry.dosName;
-    }
-  }
+  if (std::optional<Text> alias = ShortNameIn(parent, hostName)) return *alias;
   return *Utf8ToCp437(hostName, '_');
 }
 
