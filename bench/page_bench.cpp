@@ -30,10 +30,14 @@ void Generate(const std::filesystem::path& file, int lines) {
     std::string line;
     while (static_cast<int>(line.size()) < length) {
       const unsigned pick = random() % 40;
-      if (pick == 0) line += '\t';
-      else if (pick == 1) line += '\x07';
-      else if (pick == 2) line += ". ";
-      else line += std::string(1 + random() % 7, static_cast<char>('a' + random() % 26)) + ' ';
+      if (pick == 0)
+        line += '\t';
+      else if (pick == 1)
+        line += '\x07';
+      else if (pick == 2)
+        line += ". ";
+      else
+        line += std::string(1 + random() % 7, static_cast<char>('a' + random() % 26)) + ' ';
     }
     out << line << "\r\n";
   }

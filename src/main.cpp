@@ -24,8 +24,10 @@ std::string DataDir() {
   if (fs::exists(installed / "paglet.doc")) return installed.string();
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
-  for (const fs::path& beside : {program / ".." / "share" / "paglet", program / "share" / "paglet"}) {
-    if (fs::exists(beside / "paglet.doc", error)) return fs::weakly_canonical(beside, error).string();
+  for (const fs::path& beside :
+       {program / ".." / "share" / "paglet", program / "share" / "paglet"}) {
+    if (fs::exists(beside / "paglet.doc", error))
+      return fs::weakly_canonical(beside, error).string();
   }
   return installed.string();
 }
@@ -37,14 +39,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const LaunchRequest request = ReadArguments(args);
   switch (request.kind) {
-    case LaunchRequest::Kind::Help:
-      std::cout << HelpText();
-      return 0;
-    case LaunchRequest::Kind::Version:
-      std::cout << "PAGLET " << ProgramVersion() << '\n';
-      return 0;
-    case LaunchRequest::Kind::Run:
-      break;
+    case LaunchRequest::Kind::Help: std::cout << HelpText(); return 0;
+    case LaunchRequest::Kind::Version: std::cout << "PAGLET " << ProgramVersion() << '\n'; return 0;
+    case LaunchRequest::Kind::Run: break;
   }
   HostSettings host = HostSettingsFromEnvironment(DataDir());
   try {

@@ -70,7 +70,8 @@ void Console::ClearTextWindow() {
   VideoPage& page = ShownPage(pc_);
   const Cell blank{' ', Attribute()};
   for (int row = windowTop_; row <= windowBottom_; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) page.At(BiosPos{column - 1, row - 1}) = blank;
+    for (int column = 1; column <= kScreenColumns; ++column)
+      page.At(BiosPos{column - 1, row - 1}) = blank;
   }
   MoveCursor(windowTop_, 1);
 }
@@ -175,7 +176,8 @@ void Console::DosCarriageReturn() { DosPutChar(key::kEnter); }
 
 void Console::DosPrint(Text& text) {
   if (text.empty() || text.back() != '$') text += '$';
-  for (const char c : std::string_view(text).substr(0, text.find('$'))) DosPutChar(static_cast<std::uint8_t>(c));
+  for (const char c : std::string_view(text).substr(0, text.find('$')))
+    DosPutChar(static_cast<std::uint8_t>(c));
   DosCarriageReturn();
 }
 
@@ -217,7 +219,8 @@ void Console::ScrollWindowUp() {
     }
   }
   const Cell blank{' ', Attribute()};
-  for (int column = 0; column < kScreenColumns; ++column) page.At(BiosPos{column, windowBottom_ - 1}) = blank;
+  for (int column = 0; column < kScreenColumns; ++column)
+    page.At(BiosPos{column, windowBottom_ - 1}) = blank;
 }
 
 void Console::FollowTextCursor() { SetCursorPos(BiosPos{column_ - 1, row_ - 1}); }

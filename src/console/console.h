@@ -109,7 +109,7 @@ class Console {
   int background_ = 0;
   int windowTop_ = 1;
   int windowBottom_ = 24;
-  int row_ = 1;     // the text cursor
+  int row_ = 1;  // the text cursor
   int column_ = 1;
 };
 

@@ -194,8 +194,8 @@ class FieldEdit {
 void EditField(Console& console, std::uint16_t normalShape, int& escaped, int width, int& pageUp,
                int columnBase, int row, Text& result, Text& fieldText, int echo, int& leftOut,
                int& homeAndEnd) {
-  FieldEdit edit(console, normalShape, escaped, width, pageUp, columnBase, row, fieldText, echo != 0,
-                 leftOut, homeAndEnd != 0);
+  FieldEdit edit(console, normalShape, escaped, width, pageUp, columnBase, row, fieldText,
+                 echo != 0, leftOut, homeAndEnd != 0);
   result = edit.Run();
   homeAndEnd = 0;
 }
@@ -204,7 +204,8 @@ void WaitKey(Console& console, std::uint16_t normalShape, int& escaped, int& pag
              int& leftOut) {
   Text fieldText;
   int homeAndEnd = 0;
-  EditField(console, normalShape, escaped, 1, pageUp, 79, 25, result, fieldText, 0, leftOut, homeAndEnd);
+  EditField(console, normalShape, escaped, 1, pageUp, 79, 25, result, fieldText, 0, leftOut,
+            homeAndEnd);
   result = UpperCaseAz(result);
 }
 

@@ -55,7 +55,8 @@ std::string HostFileFor(const Dos& dos, std::string_view fileName) {
 
 }  // namespace
 
-CommandProcessor::CommandProcessor(const Dos& dos, FailureHandler raise) : dos_(dos), raise_(std::move(raise)) {}
+CommandProcessor::CommandProcessor(const Dos& dos, FailureHandler raise)
+    : dos_(dos), raise_(std::move(raise)) {}
 
 std::string CommandProcessor::ProgramPath() const {
   const std::string searchPath = SearchPath();
@@ -88,11 +89,14 @@ void CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
   Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
 }
 
-void CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand, std::string_view fileName) {
-  if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax) return raise_(failure::kIllegalArgument);
+void CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
+                                 std::string_view fileName) {
+  if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax)
+    return raise_(failure::kIllegalArgument);
   // The editor's command is the user's shell text; the file name is only
   // ever the positional parameter, never part of that text.
-  Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet", HostFileFor(dos_, fileName)});
+  Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
+                HostFileFor(dos_, fileName)});
 }
 
 }  // namespace paglet

@@ -21,7 +21,8 @@ void WriteFound(FindBuffer& area, std::string_view name) {
   std::fill(area.record.begin() + kAttributeOffset, area.record.begin() + kNameOffset, '\0');
   area.record[kAttributeOffset] = kArchiveAttribute;
   std::fill(area.record.begin() + kNameOffset, area.record.end(), '\0');
-  std::copy_n(name.begin(), std::min(name.size(), kNameBytes - 1), area.record.begin() + kNameOffset);
+  std::copy_n(name.begin(), std::min(name.size(), kNameBytes - 1),
+              area.record.begin() + kNameOffset);
 }
 
 bool DeliverNext(FindBuffer& area) {

@@ -67,7 +67,8 @@ std::string JoinBelow(const std::string& root, const std::vector<std::string>& b
 }
 
 // The host folders under `root` that lead to `path`, when it lies inside.
-std::optional<std::vector<std::string>> FoldersBelow(const std::string& root, std::string_view path) {
+std::optional<std::vector<std::string>> FoldersBelow(const std::string& root,
+                                                     std::string_view path) {
   std::string_view prefix = root;
   while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
   if (path.substr(0, prefix.size()) != prefix) return std::nullopt;
@@ -140,7 +141,8 @@ HostName Dos::Resolve(std::string_view dosName) const {
   }
   const DosNameParts parts = SplitDosName(dosName);
   // "SUB\" names the folder, never a new file called SUB.
-  if (!parts.components.empty() && !IsSeparator(dosName.back())) result.lastComponent = parts.components.back();
+  if (!parts.components.empty() && !IsSeparator(dosName.back()))
+    result.lastComponent = parts.components.back();
   result.drive = parts.drive.value_or(kDriveC);
   const std::optional<std::string> root = DriveRoot(result.drive);
   if (!root || KindOf(*root) != HostKind::Folder) {

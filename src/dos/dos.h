@@ -30,11 +30,11 @@ Text FoundName(const FindBuffer& buffer);
 
 // Where a DOS name leads on the host.
 struct HostName {
-  int failure = 0;         // a failure code when the name leads nowhere
-  int drive = 0;           // 0 is A:
-  std::string path;        // the host path found, or where a new file goes
+  int failure = 0;   // a failure code when the name leads nowhere
+  int drive = 0;     // 0 is A:
+  std::string path;  // the host path found, or where a new file goes
   bool exists = false;
-  Text lastComponent;      // what a new file would be called; empty after a final "\"
+  Text lastComponent;  // what a new file would be called; empty after a final "\"
 };
 
 // The printers DOS opens by name.

@@ -58,7 +58,8 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
   args.push_back(nullptr);
 
   StartedProcess started;
-  const int result = posix_spawn(&started.pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
+  const int result =
+      posix_spawn(&started.pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
   if (result != 0) {
     started.pid = -1;
     started.hostError = result;

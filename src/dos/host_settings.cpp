@@ -7,11 +7,12 @@
 namespace paglet {
 
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir) {
-  return HostSettingsFromEnvironment(installedDataDir, [](const std::string& name) -> std::optional<std::string> {
-    const char* value = std::getenv(name.c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  });
+  return HostSettingsFromEnvironment(installedDataDir,
+                                     [](const std::string& name) -> std::optional<std::string> {
+                                       const char* value = std::getenv(name.c_str());
+                                       if (value == nullptr) return std::nullopt;
+                                       return std::string(value);
+                                     });
 }
 
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,

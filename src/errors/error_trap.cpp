@@ -75,8 +75,8 @@ void WaitAnyKey(Paglet& p) {
   int homeAndEnd = 0;
   Text result;
   Text field = " ";
-  EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 1, 12, result, field, 1,
-            leftOut, homeAndEnd);
+  EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 1, 12, result, field, 1, leftOut,
+            homeAndEnd);
   throw Resume{Step::LeaveHelp};
 }
 

@@ -108,7 +108,8 @@ Text Channel::ReadLine(int& failure) {
   lastLineEndBytes = 0;
   while (HasByte(failure)) {
     const char* begin = buffer_.data() + bufferPos_;
-    const char* end = buffer_.data() + std::min(bufferEnd_, bufferPos_ + (kLinePieceBytes - line.size()));
+    const char* end =
+        buffer_.data() + std::min(bufferEnd_, bufferPos_ + (kLinePieceBytes - line.size()));
     const char* stop = begin;
     while (stop != end && !kLineStops[static_cast<unsigned char>(*stop)]) ++stop;
     line.append(begin, stop);

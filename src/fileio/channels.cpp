@@ -61,12 +61,15 @@ Opened OpenFile(const HostName& host, OpenMode mode) {
 Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
   if (command.empty()) return Refused(failure::kDeviceUnavailable);
   int ends[2] = {-1, -1};
-  if (pipe2(ends, O_CLOEXEC) != 0) return Refused(FailureFromHostError(errno, HostOperation::Device));
+  if (pipe2(ends, O_CLOEXEC) != 0)
+    return Refused(FailureFromHostError(errno, HostOperation::Device));
   UniqueFd readEnd(ends[0]);
   UniqueFd writeEnd(ends[1]);
   const StartedProcess started = StartProcess({"/bin/sh", "-c", command}, {readEnd.get(), true});
   if (started.pid < 0) return Refused(failure::kDeviceUnavailable);
-  return {std::make_unique<Channel>(std::move(writeEnd), mode, ChannelKind::DevicePipe, started.pid), 0};
+  return {
+      std::make_unique<Channel>(std::move(writeEnd), mode, ChannelKind::DevicePipe, started.pid),
+      0};
 }
 
 Opened OpenDevice(const std::string& target, OpenMode mode) {

@@ -28,8 +28,6 @@ void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr) {
   if (pc.watcher) pc.watcher(BiosWrite{page & 1, p.cursor, ch, attr});
 }
 
-VideoModeInfo GetVideoMode(const Pc& pc) {
-  return VideoModeInfo{kScreenColumns, pc.video.mode, 0};
-}
+VideoModeInfo GetVideoMode(const Pc& pc) { return VideoModeInfo{kScreenColumns, pc.video.mode, 0}; }
 
 }  // namespace paglet::bios

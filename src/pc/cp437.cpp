@@ -158,8 +158,9 @@ std::string UpperCaseAz(std::string_view text) {
 }
 
 bool EqualIgnoringAzCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAz(x) == UpperAz(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAz(x) == UpperAz(y);
+         });
 }
 
 }  // namespace paglet

@@ -22,7 +22,8 @@ std::string Cp437ToUtf8(std::string_view text);
 
 // Characters with no CP437 code become `replacement`; returns nullopt for
 // text that is not valid UTF-8 when no replacement may be made.
-std::optional<std::string> Utf8ToCp437(std::string_view text, std::optional<char> replacement = '?');
+std::optional<std::string> Utf8ToCp437(std::string_view text,
+                                       std::optional<char> replacement = '?');
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);

@@ -37,8 +37,8 @@ class ScriptedBackend : public Backend {
   int RunChild(const std::function<int()>& child) override;
 
   std::vector<RecordedTone> tones;
-  int waits = 0;         // how often the program waited for a key
-  int polls = 0;         // how often it polled the keyboard
+  int waits = 0;             // how often the program waited for a key
+  int polls = 0;             // how often it polled the keyboard
   double clock_s = 36000.0;  // 10:00 in the morning
 
  private:

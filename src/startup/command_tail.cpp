@@ -43,7 +43,9 @@ bool ReachesDosAsItIs(std::string_view hostName) {
 // current one).
 Text DosComponent(std::string_view folder, std::string_view hostName) {
   if (!ReachesDosAsItIs(hostName)) {
-    if (std::optional<Text> alias = ShortNameIn(folder.empty() ? "." : std::string(folder), hostName)) return *alias;
+    if (std::optional<Text> alias =
+            ShortNameIn(folder.empty() ? "." : std::string(folder), hostName))
+      return *alias;
   }
   return ToCp437(hostName);
 }
@@ -119,13 +121,16 @@ Text CommandTail(std::span<const std::string_view> args) {
 
 Text DosFileArgument(std::string_view arg) {
   // An existing file with an editor command behind it: "notes.txt/vi".
-  for (std::size_t slash = arg.find('/', 1); slash != std::string_view::npos; slash = arg.find('/', slash + 1)) {
+  for (std::size_t slash = arg.find('/', 1); slash != std::string_view::npos;
+       slash = arg.find('/', slash + 1)) {
     const std::string_view before = arg.substr(0, slash);
-    if (Exists(before) && !IsFolder(before)) return ToDos(before, false) + ToCp437(arg.substr(slash));
+    if (Exists(before) && !IsFolder(before))
+      return ToDos(before, false) + ToCp437(arg.substr(slash));
   }
   if (Exists(arg)) return ToDos(arg, IsFolder(arg));
   const std::size_t last = arg.rfind('/');
-  if (last != std::string_view::npos && last > 0 && IsFolder(arg.substr(0, last))) return ToDos(arg, false);
+  if (last != std::string_view::npos && last > 0 && IsFolder(arg.substr(0, last)))
+    return ToDos(arg, false);
   return ToCp437(arg);
 }
 

@@ -10,7 +10,8 @@ namespace paglet {
 namespace {
 
 constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
-constexpr std::string_view kVersionNotice = "Pages through text files. Press H while viewing for help.";
+constexpr std::string_view kVersionNotice =
+    "Pages through text files. Press H while viewing for help.";
 
 // The first column of a text centred on the 80-column screen: 40 - length/2,
 // a half rounded to the even neighbour.
@@ -77,8 +78,9 @@ Step NewFileReset(Paglet& p) {
     con.ShortPause();
   }
 
-  const bool dirPartContained =
-      prog.dirPart.empty() ? !prog.fileSpec.empty() : prog.fileSpec.find(prog.dirPart) != Text::npos;
+  const bool dirPartContained = prog.dirPart.empty()
+                                    ? !prog.fileSpec.empty()
+                                    : prog.fileSpec.find(prog.dirPart) != Text::npos;
   if (!dirPartContained) prog.fileSpec = prog.dirPart + prog.fileSpec;
 
   return Step::FileNamePrompt;

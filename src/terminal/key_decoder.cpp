@@ -35,7 +35,8 @@ constexpr ScanCodes kRight{scan::kRight, scan::kRight, scan::kCtrlRight, 0};
 constexpr ScanCodes FunctionKey(int n) {
   const auto i = static_cast<unsigned char>(n - 1);
   return {static_cast<unsigned char>(scan::kF1 + i), static_cast<unsigned char>(scan::kShiftF1 + i),
-          static_cast<unsigned char>(scan::kCtrlF1 + i), static_cast<unsigned char>(scan::kAltF1 + i)};
+          static_cast<unsigned char>(scan::kCtrlF1 + i),
+          static_cast<unsigned char>(scan::kAltF1 + i)};
 }
 
 // ESC [ n ~ (xterm, VT220; 7 and 8 are rxvt's Home and End, 11-15 the
@@ -46,11 +47,24 @@ struct TildeKey {
   ScanCodes codes;
 };
 constexpr std::array<TildeKey, 18> kTildeKeys{{
-    {1, kHome},           {2, kIns},            {3, kDel},            {4, kEnd},
-    {5, kPgUp},           {6, kPgDn},           {7, kHome},           {8, kEnd},
-    {11, FunctionKey(1)}, {12, FunctionKey(2)}, {13, FunctionKey(3)}, {14, FunctionKey(4)},
-    {15, FunctionKey(5)}, {17, FunctionKey(6)}, {18, FunctionKey(7)}, {19, FunctionKey(8)},
-    {20, FunctionKey(9)}, {21, FunctionKey(10)},
+    {1, kHome},
+    {2, kIns},
+    {3, kDel},
+    {4, kEnd},
+    {5, kPgUp},
+    {6, kPgDn},
+    {7, kHome},
+    {8, kEnd},
+    {11, FunctionKey(1)},
+    {12, FunctionKey(2)},
+    {13, FunctionKey(3)},
+    {14, FunctionKey(4)},
+    {15, FunctionKey(5)},
+    {17, FunctionKey(6)},
+    {18, FunctionKey(7)},
+    {19, FunctionKey(8)},
+    {20, FunctionKey(9)},
+    {21, FunctionKey(10)},
 }};
 
 // ESC [ 1 ; m X and ESC O X.
@@ -73,7 +87,8 @@ constexpr std::array<LetterKey, 10> kLetterKeys{{
 
 // The scan codes of the letter keys a-z, for Alt+letter.
 constexpr std::array<unsigned char, 26> kLetterScans{
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
 };
 constexpr unsigned char kAltDigitOne = 120;  // Alt+1..9, 0, -, = are 120..131
 constexpr unsigned char kShiftTab = 15;
@@ -87,7 +102,9 @@ constexpr int kModCtrl = 5;
 
 constexpr std::size_t kLongestSequence = 32;
 
-DecodedKey Key(std::size_t length, KeyCode key) { return {DecodedKey::Kind::Key, length, std::move(key)}; }
+DecodedKey Key(std::size_t length, KeyCode key) {
+  return {DecodedKey::Kind::Key, length, std::move(key)};
+}
 DecodedKey Dropped(std::size_t length) { return {DecodedKey::Kind::Dropped, length, {}}; }
 DecodedKey NeedMore() { return {DecodedKey::Kind::NeedMore, 0, {}}; }
 
@@ -207,7 +224,8 @@ DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
 KeyCode AltKey(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (c >= 'a' && c <= 'z') return ExtendedKey(kLetterScans[c - 'a']);
-  if (c >= '1' && c <= '9') return ExtendedKey(static_cast<unsigned char>(kAltDigitOne + (c - '1')));
+  if (c >= '1' && c <= '9')
+    return ExtendedKey(static_cast<unsigned char>(kAltDigitOne + (c - '1')));
   if (c == '0') return ExtendedKey(kAltDigitOne + 9);
   if (c == '-') return ExtendedKey(kAltDigitOne + 10);
   if (c == '=') return ExtendedKey(kAltDigitOne + 11);
@@ -230,7 +248,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
   const auto p = Parameters(bytes.substr(2, pos - 2));
   const int modifier = pos > 2 && p ? (*p)[0] : kModNone;
   if (final == 'M' && pos == 2) return Key(length, KeyCode(1, key::kEnter));  // keypad Enter
-  if (final >= 'a' && final <= 'd' && pos == 2) {  // rxvt's Ctrl+arrows
+  if (final >= 'a' && final <= 'd' && pos == 2) {                             // rxvt's Ctrl+arrows
     return WithModifier(length, *FindLetterKey(static_cast<char>(final - 'a' + 'A')), kModCtrl);
   }
   const ScanCodes* codes = FindLetterKey(final);

@@ -21,9 +21,7 @@ CellStyle StyleFor(std::uint8_t attr, ColourDepth depth) {
   CellStyle style;
   style.blink = (attr & 0x80) != 0;
   switch (depth) {
-    case ColourDepth::Sixteen:
-      style.pair = 1 + background * 16 + foreground;
-      break;
+    case ColourDepth::Sixteen: style.pair = 1 + background * 16 + foreground; break;
     case ColourDepth::Eight:
       // Pair 0 is the terminal's own colours and cannot be set, so black on
       // black has no pair: its text is invisible anyway, and dark grey shows

@@ -101,11 +101,13 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(optio
   // Before curses changes the terminal modes, so that they can be restored.
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) throw TerminalUnusable(std::string("unknown terminal type \"") + term + "\"");
+  if (screen_ == nullptr)
+    throw TerminalUnusable(std::string("unknown terminal type \"") + term + "\"");
   if (Capability("cup").empty()) {
     endwin();
     delscreen(screen_);
-    throw TerminalUnusable(std::string("the terminal type \"") + term + "\" cannot place the cursor");
+    throw TerminalUnusable(std::string("the terminal type \"") + term +
+                           "\" cannot place the cursor");
   }
   raw();
   noecho();
@@ -116,14 +118,16 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(optio
 
   depth_ = FindColourDepth(options.noColor);
   for (const ColourPair& p : ColourPairs(depth_)) {
-    init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
+    init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
+              static_cast<short>(p.background));
   }
   cursorStyleTemplate_ = Capability("Ss");
   cursorStyleReset_ = Capability("Se");
   if (cursorStyleReset_.empty()) cursorStyleTemplate_.clear();
 
   std::string reset;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += WithoutPadding(Capability(name));
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    reset += WithoutPadding(Capability(name));
   reset += cursorStyleReset_;
   signals_->Arm(reset);
   erase();
@@ -170,7 +174,8 @@ double TerminalBackend::TimeOfDay() {
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
   localtime_r(&ts.tv_sec, &local);
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+  const double seconds =
+      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
   return std::floor(seconds * kTicksPerSecond) / kTicksPerSecond;
 }
 
@@ -232,7 +237,8 @@ void TerminalBackend::Draw() {
     Redraw();
     return;
   }
-  if (noticeShowing_ && (Clock::now() >= noticeUntil_ || (LINES >= kScreenRows && COLS >= kScreenColumns))) {
+  if (noticeShowing_ &&
+      (Clock::now() >= noticeUntil_ || (LINES >= kScreenRows && COLS >= kScreenColumns))) {
     noticeShowing_ = false;
   }
   const VideoPage& page = video_->pages[0];
@@ -248,7 +254,8 @@ void TerminalBackend::Draw() {
   for (int y = 0; y < rows; ++y) {
     const int row = top_ + y;
     const Cell* cells = &page.cells[row * kScreenColumns];
-    if (rowShown_[row] && std::equal(cells, cells + kScreenColumns, &shown_[row * kScreenColumns])) continue;
+    if (rowShown_[row] && std::equal(cells, cells + kScreenColumns, &shown_[row * kScreenColumns]))
+      continue;
     DrawRow(y, row);
     std::copy(cells, cells + kScreenColumns, &shown_[row * kScreenColumns]);
     rowShown_[row] = true;
@@ -288,7 +295,8 @@ void TerminalBackend::DrawRow(int terminalRow, int screenRow) {
     const CellStyle style = StyleFor(cell.attr, depth_);
     wchar_t glyph[2] = {L' ', L'\0'};
     if (!style.hidden) {
-      glyph[0] = utf8_ ? static_cast<wchar_t>(Cp437Glyph(cell.ch)) : static_cast<wchar_t>(Cp437Ascii(cell.ch));
+      glyph[0] = utf8_ ? static_cast<wchar_t>(Cp437Glyph(cell.ch))
+                       : static_cast<wchar_t>(Cp437Ascii(cell.ch));
     }
     setcchar(&line[x], glyph, CursesAttributes(style), static_cast<short>(style.pair), nullptr);
   }
@@ -361,8 +369,8 @@ void TerminalBackend::DecodeInput() {
 }
 
 void TerminalBackend::Pause(double seconds) {
-  const Clock::time_point end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
   for (;;) {
     const Clock::time_point now = Clock::now();
     if (now >= end) return;

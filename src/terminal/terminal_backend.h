@@ -81,7 +81,7 @@ class TerminalBackend : public Backend {
   // What the terminal shows: page 0 as last drawn, row by row.
   std::array<Cell, kScreenColumns * kScreenRows> shown_{};
   std::array<bool, kScreenRows> rowShown_{};
-  int top_ = 0;   // first screen row and column on the terminal
+  int top_ = 0;  // first screen row and column on the terminal
   int left_ = 0;
   bool cursorKnown_ = false;
   CursorStyle cursor_ = CursorStyle::Hidden;

@@ -92,7 +92,8 @@ TerminalSignals::TerminalSignals(int fd) {
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
     sigaction(kFatalSignals[i], &fatal, &state.previous[i]);
     // A signal the user had ignored (nohup) stays ignored.
-    if (state.previous[i].sa_handler == SIG_IGN) sigaction(kFatalSignals[i], &state.previous[i], nullptr);
+    if (state.previous[i].sa_handler == SIG_IGN)
+      sigaction(kFatalSignals[i], &state.previous[i], nullptr);
   }
   struct sigaction resize {};
   resize.sa_handler = OnResize;
@@ -108,7 +109,8 @@ TerminalSignals::TerminalSignals(int fd) {
 }
 
 TerminalSignals::~TerminalSignals() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &state.previous[i], nullptr);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &state.previous[i], nullptr);
   sigaction(SIGWINCH, &state.previousResize, nullptr);
   std::set_terminate(state.previousTerminate);
   RestoreNow();

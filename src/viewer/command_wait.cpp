@@ -146,7 +146,9 @@ Step Print(Paglet& p, const CommandKey&) {
   return Step::CommandWait;
 }
 
-Step LeaveDocument(const Paglet& p) { return p.settings.helpMode ? Step::LeaveHelp : Step::LeaveFile; }
+Step LeaveDocument(const Paglet& p) {
+  return p.settings.helpMode ? Step::LeaveHelp : Step::LeaveFile;
+}
 
 Step Leave(Paglet& p, const CommandKey&) { return LeaveDocument(p); }
 

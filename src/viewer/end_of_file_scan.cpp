@@ -35,7 +35,8 @@ using BreakTable = std::array<bool, 256>;
 const BreakTable& Breaks() {
   static const BreakTable table = [] {
     BreakTable t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = IsBreakCharacter(static_cast<unsigned char>(c));
+    for (int c = 0; c < 256; ++c)
+      t[static_cast<std::size_t>(c)] = IsBreakCharacter(static_cast<unsigned char>(c));
     return t;
   }();
   return table;
@@ -137,10 +138,11 @@ class SequentialCutter {
     index_ = index - static_cast<std::size_t>(kept);
     base_ = pos_;
 
-    const std::int64_t want = std::min((readEnd_ / blockBytes_ + 1) * blockBytes_, length_) - readEnd_;
+    const std::int64_t want =
+        std::min((readEnd_ / blockBytes_ + 1) * blockBytes_, length_) - readEnd_;
     char* to = storage_.data() + index;
-    std::int64_t got =
-        static_cast<std::int64_t>(source_(readEnd_, std::span<char>(to, static_cast<std::size_t>(want))));
+    std::int64_t got = static_cast<std::int64_t>(
+        source_(readEnd_, std::span<char>(to, static_cast<std::size_t>(want))));
     if (got < want) textEnded_ = true;
     if (const void* z = std::memchr(to, kCtrlZ, static_cast<std::size_t>(got))) {
       got = static_cast<const char*>(z) - to;
@@ -228,8 +230,8 @@ struct Chunk {
   bool textEnds = false;
 
   std::int64_t linesBefore = 0;
-  std::vector<std::int64_t> pages;          // 1-based starts, in order
-  std::vector<std::int64_t> resumedPages;   // those of the line resumed past the data
+  std::vector<std::int64_t> pages;         // 1-based starts, in order
+  std::vector<std::int64_t> resumedPages;  // those of the line resumed past the data
 
   const char* At(std::int64_t offset) const { return data + (offset - dataBase); }
 };
@@ -280,9 +282,10 @@ class TextStops {
       const __m128i z = _mm_set1_epi8(kCtrlZ);
       for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 16 * i));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, z));
-        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * i);
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_cmpeq_epi8(v, z));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit)))
+                << (16 * i);
       }
       return mask;
     }
@@ -339,8 +342,8 @@ void CutChunk(Chunk& c, Sink& line) {
 void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length) {
   char* to = c.storage.data() + AlignedIndex(c.storage, c.dataBase, 0);
   const std::int64_t want = c.dataEnd - c.dataBase;
-  const auto got =
-      static_cast<std::int64_t>(source(c.dataBase, std::span<char>(to, static_cast<std::size_t>(want))));
+  const auto got = static_cast<std::int64_t>(
+      source(c.dataBase, std::span<char>(to, static_cast<std::size_t>(want))));
   c.data = to;
   c.dataEnd = c.dataBase + got;
   c.textEndsInData = got < want || c.dataEnd == length;
@@ -401,7 +404,8 @@ class ChunkWorkers {
     workReady_.notify_one();
   }
   // With the mutex held: until a worker finished something or `timeout`.
-  void AwaitProgress(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::duration timeout) {
+  void AwaitProgress(std::unique_lock<std::mutex>& lock,
+                     std::chrono::steady_clock::duration timeout) {
     progress_.wait_for(lock, timeout);
   }
 
@@ -484,7 +488,7 @@ class Scan {
     std::int64_t planned = 0;  // chunks handed out to be read and counted
     std::int64_t counted = 0;  // chunks whose lines are added up
     std::int64_t stitched = 0;
-    std::int64_t last = -1;    // the chunk where the text ends, once known
+    std::int64_t last = -1;  // the chunk where the text ends, once known
     auto slot = [&chunks](std::int64_t n) -> Chunk& {
       return chunks[static_cast<std::size_t>(n) % chunks.size()];
     };

@@ -32,8 +32,7 @@ Step NextPage(Paglet& p) {
   PageStarts& pages = p.pages;
 
   ++v.pageIndex;
-  if (pages.lastKnownPage < v.pageIndex &&
-      (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
+  if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
     // A page that begins inside a file line starts where its pending text
     // began: before the line-end bytes already read and the text not shown,

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/pc.h"
-#include "scripted/scripted_backend.h"
 #include "scripted/screen_reader.h"
+#include "scripted/scripted_backend.h"
 
 namespace paglet {
 namespace {
@@ -147,7 +147,7 @@ TEST_F(ConsoleTest, PutTextAttrTwiceWithTheSameRowWritesConsecutiveRows) {
   EXPECT_EQ(Row(6), Padded("  two"));
   EXPECT_EQ(At(5, 3).attr, 112);
   EXPECT_EQ(At(6, 5).attr, 14);
-  EXPECT_EQ(console.cursorRow(), 6);  // the text cursor went to the start
+  EXPECT_EQ(console.cursorRow(), 6);                   // the text cursor went to the start
   EXPECT_EQ(console.GetCursorPos(), (BiosPos{4, 5}));  // the hardware cursor on the last cell
 }
 

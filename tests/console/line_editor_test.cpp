@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/pc.h"
-#include "scripted/scripted_backend.h"
 #include "scripted/screen_reader.h"
+#include "scripted/scripted_backend.h"
 
 namespace paglet {
 namespace {
@@ -81,7 +81,8 @@ class LineEditorTest : public ::testing::Test {
 
   // The field's cells on a screen, 1-based base as the editor counts it.
   static std::string FieldCells(const Video& video, const Field& f) {
-    return RowText(video, f.row).substr(static_cast<std::size_t>(f.columnBase), static_cast<std::size_t>(f.width));
+    return RowText(video, f.row)
+        .substr(static_cast<std::size_t>(f.columnBase), static_cast<std::size_t>(f.width));
   }
   std::string FieldCells(const Field& f) const { return FieldCells(pc.video, f); }
 
@@ -145,7 +146,12 @@ TEST_F(LineEditorTest, KeyWaitTable) {
 
 TEST_F(LineEditorTest, WaitKeyUpperCasesLettersAlsoInsideExtendedCodes) {
   const std::vector<std::pair<KeyCode, KeyCode>> cases = {
-      {"a", "A"}, {"z", "Z"}, {"Q", "Q"}, {"1", "1"}, {"{", "{"}, {"\x82", "\x82"},
+      {"a", "A"},
+      {"z", "Z"},
+      {"Q", "Q"},
+      {"1", "1"},
+      {"{", "{"},
+      {"\x82", "\x82"},
       // Ctrl+PgDn's scan code 118 is "v": it arrives as 86.
       {Ext(scan::kCtrlPgDn), Ext(86)},
       {Ext(scan::kPgDn), Ext(scan::kPgDn)},
@@ -221,13 +227,22 @@ TEST_F(LineEditorTest, EditingKeys) {
       {"backspace at the start", "xy", {kBack, kRight, kEnter}, "x", "xy"},
       {"backspace over taken-over text", "abc", {kRight, kRight, kBack, kEnter}, "a", "ac"},
       {"left steps back", "", {"a", "b", "c", kLeft, kLeft, "Z", kEnter}, "aZ", "aZc"},
-      {"left to the second position restarts", "PAGLET.CAP", {"X", kLeft, kRight, kRight, kEnter}, "XA", "XAGLET.CAP"},
+      {"left to the second position restarts",
+       "PAGLET.CAP",
+       {"X", kLeft, kRight, kRight, kEnter},
+       "XA",
+       "XAGLET.CAP"},
       {"del at the start", "abc", {kDel, kRight, kEnter}, "b", "bc"},
       {"del inside", "abc", {kRight, kDel, kRight, kEnter}, "ac", "ac"},
       {"del past the text", "ab", {kRight, kRight, kDel, kEnter}, "ab", "ab"},
       {"home restores the start", "name", {"x", "y", kHome, kRight, kEnter}, "n", "name", 1},
       {"end takes the whole text", "name", {kEnd, "s", kEnter}, "names", "names", 1},
-      {"home and end off are typed", "ab", {kHome, kEnd, kEnter}, kHome + kEnd, kHome + kEnd + "b", 0},
+      {"home and end off are typed",
+       "ab",
+       {kHome, kEnd, kEnter},
+       kHome + kEnd,
+       kHome + kEnd + "b",
+       0},
       {"control characters are text", "", {"\t", "a", kEnter}, "\ta", "\ta"},
   };
   for (const Case& c : cases) {

@@ -93,8 +93,9 @@ TEST_F(CommandProcessorTest, OneCommandLineOfAtMost124Characters) {
 TEST_F(CommandProcessorTest, EditorGetsTheFileNameAsOneArgument) {
   CommandProcessor processor = With(Host());
   const std::vector<std::string> names = {
-      "plain.txt", "two  blanks.txt", "semi;touch pwned;colon.txt", "$(touch pwned).txt",
-      "`touch pwned`.txt", "it's \"quoted\".txt", "dollar$HOME.txt", "-dash.txt",
+      "plain.txt",          "two  blanks.txt",   "semi;touch pwned;colon.txt",
+      "$(touch pwned).txt", "`touch pwned`.txt", "it's \"quoted\".txt",
+      "dollar$HOME.txt",    "-dash.txt",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);

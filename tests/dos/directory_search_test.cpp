@@ -28,7 +28,8 @@ class DirectorySearchTest : public DosTest {
 };
 
 TEST_F(DirectorySearchTest, OrdinaryFilesOnlyInDosNameOrder) {
-  for (const char* name : {"b.txt", "A.TXT", "c.doc", "Long Name.txt", ".hidden.txt", "sub/inner.txt"}) {
+  for (const char* name :
+       {"b.txt", "A.TXT", "c.doc", "Long Name.txt", ".hidden.txt", "sub/inner.txt"}) {
     dir.Write(name, "x");
   }
   std::filesystem::create_directory(dir.path() / "folder.txt");
@@ -37,7 +38,8 @@ TEST_F(DirectorySearchTest, OrdinaryFilesOnlyInDosNameOrder) {
   std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling.txt");
 
   EXPECT_EQ(Search("*.TXT"), (std::vector<Text>{"A.TXT", "B.TXT", "LINK.TXT", "LONGNA~1.TXT"}));
-  EXPECT_EQ(Search("*.*"), (std::vector<Text>{"A.TXT", "B.TXT", "C.DOC", "LINK.TXT", "LONGNA~1.TXT"}));
+  EXPECT_EQ(Search("*.*"),
+            (std::vector<Text>{"A.TXT", "B.TXT", "C.DOC", "LINK.TXT", "LONGNA~1.TXT"}));
   EXPECT_EQ(Search("?.*"), (std::vector<Text>{"A.TXT", "B.TXT", "C.DOC"}));
 }
 

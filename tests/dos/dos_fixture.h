@@ -21,7 +21,9 @@ class DosTest : public ::testing::Test {
     return host;
   }
 
-  std::string HostPath(const std::string& relative) const { return (dir.path() / relative).string(); }
+  std::string HostPath(const std::string& relative) const {
+    return (dir.path() / relative).string();
+  }
 
   TempDir dir;
   ChangeDir cwd{dir.path()};

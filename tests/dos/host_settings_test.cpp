@@ -11,17 +11,24 @@ namespace paglet::test {
 namespace {
 
 HostSettings From(const std::map<std::string, std::string>& environment) {
-  return HostSettingsFromEnvironment("/usr/share/paglet", [&](const std::string& name) -> std::optional<std::string> {
-    const auto found = environment.find(name);
-    if (found == environment.end()) return std::nullopt;
-    return found->second;
-  });
+  return HostSettingsFromEnvironment("/usr/share/paglet",
+                                     [&](const std::string& name) -> std::optional<std::string> {
+                                       const auto found = environment.find(name);
+                                       if (found == environment.end()) return std::nullopt;
+                                       return found->second;
+                                     });
 }
 
 TEST(HostSettings, DrivesPrintersAndTheRest) {
-  const HostSettings host = From({{"PAGLET_DRIVE_D", "/srv/d"}, {"PAGLET_DRIVE_Z", "/z"}, {"PAGLET_LPT2", "/tmp/p"},
-                                  {"PAGLET_COM1", "|cat"}, {"COMSPEC", "/bin/bash"}, {"SHELL", "/bin/zsh"},
-                                  {"PAGLET_DATA_DIR", "/data"}, {"PAGLET_SPEECH", "espeak-ng"}, {"NO_COLOR", "1"},
+  const HostSettings host = From({{"PAGLET_DRIVE_D", "/srv/d"},
+                                  {"PAGLET_DRIVE_Z", "/z"},
+                                  {"PAGLET_LPT2", "/tmp/p"},
+                                  {"PAGLET_COM1", "|cat"},
+                                  {"COMSPEC", "/bin/bash"},
+                                  {"SHELL", "/bin/zsh"},
+                                  {"PAGLET_DATA_DIR", "/data"},
+                                  {"PAGLET_SPEECH", "espeak-ng"},
+                                  {"NO_COLOR", "1"},
                                   {"PATH", ""}});
   EXPECT_EQ(host.drives[2], "/");
   EXPECT_EQ(host.drives[3], "/srv/d");
@@ -51,7 +58,8 @@ TEST(HostSettings, Lpt1FallsBackToLpWhenItIsOnPath) {
   chmod(lp.c_str(), 0755);
   EXPECT_EQ(From({{"PATH", "/nowhere:" + bin.path().string()}}).lpt1, "|lp");
   EXPECT_EQ(From({{"PATH", "/nowhere"}}).lpt1, "");
-  EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", "/dev/usb/lp0"}}).lpt1, "/dev/usb/lp0");
+  EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", "/dev/usb/lp0"}}).lpt1,
+            "/dev/usb/lp0");
   // Set to nothing: the user wants no printer there.
   EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", ""}}).lpt1, "");
 }

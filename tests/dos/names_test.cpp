@@ -12,8 +12,8 @@ namespace {
 class NamesTest : public DosTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"notes.txt", "README.TXT", "readme.txt", "Long File Name.text", "sub/Inner.txt",
-                             "caf\xC3\xA9.txt", "bad\xFFname.txt"}) {
+    for (const char* name : {"notes.txt", "README.TXT", "readme.txt", "Long File Name.text",
+                             "sub/Inner.txt", "caf\xC3\xA9.txt", "bad\xFFname.txt"}) {
       dir.Write(name, name);
     }
   }
@@ -57,9 +57,10 @@ TEST_F(NamesTest, ExistingNamesTheDosWayAndTheHostWay) {
 }
 
 TEST_F(NamesTest, AbsoluteNamesOnDriveC) {
-  for (const std::string& name : {dir.DosPath() + "NOTES.TXT", "C:" + dir.DosPath() + "notes.txt",
-                                  "c:" + dir.DosPath() + "..\\" + dir.path().filename().string() + "\\NOTES.TXT",
-                                  HostPath("notes.txt")}) {
+  for (const std::string& name :
+       {dir.DosPath() + "NOTES.TXT", "C:" + dir.DosPath() + "notes.txt",
+        "c:" + dir.DosPath() + "..\\" + dir.path().filename().string() + "\\NOTES.TXT",
+        HostPath("notes.txt")}) {
     SCOPED_TRACE(name);
     const HostName host = dos.Resolve(name);
     EXPECT_TRUE(host.exists);

@@ -17,16 +17,20 @@ struct AliasCase {
 
 std::vector<std::string> DosNamesOf(std::vector<std::string> hostNames) {
   std::vector<std::string> dosNames;
-  for (const FolderEntry& entry : ShortNames(std::move(hostNames))) dosNames.push_back(entry.dosName);
+  for (const FolderEntry& entry : ShortNames(std::move(hostNames)))
+    dosNames.push_back(entry.dosName);
   return dosNames;
 }
 
 TEST(ShortNames, TableOfHostNames) {
   const std::vector<AliasCase> cases = {
       {"8.3 names are upper-cased", {"notes.txt", "Read.Me", "A"}, {"A", "READ.ME", "NOTES.TXT"}},
-      {"first in host order keeps a shared name", {"readme.txt", "README.TXT"}, {"README.TXT", "README~1.TXT"}},
+      {"first in host order keeps a shared name",
+       {"readme.txt", "README.TXT"},
+       {"README.TXT", "README~1.TXT"}},
       {"long name", {"Long File Name.text"}, {"LONGFI~1.TEX"}},
-      {"N counts within a basis", {"longname2.txt", "longname1.txt", "long name.docx"},
+      {"N counts within a basis",
+       {"longname2.txt", "longname1.txt", "long name.docx"},
        {"LONGNA~1.DOC", "LONGNA~1.TXT", "LONGNA~2.TXT"}},
       {"last dot gives the extension", {"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
       {"leading dot is no extension", {".bashrc"}, {"BASHRC~1"}},
@@ -34,9 +38,14 @@ TEST(ShortNames, TableOfHostNames) {
       {"blanks and plus signs drop out", {"a b+c.txt"}, {"ABC~1.TXT"}},
       {"two dots", {"x..txt"}, {"X~1.TXT"}},
       {"nothing valid but the extension", {"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"~1.TXT"}},
-      {"not valid UTF-8", {"a\xFF" "b.txt"}, {"AB~1.TXT"}},
+      {"not valid UTF-8",
+       {"a\xFF"
+        "b.txt"},
+       {"AB~1.TXT"}},
       {"CP437 letters are valid", {"caf\xC3\xA9.txt"}, {"CAF\x82.TXT"}},
-      {"an alias never takes a real name", {"LONGNA~1.TXT", "long name.txt"}, {"LONGNA~1.TXT", "LONGNA~2.TXT"}},
+      {"an alias never takes a real name",
+       {"LONGNA~1.TXT", "long name.txt"},
+       {"LONGNA~1.TXT", "LONGNA~2.TXT"}},
   };
   for (const AliasCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,7 +62,8 @@ TEST(ShortNames, TenthAliasShortensTheBasis) {
 }
 
 TEST(ShortNames, AliasesDoNotDependOnListingOrder) {
-  EXPECT_EQ(DosNamesOf({"b long.txt", "a long.txt", "b"}), DosNamesOf({"b", "a long.txt", "b long.txt"}));
+  EXPECT_EQ(DosNamesOf({"b long.txt", "a long.txt", "b"}),
+            DosNamesOf({"b", "a long.txt", "b long.txt"}));
 }
 
 TEST(ShortNames, OneEntryOfARealFolder) {

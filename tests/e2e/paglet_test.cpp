@@ -74,7 +74,8 @@ TEST_F(PagletBinary, WithoutATerminalItSaysWhyAndEndsWithStatus2) {
 }
 
 TEST_F(PagletInTmux, AnUnknownTerminalTypeEndsWithStatus2) {
-  TmuxSession tmux(Paglet() + " notes.txt; echo EXIT=$?; exec sleep 60", TmuxOptions{80, 25, {"TERM=no-such-term"}});
+  TmuxSession tmux(Paglet() + " notes.txt; echo EXIT=$?; exec sleep 60",
+                   TmuxOptions{80, 25, {"TERM=no-such-term"}});
   ASSERT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("paglet: unknown terminal type")) << tmux.Screen();
 }
@@ -93,13 +94,15 @@ TEST_F(PagletInTmux, ShowsTheFrameAndFirstPageAndPagesWithRealKeys) {
   };
   ASSERT_TRUE(page(1, "<More>")) << tmux.Screen();
   const std::vector<std::string> rows = tmux.Rows();
-  EXPECT_TRUE(rows[0].starts_with(" ? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU")) << rows[0];
+  EXPECT_TRUE(rows[0].starts_with(" ? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU"))
+      << rows[0];
   EXPECT_EQ(rows[0].substr(69, 7), "Len: 0K");
   EXPECT_TRUE(rows[24].starts_with(" Page: 1")) << rows[24];
   EXPECT_EQ(rows[24].substr(39, 6), "File: ") << rows[24];
   EXPECT_EQ(rows[24].substr(46, 12), "notes.txt   ") << rows[24];
   for (int line = 1; line <= 23; ++line) {
-    EXPECT_TRUE(rows[line].starts_with("Line 0" + std::string(line < 10 ? "0" : "") + std::to_string(line)))
+    EXPECT_TRUE(
+        rows[line].starts_with("Line 0" + std::string(line < 10 ? "0" : "") + std::to_string(line)))
         << "row " << line + 1 << ": " << rows[line];
   }
 

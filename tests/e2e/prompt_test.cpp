@@ -24,8 +24,8 @@ class PromptInTmux : public testing::Test {
   // PAGLET started in `dir` with these shell words; its exit status and the
   // terminal's modes are printed once it ends.
   static std::string Command(const TempDir& dir, const std::string& arguments) {
-    return "cd " + ShellQuote(dir.path().string()) + " && " + ShellQuote(PAGLET_BINARY) + " " + arguments +
-           "; echo EXIT=$?; stty -a; exec sleep 60";
+    return "cd " + ShellQuote(dir.path().string()) + " && " + ShellQuote(PAGLET_BINARY) + " " +
+           arguments + "; echo EXIT=$?; stty -a; exec sleep 60";
   }
 };
 
@@ -34,7 +34,8 @@ TEST_F(PromptInTmux, NoArgumentsShowTheVersionAndThePromptAndEscapeLeaves) {
   TmuxSession tmux(Command(dir, ""));
   ASSERT_TRUE(tmux.WaitForRow(1, kPrompt)) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("PAGLET - Version 2.72")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitForRow(25, std::string(19, ' ') + "Enter \"?\" to display a directory listing."))
+  EXPECT_TRUE(
+      tmux.WaitForRow(25, std::string(19, ' ') + "Enter \"?\" to display a directory listing."))
       << tmux.Screen();
 
   tmux.SendKey("Escape");

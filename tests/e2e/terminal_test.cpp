@@ -38,7 +38,8 @@ struct ShownCell {
 void ApplySgr(std::string_view params, ShownCell& state) {
   std::vector<int> values;
   std::istringstream in{std::string(params)};
-  for (std::string field; std::getline(in, field, ';');) values.push_back(field.empty() ? 0 : std::stoi(field));
+  for (std::string field; std::getline(in, field, ';');)
+    values.push_back(field.empty() ? 0 : std::stoi(field));
   if (values.empty()) values.push_back(0);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int v = values[i];
@@ -84,14 +85,16 @@ std::vector<std::vector<ShownCell>> ParseCapture(std::string_view capture) {
       rows.emplace_back();
       ++i;
     } else if (byte == 0x1B && i + 1 < capture.size() && capture[i + 1] == '[') {
-      const std::size_t end = capture.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+      const std::size_t end =
+          capture.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
       if (end == std::string_view::npos) break;
       if (capture[end] == 'm') ApplySgr(capture.substr(i + 2, end - i - 2), state);
       i = end + 1;
     } else {
       const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
       char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
-      for (int k = 1; k < length && i + k < capture.size(); ++k) c = (c << 6) | (capture[i + k] & 0x3F);
+      for (int k = 1; k < length && i + k < capture.size(); ++k)
+        c = (c << 6) | (capture[i + k] & 0x3F);
       ShownCell cell = state;
       cell.glyph = c;
       rows.back().push_back(cell);
@@ -158,13 +161,14 @@ void ExpectScreenMatches(const TmuxSession& tmux, ColourDepth depth) {
       const ShownCell& s = shown[row][column];
       const char32_t glyph = style.hidden ? U' ' : Cp437Glyph(cell.ch);
       const bool right = s.glyph == glyph && s.foreground == colours.foreground &&
-                         s.background == colours.background && s.bold == style.bold && s.dim == style.dim &&
-                         s.blink == style.blink;
+                         s.background == colours.background && s.bold == style.bold &&
+                         s.dim == style.dim && s.blink == style.blink;
       if (!right && ++wrong <= 5) {
-        ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": code " << int{cell.ch} << " attr "
-                      << int{cell.attr} << " shown as U+" << std::hex << static_cast<int>(s.glyph) << std::dec
-                      << " fg " << s.foreground << " bg " << s.background << " bold " << s.bold << " dim "
-                      << s.dim << " blink " << s.blink;
+        ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": code " << int{cell.ch}
+                      << " attr " << int{cell.attr} << " shown as U+" << std::hex
+                      << static_cast<int>(s.glyph) << std::dec << " fg " << s.foreground << " bg "
+                      << s.background << " bold " << s.bold << " dim " << s.dim << " blink "
+                      << s.blink;
       }
     }
   }
@@ -219,13 +223,20 @@ TEST_F(Terminal, SpecialKeysArriveAsDosKeyCodes) {
     bool literal = false;
   };
   const std::vector<KeyCase> keys = {
-      {"PPage", "0,73"},     {"NPage", "0,81"},     {"Home", "0,71"},    {"End", "0,79"},
-      {"IC", "0,82"},        {"DC", "0,83"},        {"Up", "0,72"},      {"Down", "0,80"},
-      {"Left", "0,75"},      {"Right", "0,77"},     {"C-PPage", "0,132"}, {"C-NPage", "0,118"},
-      {"F1", "0,59"},        {"F10", "0,68"},       {"S-F3", "0,86"},    {"S-F10", "0,93"},
-      {"C-F1", "0,94"},      {"M-F1", "0,104"},     {"M-F10", "0,113"},  {"Escape", "27"},
-      {"Enter", "13"},       {"BSpace", "8"},       {"C-c", "3"},        {"Tab", "9"},
-      {"M-x", "0,45"},       {"\xc3\xa9", "130", true}, {"z", "122", true},
+      {"PPage", "0,73"},    {"NPage", "0,81"},
+      {"Home", "0,71"},     {"End", "0,79"},
+      {"IC", "0,82"},       {"DC", "0,83"},
+      {"Up", "0,72"},       {"Down", "0,80"},
+      {"Left", "0,75"},     {"Right", "0,77"},
+      {"C-PPage", "0,132"}, {"C-NPage", "0,118"},
+      {"F1", "0,59"},       {"F10", "0,68"},
+      {"S-F3", "0,86"},     {"S-F10", "0,93"},
+      {"C-F1", "0,94"},     {"M-F1", "0,104"},
+      {"M-F10", "0,113"},   {"Escape", "27"},
+      {"Enter", "13"},      {"BSpace", "8"},
+      {"C-c", "3"},         {"Tab", "9"},
+      {"M-x", "0,45"},      {"\xc3\xa9", "130", true},
+      {"z", "122", true},
   };
   TmuxSession tmux(DemoCommand());
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
@@ -248,11 +259,12 @@ TEST_F(Terminal, TheTerminalIsSaneAfterEveryWayOut) {
     int signal;       // sent to leave
     bool streaming;
   };
-  for (const WayOut& way : {WayOut{"normal end", "q", 0, false}, WayOut{"exit()", "e", 0, false},
-                            WayOut{"uncaught exception", "t", 0, false}, WayOut{"abort()", "a", 0, false},
-                            WayOut{"SIGTERM", nullptr, SIGTERM, false}, WayOut{"SIGHUP", nullptr, SIGHUP, false},
-                            WayOut{"SIGQUIT", nullptr, SIGQUIT, false}, WayOut{"SIGSEGV", nullptr, SIGSEGV, false},
-                            WayOut{"SIGTERM while drawing", nullptr, SIGTERM, true}}) {
+  for (const WayOut& way :
+       {WayOut{"normal end", "q", 0, false}, WayOut{"exit()", "e", 0, false},
+        WayOut{"uncaught exception", "t", 0, false}, WayOut{"abort()", "a", 0, false},
+        WayOut{"SIGTERM", nullptr, SIGTERM, false}, WayOut{"SIGHUP", nullptr, SIGHUP, false},
+        WayOut{"SIGQUIT", nullptr, SIGQUIT, false}, WayOut{"SIGSEGV", nullptr, SIGSEGV, false},
+        WayOut{"SIGTERM while drawing", nullptr, SIGTERM, true}}) {
     SCOPED_TRACE(way.name);
     TempDir dir;
     TmuxSession tmux(DemoThenStty("--pid-file " + ShellQuote((dir.path() / "pid").string())));
@@ -278,7 +290,8 @@ TEST_F(Terminal, TheTerminalIsSaneAfterEveryWayOut) {
 TEST_F(Terminal, AChildGetsASaneTerminalAndTheScreenComesBack) {
   TempDir dir;
   const std::string sttyFile = (dir.path() / "stty").string();
-  TmuxSession tmux(DemoCommand("--child " + ShellQuote("stty -a > " + ShellQuote(sttyFile) + "; echo CHILD-WAS-HERE")));
+  TmuxSession tmux(DemoCommand(
+      "--child " + ShellQuote("stty -a > " + ShellQuote(sttyFile) + "; echo CHILD-WAS-HERE")));
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
   tmux.SendKey("c");
   ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow, "Key 1: 99 ")) << tmux.Screen();
@@ -321,7 +334,8 @@ TEST_F(Terminal, ASmallerPaneShowsAWindowThatHoldsTheCursorAndTheStatusRow) {
   tmux.SendKey("x");
   ASSERT_TRUE(tmux.WaitForRow(kDemoKeyRow - 1, "Key 1: 120 ")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
-    return rows.size() == 24 && rows[0].find_first_not_of(' ') == std::string::npos && rows[1].starts_with(" F0");
+    return rows.size() == 24 && rows[0].find_first_not_of(' ') == std::string::npos &&
+           rows[1].starts_with(" F0");
   })) << tmux.Screen();
   const TmuxSession::Cursor c = tmux.cursor();
   EXPECT_EQ(c.y, kDemoKeyRow - 2);
@@ -336,7 +350,9 @@ TEST_F(Terminal, AResizeRedrawsTheScreenThroughTheWindow) {
   EXPECT_EQ(tmux.cursor().y, kDemoKeyRow - 1 - 5);
   tmux.Resize(100, 30);
   EXPECT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
-    if (rows.size() != 30 || !rows[0].starts_with(" Screen demo") || !rows[24].starts_with(" Status line")) return false;
+    if (rows.size() != 30 || !rows[0].starts_with(" Screen demo") ||
+        !rows[24].starts_with(" Status line"))
+      return false;
     for (int row = 0; row < 30; ++row) {
       if (row >= 6 && row < 10) continue;  // glyph rows: more bytes than cells
       const std::size_t from = row < 25 ? 80 : 0;
@@ -371,7 +387,8 @@ TEST_F(Terminal, CursorShapesBecomeTerminalCursorStyles) {
 }
 
 TEST_F(Terminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
-  TmuxSession tmux(DemoCommand() + "; echo EXIT=$?; exec sleep 60", TmuxOptions{80, 25, {"TERM=dumb"}});
+  TmuxSession tmux(DemoCommand() + "; echo EXIT=$?; exec sleep 60",
+                   TmuxOptions{80, 25, {"TERM=dumb"}});
   EXPECT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("\"dumb\" cannot place the cursor")) << tmux.Screen();
 }
@@ -391,7 +408,8 @@ TEST_F(Terminal, ALostTerminalEndsTheKeyWait) {
   {
     // With hangups ignored, the end of the terminal shows as the end of
     // its input.
-    TmuxSession tmux("trap '' HUP; exec " + DemoCommand("--pid-file " + ShellQuote((dir.path() / "pid").string())));
+    TmuxSession tmux("trap '' HUP; exec " +
+                     DemoCommand("--pid-file " + ShellQuote((dir.path() / "pid").string())));
     ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
     pid = WaitForPid(dir);
     ASSERT_GT(pid, 0);
@@ -401,14 +419,16 @@ TEST_F(Terminal, ALostTerminalEndsTheKeyWait) {
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return !stat.empty() && stat.substr(stat.rfind(')') + 2, 1) != "Z";
   };
-  EXPECT_TRUE(Eventually([&] { return !running(); })) << "the demo still waits on a terminal that has gone";
+  EXPECT_TRUE(Eventually([&] { return !running(); }))
+      << "the demo still waits on a terminal that has gone";
   if (running()) kill(pid, SIGKILL);
 }
 
 TEST_F(Terminal, TheSpeechCommandHearsTheBiosStream) {
   TempDir dir;
   const std::string spoken = (dir.path() / "spoken").string();
-  TmuxSession tmux(DemoThenStty(""), TmuxOptions{80, 25, {"PAGLET_SPEECH=cat >> " + ShellQuote(spoken)}});
+  TmuxSession tmux(DemoThenStty(""),
+                   TmuxOptions{80, 25, {"PAGLET_SPEECH=cat >> " + ShellQuote(spoken)}});
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
   tmux.SendKey("q");
   ASSERT_TRUE(tmux.WaitForText("DEMO-GONE")) << tmux.Screen();

@@ -109,12 +109,16 @@ TEST_F(ChannelsTest, BytesAreReadAndWrittenByteForByte) {
 }
 
 TEST_F(ChannelsTest, ReadAtLeavesTheReadPositionAlone) {
-  dir.Write("a.txt", "first\r\nsecond\x1A" "after");
+  dir.Write("a.txt",
+            "first\r\nsecond\x1A"
+            "after");
   files.Open("a.txt", 1, OpenMode::Input);
   EXPECT_EQ(files.ReadLine(1), "first");
   std::string block(64, '\0');
   const std::size_t got = files.ReadAt(1, 0, block);
-  EXPECT_EQ(block.substr(0, got), "first\r\nsecond\x1A" "after");  // Ctrl+Z is only a byte here
+  EXPECT_EQ(block.substr(0, got),
+            "first\r\nsecond\x1A"
+            "after");  // Ctrl+Z is only a byte here
   EXPECT_EQ(files.ReadAt(1, 100, block), 0u);
   EXPECT_EQ(files.Position(1), 8);
   EXPECT_EQ(files.ReadLine(1), "second");
@@ -201,11 +205,13 @@ TEST_F(ChannelsTest, PermissionRefusalsChangeNothing) {
   EXPECT_EQ(dir.Read("locked.txt"), "keep");
 
   dir.Write("shut/inside.txt", "keep");
-  std::filesystem::permissions(dir.path() / "shut", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.path() / "shut", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   files.Rename("shut\\inside.txt", "shut\\moved.txt");
   files.Delete("shut\\inside.txt");
   files.Open("shut\\new.txt", 3, OpenMode::Output);
-  EXPECT_EQ(Raised(), (Codes{failure::kPermissionDenied, failure::kPermissionDenied, failure::kPermissionDenied}));
+  EXPECT_EQ(Raised(), (Codes{failure::kPermissionDenied, failure::kPermissionDenied,
+                             failure::kPermissionDenied}));
   EXPECT_EQ(dir.Read("shut/inside.txt"), "keep");
 }
 

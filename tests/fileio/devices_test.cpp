@@ -80,7 +80,9 @@ TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
       {"a command that fails", "|cat > /dev/null; exit 3", {fault}},
       {"a command that is not there", "|no-such-command-here", {fault, ioError, both}},
       {"a full device", "/dev/full", {{failure::kDiskFull}}},
-      {"a target in a missing folder", (dir.path() / "nowhere" / "out").string(), {{failure::kDeviceUnavailable}}},
+      {"a target in a missing folder",
+       (dir.path() / "nowhere" / "out").string(),
+       {{failure::kDeviceUnavailable}}},
       {"a folder", dir.path().string(), {{failure::kDeviceUnavailable}}},
       {"an empty command", "|", {{failure::kDeviceUnavailable}}},
   };

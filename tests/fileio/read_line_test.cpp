@@ -14,7 +14,8 @@ struct Line {
 };
 
 void PrintTo(const Line& line, std::ostream* out) {
-  *out << '"' << line.text.substr(0, 40) << "\" (" << line.text.size() << " bytes) +" << line.endBytes;
+  *out << '"' << line.text.substr(0, 40) << "\" (" << line.text.size() << " bytes) +"
+       << line.endBytes;
 }
 
 class ReadLineTest : public ChannelsTest {
@@ -47,10 +48,18 @@ TEST_F(ReadLineTest, LineEndsAndCtrlZ) {
       {"lf cr is two line ends", "ab\n\rcd", {{"ab", 1}, {"", 1}, {"cd", 0}}},
       {"no final line end", "ab\r\ncd", {{"ab", 2}, {"cd", 0}}},
       {"blank lines", "\r\n\n\r", {{"", 2}, {"", 1}, {"", 1}}},
-      {"ctrl z ends the text", "ab\r\ncd\x1A" "ef\r\n", {{"ab", 2}, {"cd", 0}}},
-      {"ctrl z first", "\x1A" "ab", {}},
+      {"ctrl z ends the text",
+       "ab\r\ncd\x1A"
+       "ef\r\n",
+       {{"ab", 2}, {"cd", 0}}},
+      {"ctrl z first",
+       "\x1A"
+       "ab",
+       {}},
       {"ctrl z after line end", "ab\r\n\x1A", {{"ab", 2}}},
-      {"nul and high bytes stay", std::string("a\0b\xFF\x80\r\n", 7), {{std::string("a\0b\xFF\x80", 5), 2}}},
+      {"nul and high bytes stay",
+       std::string("a\0b\xFF\x80\r\n", 7),
+       {{std::string("a\0b\xFF\x80", 5), 2}}},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +78,9 @@ TEST_F(ReadLineTest, EveryByteValueButTheLineEndsAndCtrlZComesBack) {
 }
 
 TEST_F(ReadLineTest, ReadingAtTheEndRaises62AndGivesNothing) {
-  ReadAll("ab\x1A" "cd");
+  ReadAll(
+      "ab\x1A"
+      "cd");
   EXPECT_EQ(files.ReadLine(1), "");
   EXPECT_EQ(files.LastLineEndBytes(1), 0);
   EXPECT_EQ(Raised(), (std::vector<int>{failure::kInputPastEnd}));
@@ -80,7 +91,8 @@ TEST_F(ReadLineTest, LongLinesComeInPiecesOfOneMebibyte) {
   const std::string piece(mib, 'x');
   EXPECT_EQ(ReadAll(piece + "\r\nz"), (std::vector<Line>{{piece, 2}, {"z", 0}}));
   files.Close(1);
-  EXPECT_EQ(ReadAll(piece + piece + "yy\n"), (std::vector<Line>{{piece, 0}, {piece, 0}, {"yy", 1}}));
+  EXPECT_EQ(ReadAll(piece + piece + "yy\n"),
+            (std::vector<Line>{{piece, 0}, {piece, 0}, {"yy", 1}}));
 }
 
 TEST_F(ReadLineTest, CarriageReturnAndLineFeedSplitAcrossBufferFills) {

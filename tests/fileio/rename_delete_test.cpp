@@ -85,7 +85,8 @@ TEST_F(RenameTest, RenamesByAnyOfItsNames) {
     files.Rename(from, to);
     EXPECT_TRUE(Raised().empty());
   }
-  EXPECT_EQ(Contents(), (std::vector<std::string>{"New Long Name.txt=L", "b.txt=B", "sub/c.txt=C", "sub/moved.txt=A"}));
+  EXPECT_EQ(Contents(), (std::vector<std::string>{"New Long Name.txt=L", "b.txt=B", "sub/c.txt=C",
+                                                  "sub/moved.txt=A"}));
 }
 
 TEST_F(RenameTest, Delete) {
@@ -95,10 +96,8 @@ TEST_F(RenameTest, Delete) {
   EXPECT_EQ(Contents(), (std::vector<std::string>{"b.txt=B", "sub/c.txt=C"}));
 
   const std::vector<std::pair<std::string, int>> refusals = {
-      {"a.txt", failure::kFileNotFound},
-      {"nowhere\\b.txt", failure::kPathNotFound},
-      {"sub", failure::kPathAccessError},
-      {"LPT1:", failure::kBadFileName},
+      {"a.txt", failure::kFileNotFound},  {"nowhere\\b.txt", failure::kPathNotFound},
+      {"sub", failure::kPathAccessError}, {"LPT1:", failure::kBadFileName},
       {"", failure::kBadFileName},
   };
   for (const auto& [name, code] : refusals) {

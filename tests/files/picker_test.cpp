@@ -122,9 +122,9 @@ TEST(PickerTest, LeavingAnAcceptedFileOffersTheNextMatch) {
   h.dir.Write("A.TXT", "a\n");
   h.dir.Write("B.TXT", "b\n");
   h.dir.Write("C.TXT", "c\n");
-  h.keys.Press("N");        // not A.TXT
-  h.keys.Press("Y");        // B.TXT
-  h.keys.Press(kEscape);    // leave it
+  h.keys.Press("N");      // not A.TXT
+  h.keys.Press("Y");      // B.TXT
+  h.keys.Press(kEscape);  // leave it
   h.Run("*.TXT");
   EXPECT_EQ(Offered(h), "C.TXT       ");
   EXPECT_EQ(h.paglet->picker.savedPattern, "*.TXT");
@@ -161,11 +161,11 @@ TEST(PickerTest, MatchesLeftAfterAFileOpenedByNameStayInThePatternsFolder) {
   h.dir.Write("SUB/C.TXT", "sub c\n");
   h.dir.Write("OTHER/C.TXT", "the other folder's c\n");
   h.dir.Write("OTHER/D.TXT", "d\n");
-  h.keys.Type("Y");        // view SUB\A.TXT
-  h.keys.Press(kEscape);   // leave it: B is offered
-  h.keys.Press(kEscape);   // back to the prompt
+  h.keys.Type("Y");       // view SUB\A.TXT
+  h.keys.Press(kEscape);  // leave it: B is offered
+  h.keys.Press(kEscape);  // back to the prompt
   h.keys.Type("OTHER\\D.TXT\r");
-  h.keys.Press(kEscape);   // leave D: the pattern goes on with C
+  h.keys.Press(kEscape);  // leave D: the pattern goes on with C
   h.keys.Type("Y");
   h.Run("SUB\\*.TXT");
   EXPECT_EQ(h.RowTrimmed(2).substr(0, 5), "sub c");

@@ -23,7 +23,7 @@ struct Settings : ::testing::Test {
 
 TEST_F(Settings, TheLastPrinterDigitInOrderWins) {
   const std::pair<std::string, std::string> cases[] = {
-      {"-", "LPT1:"}, {"-2", "LPT2:"}, {"-13", "COM1:"}, {"-31", "COM1:"},
+      {"-", "LPT1:"},   {"-2", "LPT2:"},    {"-13", "COM1:"}, {"-31", "COM1:"},
       {"-24", "COM2:"}, {"-4321", "COM2:"}, {"-1", "LPT1:"}};
   for (const auto& [letters, device] : cases) {
     Apply(letters);

@@ -7,8 +7,8 @@
 
 #include "dos/host_settings.h"
 #include "pc/pc.h"
-#include "scripted/scripted_backend.h"
 #include "scripted/screen_reader.h"
+#include "scripted/scripted_backend.h"
 #include "startup/paglet.h"
 #include "support/temp_dir.h"
 

@@ -42,7 +42,8 @@ std::string TempDir::DosPath() const {
   return dos + "\\";
 }
 
-ChangeDir::ChangeDir(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+ChangeDir::ChangeDir(const std::filesystem::path& dir)
+    : previous_(std::filesystem::current_path()) {
   std::filesystem::current_path(dir);
 }
 

@@ -49,7 +49,9 @@ std::vector<std::string> CookedModesMissing(std::string_view sttyOutput) {
   std::istringstream in{std::string(sttyOutput)};
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
-  auto has = [&words](const std::string& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  auto has = [&words](const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+  };
   std::vector<std::string> missing;
   for (const std::string mode : {"icanon", "echo", "isig", "icrnl"}) {
     if (!has(mode) || has("-" + mode)) missing.push_back(mode);
@@ -62,7 +64,9 @@ bool TmuxSession::Available() { return std::system("command -v tmux >/dev/null 2
 TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& options) {
   static std::atomic<int> sessions{0};
   socket_ = "paglet-test-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
-  std::string env = "env -u NO_COLOR -u PAGLET_SPEECH -u PAGLET_DATA_DIR -u LC_ALL -u LC_CTYPE -u COLUMNS -u LINES";
+  std::string env =
+      "env -u NO_COLOR -u PAGLET_SPEECH -u PAGLET_DATA_DIR -u LC_ALL -u LC_CTYPE -u COLUMNS -u "
+      "LINES";
   env += " LANG=C.UTF-8 TERM=tmux-256color";
   for (const std::string& assignment : options.env) env += " " + ShellQuote(assignment);
   const std::string pane = env + " sh -c " + ShellQuote(command);
@@ -78,7 +82,9 @@ std::string TmuxSession::Tmux(std::string_view arguments) const {
 
 void TmuxSession::SendKey(std::string_view key) const { Tmux("send-keys -t t " + ShellQuote(key)); }
 
-void TmuxSession::SendText(std::string_view text) const { Tmux("send-keys -t t -l " + ShellQuote(text)); }
+void TmuxSession::SendText(std::string_view text) const {
+  Tmux("send-keys -t t -l " + ShellQuote(text));
+}
 
 void TmuxSession::Resize(int columns, int rows) const {
   Tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
@@ -95,7 +101,9 @@ std::vector<std::string> TmuxSession::Rows() const {
   return rows;
 }
 
-std::string TmuxSession::CaptureWithAttributes() const { return Tmux("capture-pane -p -N -e -t t"); }
+std::string TmuxSession::CaptureWithAttributes() const {
+  return Tmux("capture-pane -p -N -e -t t");
+}
 
 std::string TmuxSession::Format(std::string_view format) const {
   return WithoutNewline(Tmux("display-message -p -t t " + ShellQuote(format)));
@@ -135,7 +143,8 @@ bool TmuxSession::WaitForText(std::string_view text, std::chrono::milliseconds d
       deadline);
 }
 
-bool TmuxSession::WaitForRow(int row, std::string_view text, std::chrono::milliseconds deadline) const {
+bool TmuxSession::WaitForRow(int row, std::string_view text,
+                             std::chrono::milliseconds deadline) const {
   return WaitFor(
       [row, text](const std::vector<std::string>& rows) {
         return static_cast<int>(rows.size()) >= row && rows[row - 1].starts_with(text);

@@ -54,7 +54,8 @@ class TmuxSession {
   // returns whether it held.
   bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& ready,
                std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
-  bool WaitForText(std::string_view text, std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
+  bool WaitForText(std::string_view text,
+                   std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
   // Row is 1-based; true when it begins with `text`.
   bool WaitForRow(int row, std::string_view text,
                   std::chrono::milliseconds deadline = std::chrono::seconds(5)) const;
@@ -70,7 +71,8 @@ class TmuxSession {
 
 // Polls `condition` until it holds or the deadline has passed; returns
 // whether it held.
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(5));
+bool Eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
 // The modes of an ordinary cooked terminal (icanon, echo, isig, icrnl) that
 // `stty -a` output shows switched off or not at all; empty when it is sane.

@@ -20,7 +20,8 @@ TEST(CommandTail, HelpAndVersionAnswerOnlyAlone) {
   EXPECT_EQ(Read({"--version"}).kind, LaunchRequest::Kind::Version);
   EXPECT_EQ(ProgramVersion(), "2.72");
   // Anything else is PAGLET's own business, "-h" (help mode) above all.
-  for (const auto& args : std::vector<std::vector<std::string_view>>{{"-h"}, {"--help", "x"}, {"-v", "--version"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string_view>>{{"-h"}, {"--help", "x"}, {"-v", "--version"}}) {
     EXPECT_EQ(Read(args).kind, LaunchRequest::Kind::Run);
   }
   EXPECT_NE(HelpText().find("Usage: paglet"), std::string::npos);
@@ -61,17 +62,17 @@ TEST_F(CommandTailFiles, HostNamesBecomeDosNamesWhereTheyNameSomething) {
   const std::vector<Case> cases = {
       {"notes.txt", "notes.txt"},
       {"docs/guide.txt", "docs\\guide.txt"},
-      {"docs", "docs\\"},                      // a folder goes to the picker
+      {"docs", "docs\\"},  // a folder goes to the picker
       {"docs/", "docs\\"},
       {root + "/notes.txt", dosRoot + "\\notes.txt"},
       {"docs/../notes.txt", "docs\\..\\notes.txt"},
-      {"docs/new.txt", "docs\\new.txt"},       // in an existing folder
-      {"docs/*.txt", "docs\\*.txt"},           // a pattern there
-      {"notes.txt/vi", "notes.txt/vi"},        // still names an editor
+      {"docs/new.txt", "docs\\new.txt"},  // in an existing folder
+      {"docs/*.txt", "docs\\*.txt"},      // a pattern there
+      {"notes.txt/vi", "notes.txt/vi"},   // still names an editor
       {"docs/guide.txt/vi -w", "docs\\guide.txt/vi -w"},
-      {"missing/x.txt", "missing/x.txt"},      // nothing there: as typed
-      {"/vi", "/vi"},                          // the editor alone
-      {"C:\\NOTES.TXT", "C:\\NOTES.TXT"},      // already DOS
+      {"missing/x.txt", "missing/x.txt"},  // nothing there: as typed
+      {"/vi", "/vi"},                      // the editor alone
+      {"C:\\NOTES.TXT", "C:\\NOTES.TXT"},  // already DOS
   };
   for (const Case& c : cases) EXPECT_EQ(DosFileArgument(c.arg), c.expected) << c.arg;
 }
@@ -86,12 +87,13 @@ TEST_F(CommandTailFiles, TheTailJoinsArgumentsAndConvertsOnlyTheFileArgument) {
       {{"-nb", "docs/guide.txt"}, "-nb docs\\guide.txt"},
       {{"-n", "-b", "docs", "docs/guide.txt"}, "-n -b docs\\ docs/guide.txt"},
       {{"notes.txt/vi"}, "notes.txt/vi"},
-      {{"caf\xc3\xa9.txt"}, "caf\x82.txt"},           // UTF-8 names in CP437
-      {{"\xe2\x82\xac.txt"}, "_.txt"},                 // no CP437 code, and no wildcard
+      {{"caf\xc3\xa9.txt"}, "caf\x82.txt"},  // UTF-8 names in CP437
+      {{"\xe2\x82\xac.txt"}, "_.txt"},       // no CP437 code, and no wildcard
       {{"-n\xe2\x82\xac", "x", "\xe2\x82\xac"}, "-n_ x _"},
       {{"", "notes.txt"}, " notes.txt"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CommandTail(c.args), c.expected) << testing::PrintToString(c.args);
+  for (const Case& c : cases)
+    EXPECT_EQ(CommandTail(c.args), c.expected) << testing::PrintToString(c.args);
 }
 
 // Names CP437 cannot hold, or DOS would read as a pattern, reach the program
@@ -112,15 +114,15 @@ TEST_F(CommandTailFiles, NamesDosCannotReadAsTheyAreBecomeAliasesThatLeadBack) {
       {"ab.txt", "ab.txt", "ab.txt"},
       {"./" + nihon + go + ".txt", ".\\~2.TXT", nihon + go + ".txt"},
       {root + "/" + nihon + go + ".txt", dosRoot + "\\~2.TXT", nihon + go + ".txt"},
-      {nihon, "~1\\", ""},                                   // the folder, for the picker
+      {nihon, "~1\\", ""},  // the folder, for the picker
       {nihon + "/" + go + ".txt", "~1\\~1.TXT", nihon + "/" + go + ".txt"},
       {nihon + "/x.txt", "~1\\x.txt", nihon + "/x.txt"},
-      {nihon + "/" + go + ".txt/vi", "~1\\~1.TXT/vi", ""},     // the editor stays behind
-      {"what?.txt", "WHAT~1.TXT", "what?.txt"},                // a real "?" is no pattern
+      {nihon + "/" + go + ".txt/vi", "~1\\~1.TXT/vi", ""},  // the editor stays behind
+      {"what?.txt", "WHAT~1.TXT", "what?.txt"},             // a real "?" is no pattern
       {"caf\xE9.txt", "CAF~1.TXT", "caf\xE9.txt"},
-      {nihon + "/*.txt", "~1\\*.txt", ""},                    // a pattern in the folder stays one
-      {nihon + "/\xE6\x96\xB0.txt", "~1\\_.txt", ""},          // a new file there
-      {"\xE6\x96\xB0.txt", "_.txt", ""},                      // nothing there: converted only
+      {nihon + "/*.txt", "~1\\*.txt", ""},             // a pattern in the folder stays one
+      {nihon + "/\xE6\x96\xB0.txt", "~1\\_.txt", ""},  // a new file there
+      {"\xE6\x96\xB0.txt", "_.txt", ""},               // nothing there: converted only
       {"missing/" + nihon + ".txt", "missing/__.txt", ""},
   };
   const Dos dos{HostSettings{}};

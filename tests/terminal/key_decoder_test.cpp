@@ -75,10 +75,19 @@ const std::vector<KeyCase> kKeys = {
     {"Ctrl+Space", std::string(1, '\0'), Ext(3)},
     {"Alt+x", "\x1bx", Ext(45)},
     {"Alt+X is Alt+x", "\x1bX", Ext(45)},
-    {"Alt+a", "\x1b" "a", Ext(30)},
+    {"Alt+a",
+     "\x1b"
+     "a",
+     Ext(30)},
     {"Alt+m", "\x1bm", Ext(50)},
-    {"Alt+1", "\x1b" "1", Ext(120)},
-    {"Alt+0", "\x1b" "0", Ext(129)},
+    {"Alt+1",
+     "\x1b"
+     "1",
+     Ext(120)},
+    {"Alt+0",
+     "\x1b"
+     "0",
+     Ext(129)},
     {"Alt+=", "\x1b=", Ext(131)},
     {"letter", "q", Ch('q')},
     {"digit", "7", Ch('7')},
@@ -143,12 +152,12 @@ TEST(KeyDecoder, BrokenBytesAreDroppedWithoutSwallowingTheNextKey) {
     std::size_t dropped;
   };
   const std::vector<Case> cases = {
-      {"\x80q", 1},            // a stray continuation byte
-      {"\xc3q", 1},            // a lead byte without its continuation
-      {"\xff", 1},             // never valid in UTF-8
-      {"\x1b[5\x1b[6~", 3},    // a sequence broken off by the next
-      {"\x1b[[\x1b", 3},       // the Linux console form broken off
-      {"\xc0\xa1", 2},         // an overlong "!"
+      {"\x80q", 1},          // a stray continuation byte
+      {"\xc3q", 1},          // a lead byte without its continuation
+      {"\xff", 1},           // never valid in UTF-8
+      {"\x1b[5\x1b[6~", 3},  // a sequence broken off by the next
+      {"\x1b[[\x1b", 3},     // the Linux console form broken off
+      {"\xc0\xa1", 2},       // an overlong "!"
   };
   for (const Case& c : cases) {
     const DecodedKey d = DecodeKey(c.bytes, true);
@@ -158,9 +167,11 @@ TEST(KeyDecoder, BrokenBytesAreDroppedWithoutSwallowingTheNextKey) {
 }
 
 TEST(KeyDecoder, BeginningsWaitForTheRestWhileMoreMayFollow) {
-  for (const std::string bytes : {"\x1b", "\x1b[", "\x1b[5", "\x1b[5;", "\x1b[5;5", "\x1bO", "\x1bO2", "\x1b[[",
-                                  "\x1b\x1b", "\x1b\x1b[", "\xe2", "\xe2\x95"}) {
-    EXPECT_EQ(DecodeKey(bytes, true).kind, DecodedKey::Kind::NeedMore) << testing::PrintToString(bytes);
+  for (const std::string bytes :
+       {"\x1b", "\x1b[", "\x1b[5", "\x1b[5;", "\x1b[5;5", "\x1bO", "\x1bO2", "\x1b[[", "\x1b\x1b",
+        "\x1b\x1b[", "\xe2", "\xe2\x95"}) {
+    EXPECT_EQ(DecodeKey(bytes, true).kind, DecodedKey::Kind::NeedMore)
+        << testing::PrintToString(bytes);
   }
 }
 

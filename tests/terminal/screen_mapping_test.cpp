@@ -74,15 +74,15 @@ TEST(ScreenMapping, MonochromeFollowsTheMonochromeAdapter) {
     return s;
   };
   const std::vector<Case> cases = {
-      {0x07, style(false, false, false, false)},       // normal
-      {0x0F, style(true, false, false, false)},        // bright
-      {0x70, style(false, true, false, false)},        // status line, reverse video
-      {0x78, style(true, true, false, false)},         // bright reverse
-      {0x74, style(false, false, false, false)},       // a lit key-line letter stands out
-      {0x01, style(false, false, true, false)},        // underline
-      {0x09, style(true, false, true, false)},         // bright underline
-      {0x00, style(false, false, false, true)},        // nothing shows
-      {0x87, style(false, false, false, false, true)}, // blinking
+      {0x07, style(false, false, false, false)},        // normal
+      {0x0F, style(true, false, false, false)},         // bright
+      {0x70, style(false, true, false, false)},         // status line, reverse video
+      {0x78, style(true, true, false, false)},          // bright reverse
+      {0x74, style(false, false, false, false)},        // a lit key-line letter stands out
+      {0x01, style(false, false, true, false)},         // underline
+      {0x09, style(true, false, true, false)},          // bright underline
+      {0x00, style(false, false, false, true)},         // nothing shows
+      {0x87, style(false, false, false, false, true)},  // blinking
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StyleFor(c.attr, ColourDepth::Monochrome), c.expected) << int{c.attr};
@@ -103,9 +103,9 @@ TEST(ScreenMapping, CursorShapes) {
       {0x0407, true, CursorStyle::Block},      // capture: the lower half
       {0x000D, true, CursorStyle::Block},      // monochrome full cell
       {0x2000, true, CursorStyle::Hidden},
-      {0x2607, true, CursorStyle::Hidden},     // the hide bit on a real shape
-      {0x0706, true, CursorStyle::Hidden},     // start below end
-      {0x0607, false, CursorStyle::Hidden},    // the console hid it
+      {0x2607, true, CursorStyle::Hidden},   // the hide bit on a real shape
+      {0x0706, true, CursorStyle::Hidden},   // start below end
+      {0x0607, false, CursorStyle::Hidden},  // the console hid it
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CursorStyleFor(c.shape, c.visible), c.expected) << std::hex << c.shape;
@@ -120,15 +120,12 @@ TEST(ScreenMapping, ASmallerTerminalShowsAWindowHoldingTheCursor) {
     int expectedTop;
   };
   const std::vector<Case> cases = {
-      {25, 0, 0},   // all of it
-      {40, 24, 0},  // larger: the screen at the top left
-      {24, 12, 1},  // the status row rather than the key line
-      {24, 24, 1},
-      {24, 0, 0},   // the prompt on row 1 pulls the key line in
-      {10, 12, 12}, // a tiny terminal follows the cursor down
-      {10, 20, 15},
-      {10, 2, 2},
-      {0, 5, 0},
+      {25, 0, 0},                // all of it
+      {40, 24, 0},               // larger: the screen at the top left
+      {24, 12, 1},               // the status row rather than the key line
+      {24, 24, 1},  {24, 0, 0},  // the prompt on row 1 pulls the key line in
+      {10, 12, 12},              // a tiny terminal follows the cursor down
+      {10, 20, 15}, {10, 2, 2}, {0, 5, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WindowStart(25, c.terminalRows, c.cursorRow, true), c.expectedTop)

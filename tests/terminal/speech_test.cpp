@@ -23,7 +23,8 @@ void Write(Speech& speech, int page, int row, int column, std::string_view text)
 }
 
 // Waits until the file holds `expected` or two seconds have passed.
-std::string WaitForContent(const test::TempDir& dir, std::string_view name, std::string_view expected) {
+std::string WaitForContent(const test::TempDir& dir, std::string_view name,
+                           std::string_view expected) {
   std::string content;
   const auto deadline = std::chrono::steady_clock::now() + 2s;
   do {
@@ -41,17 +42,19 @@ TEST(Speech, UtterancesAreCutAtARowChangeAPageChangeAndAPause) {
     Speech speech("cat > '" + out + "'");
     ASSERT_TRUE(speech.on());
     Write(speech, 0, 24, 1, "Page 3 ");
-    Write(speech, 0, 24, 8, " 42%");         // same row: one utterance
-    Write(speech, 1, 24, 0, "blank line");   // an announcement on page 1
-    Write(speech, 1, 3, 0, "CONTROL ");      // another row
+    Write(speech, 0, 24, 8, " 42%");        // same row: one utterance
+    Write(speech, 1, 24, 0, "blank line");  // an announcement on page 1
+    Write(speech, 1, 3, 0, "CONTROL ");     // another row
     Write(speech, 1, 3, 8, "L");
-    speech.Cut();                            // a key wait
-    Write(speech, 1, 3, 0, "   ");           // blanks alone say nothing
+    speech.Cut();                   // a key wait
+    Write(speech, 1, 3, 0, "   ");  // blanks alone say nothing
     speech.Cut();
     Write(speech, 0, 5, 0, "caf\x82 \x0a\x01");  // CP437 in, UTF-8 out; no raw line feed
   }
-  EXPECT_EQ(WaitForContent(dir, "spoken", "Page 3  42%\nblank line\nCONTROL L\ncaf\xc3\xa9 \xe2\x97\x99\xe2\x98\xba\n"),
-            "Page 3  42%\nblank line\nCONTROL L\ncaf\xc3\xa9 \xe2\x97\x99\xe2\x98\xba\n");
+  EXPECT_EQ(
+      WaitForContent(dir, "spoken",
+                     "Page 3  42%\nblank line\nCONTROL L\ncaf\xc3\xa9 \xe2\x97\x99\xe2\x98\xba\n"),
+      "Page 3  42%\nblank line\nCONTROL L\ncaf\xc3\xa9 \xe2\x97\x99\xe2\x98\xba\n");
 }
 
 TEST(Speech, ACommandThatEndsTurnsTheChannelOffWithoutHarm) {

@@ -13,8 +13,8 @@
 namespace paglet {
 namespace {
 
-using test::kFrameAttr;
 using test::KeyLineColumn;
+using test::kFrameAttr;
 using test::kRedLetterAttr;
 using test::Lines;
 using test::Padded;
@@ -26,7 +26,8 @@ KeyCode Key(char c) { return KeyCode(1, c); }
 
 struct CommandWaitTest : ::testing::Test {
   // Views `text` as A.TXT and presses `keys` one at each wait.
-  void View(const std::string& text, std::initializer_list<KeyCode> keys, const char* name = "A.TXT") {
+  void View(const std::string& text, std::initializer_list<KeyCode> keys,
+            const char* name = "A.TXT") {
     h.dir.Write(name, text);
     Press(keys);
     h.Run(name);
@@ -69,7 +70,8 @@ TEST_F(CommandWaitTest, EveryToggleShowsItsStateColoursItsLetterAndPlacesTheCurs
     for (const int presses : {1, 2}) {
       test::Harness run;
       run.dir.Write("A.TXT", Lines(30));
-      for (const KeyCode& k : {ExtendedKey(scan::kUp), ExtendedKey(scan::kRight), ExtendedKey(scan::kRight)}) {
+      for (const KeyCode& k :
+           {ExtendedKey(scan::kUp), ExtendedKey(scan::kRight), ExtendedKey(scan::kRight)}) {
         run.keys.Press(k);
       }
       for (int i = 0; i < presses; ++i) run.keys.Press(Key(c.key));
@@ -77,7 +79,9 @@ TEST_F(CommandWaitTest, EveryToggleShowsItsStateColoursItsLetterAndPlacesTheCurs
       const bool on = run.paglet->settings.*c.setting;
       const bool red = presses == 1 ? c.red : !c.red;
       std::string message = c.message;
-      if (presses == 2) message = message.substr(0, message.rfind(' ') + 1) + (message.ends_with("ON") ? "OFF" : "ON");
+      if (presses == 2)
+        message =
+            message.substr(0, message.rfind(' ') + 1) + (message.ends_with("ON") ? "OFF" : "ON");
       EXPECT_EQ(run.Row(25).substr(64), Padded(message));
       EXPECT_EQ(run.At(25, 65).attr, 112);
       EXPECT_EQ(run.At(1, KeyLineColumn(static_cast<char>(std::toupper(c.key)))).attr,
@@ -195,7 +199,8 @@ TEST_F(HelpTest, HShowsTheHelpDocumentAndEscapeTheFileAgainFromItsStart) {
   test::Harness back;
   back.dir.Write("paglet.doc", "help 1\n");
   back.dir.Write("A.TXT", Lines(60));
-  for (const KeyCode& k : {Key(' '), Key('h'), kEscape, ExtendedKey(scan::kPgDn), ExtendedKey(scan::kPgUp)}) {
+  for (const KeyCode& k :
+       {Key(' '), Key('h'), kEscape, ExtendedKey(scan::kPgDn), ExtendedKey(scan::kPgUp)}) {
     back.keys.Press(k);
   }
   back.Run("A.TXT");

@@ -10,8 +10,8 @@
 namespace paglet {
 namespace {
 
-using test::kFrameAttr;
 using test::KeyLineColumn;
+using test::kFrameAttr;
 using test::kRedLetterAttr;
 using test::Lines;
 using test::Padded;
@@ -89,7 +89,7 @@ TEST_F(Display, TextAttributeForFileHelpAndMonochrome) {
     int videoMode;
     std::uint8_t attr;
   } cases[] = {
-      {false, false, 3, 5}, {true, false, 3, 5}, {false, true, 3, 2},
+      {false, false, 3, 5}, {true, false, 3, 5},  {false, true, 3, 2},
       {true, true, 3, 2},   {false, false, 7, 7}, {true, false, 7, 7},
   };
   for (const auto& c : cases) {
@@ -139,7 +139,10 @@ TEST_F(Display, TabsWidenAndFormFeedsAreControlCharacters) {
   EXPECT_EQ(v.h.At(2, 9).ch, 'c');
   EXPECT_EQ(Shown(v, 2), "        x" + kMark);
   EXPECT_EQ(Shown(v, 3), "formBfeed" + kMark);
-  EXPECT_EQ(v.p().view.pageLines[2], "form\x02" "feed" + kMark);
+  EXPECT_EQ(v.p().view.pageLines[2],
+            "form\x02"
+            "feed" +
+                kMark);
 }
 
 TEST_F(Display, LongLineStartingOnTheLastRowGoesOnAtTheTopOfTheNextPage) {
@@ -175,7 +178,11 @@ TEST_F(Display, ControlCharactersInBothPathsAndEveryFilterSwapState) {
   } cases[] = {
       {"cells, filter", false, true, true, {{' ', 7}, {' ', 7}, {' ', 7}}, ""},
       {"cells, filter no swap", false, true, false, {{' ', 7}, {' ', 7}, {' ', 7}}, ""},
-      {"cells, swap", false, false, true, {{'G', 0x50}, {'[', 0x50}, {'@', 0x50}},
+      {"cells, swap",
+       false,
+       false,
+       true,
+       {{'G', 0x50}, {'[', 0x50}, {'@', 0x50}},
        "CONTROL GCONTROL @"},
       {"cells, glyphs", false, false, false, {{7, 5}, {27, 5}, {0, 5}}, ""},
       {"text, filter", true, true, true, {{' ', 5}, {27, 5}, {0, 5}}, ""},
@@ -188,7 +195,10 @@ TEST_F(Display, ControlCharactersInBothPathsAndEveryFilterSwapState) {
     s.dirWrite = c.dirWrite;
     s.filter = c.filter;
     s.swap = c.swap;
-    run.View("CTRL.TXT", std::string("a\x07" "b\x1B" "c") + '\0' + "d\n");
+    run.View("CTRL.TXT", std::string("a\x07"
+                                     "b\x1B"
+                                     "c") +
+                             '\0' + "d\n");
     EXPECT_EQ(run.h.At(2, 1), (Cell{'a', kFileAttr})) << c.name;
     EXPECT_EQ(run.h.At(2, 2), c.shows.bell) << c.name;
     EXPECT_EQ(run.h.At(2, 3), (Cell{'b', kFileAttr})) << c.name;
@@ -198,7 +208,10 @@ TEST_F(Display, ControlCharactersInBothPathsAndEveryFilterSwapState) {
     EXPECT_EQ(run.h.At(2, 8), (Cell{0xFE, kFileAttr})) << c.name;
     EXPECT_EQ(run.h.bios.Text(1), c.announced) << c.name;
     // Capture takes the text as laid out, before any painting.
-    EXPECT_EQ(run.p().view.pageLines[0], std::string("a\x07" "b\x1B" "c") + '\0' + "d" + kMark);
+    EXPECT_EQ(run.p().view.pageLines[0], std::string("a\x07"
+                                                     "b\x1B"
+                                                     "c") +
+                                             '\0' + "d" + kMark);
   }
 }
 
@@ -386,8 +399,8 @@ TEST(CommandLine, OpensTheFileAndStopsAtTheFirstPageEnd) {
   h.dir.Write("NOTES.TXT", text);
   h.Run("NOTES.TXT");
 
-  const std::size_t shownBytes = 9 * std::string("line 1\r\n").size() +
-                                 14 * std::string("line 10\r\n").size();
+  const std::size_t shownBytes =
+      9 * std::string("line 1\r\n").size() + 14 * std::string("line 10\r\n").size();
   const std::string position = std::to_string(shownBytes + 1);
   const std::string percent = std::to_string((shownBytes + 1) * 100 / text.size());
   EXPECT_EQ(h.Row(25), RowWith({{2, "Page: 1"},

@@ -115,7 +115,8 @@ CoreRun ScanWithCore(const std::string& file, const ScanTuning& tuning,
     std::memcpy(out.data(), file.data() + offset, n);
     return n;
   };
-  run.completed = ScanPageStarts(source, static_cast<std::int64_t>(file.size()), hooks, table, tuning);
+  run.completed =
+      ScanPageStarts(source, static_cast<std::int64_t>(file.size()), hooks, table, tuning);
   EXPECT_EQ(table.starts[0], 1);
   for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
     run.pages.push_back(table.starts[static_cast<std::size_t>(p)]);
@@ -166,7 +167,8 @@ std::vector<Input> Inputs() {
       {"mixed, long lines", Generate(5, 12000, "rn")},
       {"letters only", std::string(5000, 'q')},
       {"empty lines", std::string(3000, '\n')},
-      {"CR LF pairs", [] {
+      {"CR LF pairs",
+       [] {
          std::string s;
          for (int i = 0; i < 900; ++i) s += "\r\n";
          return s;
@@ -246,8 +248,8 @@ TEST(EndOfFileScan, OnceNoKeyIsWaitingTheRestIsCutInChunks) {
   tuning.marginBytes = 50;
   for (const int keysFirst : {0, 1, 7, 40}) {
     SCOPED_TRACE(std::to_string(keysFirst) + " keys first");
-    const CoreRun core =
-        ScanWithCore(text, tuning, std::vector<ScanKey>(static_cast<std::size_t>(keysFirst), ScanKey::Other));
+    const CoreRun core = ScanWithCore(
+        text, tuning, std::vector<ScanKey>(static_cast<std::size_t>(keysFirst), ScanKey::Other));
     EXPECT_TRUE(core.completed);
     EXPECT_EQ(core.pages, rule.pages);
     EXPECT_EQ(core.figures.back(), rule.figures.back());
@@ -277,7 +279,8 @@ TEST(EndOfFileScan, PagesOfTellingTexts) {
     std::int32_t lastPage;
   };
   const Case cases[] = {
-      {"23 lines and one byte more: the last byte has a page of its own", lines(23, "x\n") + "y", 1},
+      {"23 lines and one byte more: the last byte has a page of its own", lines(23, "x\n") + "y",
+       1},
       {"46 lines: no empty page after the last full one", lines(46, "x\n"), 1},
       {"47 lines", lines(47, "x\n"), 2},
       // The CR at offset 1023 ends one block, its LF begins the next.
@@ -303,7 +306,8 @@ TEST(EndOfFileScan, AReadThatComesBackShortEndsTheText) {
   PageStarts table;
   const ScanSource source = [&text](std::int64_t offset, std::span<char> out) -> std::size_t {
     if (offset >= 2000) return 0;
-    const std::size_t n = std::min<std::size_t>(out.size(), 2000 - static_cast<std::size_t>(offset));
+    const std::size_t n =
+        std::min<std::size_t>(out.size(), 2000 - static_cast<std::size_t>(offset));
     std::memcpy(out.data(), text.data() + offset, n);
     return n;
   };
@@ -331,7 +335,8 @@ TEST(EndOfFileScan, AStopBetweenChunksKeepsThePagesStitchedSoFar) {
   EXPECT_FALSE(ScanPageStarts(slow, static_cast<std::int64_t>(text.size()), hooks, table, tuning));
   ASSERT_LT(static_cast<std::size_t>(table.lastKnownPage), rule.pages.size());
   for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
-    EXPECT_EQ(table.starts[static_cast<std::size_t>(p)], rule.pages[static_cast<std::size_t>(p - 1)]);
+    EXPECT_EQ(table.starts[static_cast<std::size_t>(p)],
+              rule.pages[static_cast<std::size_t>(p - 1)]);
   }
 }
 

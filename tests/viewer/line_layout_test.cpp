@@ -50,38 +50,49 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ShortLineGetsTheMark", "ab ", true, {"ab" + kMark}},
         LayoutCase{"EightyLettersTakeNoMark", std::string(80, 'x'), true, {std::string(80, 'x')}},
         LayoutCase{"EightyEndingInBlanksLoseThemForTheMark",
-                   std::string(78, 'x') + "  ", true, {std::string(78, 'x') + kMark}},
+                   std::string(78, 'x') + "  ",
+                   true,
+                   {std::string(78, 'x') + kMark}},
         LayoutCase{"EightyOneBreakAtTheLastBlank",
-                   std::string(40, 'a') + " " + std::string(40, 'b'), false,
+                   std::string(40, 'a') + " " + std::string(40, 'b'),
+                   false,
                    {std::string(40, 'a') + " ", std::string(40, 'b')}},
         LayoutCase{"EightyFiveBreakAfterTheBlankAtSeventyFive",
-                   std::string(74, 'a') + " " + std::string(10, 'b'), true,
+                   std::string(74, 'a') + " " + std::string(10, 'b'),
+                   true,
                    {std::string(74, 'a') + " ", std::string(10, 'b') + kMark}},
-        LayoutCase{"HundredLettersBreakAtEighty", std::string(100, 'q'), false,
+        LayoutCase{"HundredLettersBreakAtEighty",
+                   std::string(100, 'q'),
+                   false,
                    {std::string(80, 'q'), std::string(20, 'q')}},
         LayoutCase{"PunctuationAndHighCodesBreakToo",
-                   std::string(78, 'a') + "\xE9" + std::string(5, 'b'), false,
+                   std::string(78, 'a') + "\xE9" + std::string(5, 'b'),
+                   false,
                    {std::string(78, 'a') + "\xE9", std::string(5, 'b')}},
-        LayoutCase{"TabAfterTwoLettersReachesColumnNine", "ab\tc", false,
-                   {"ab" + Blanks(6) + "c"}},
+        LayoutCase{"TabAfterTwoLettersReachesColumnNine", "ab\tc", false, {"ab" + Blanks(6) + "c"}},
         LayoutCase{"TabInColumnOneIsEightBlanks", "\tx", false, {Blanks(8) + "x"}},
-        LayoutCase{"TabInColumnEightGoesToSeventeen", "1234567\tx", false,
-                   {"1234567" + Blanks(9) + "x"}},
+        LayoutCase{
+            "TabInColumnEightGoesToSeventeen", "1234567\tx", false, {"1234567" + Blanks(9) + "x"}},
         LayoutCase{"TabInColumnSeventyOneIsTwoBlanks",
-                   std::string(70, 'a') + "\tb", false, {std::string(70, 'a') + "  b"}},
+                   std::string(70, 'a') + "\tb",
+                   false,
+                   {std::string(70, 'a') + "  b"}},
         LayoutCase{"TabInColumnSeventyTwoStays",
-                   std::string(71, 'a') + "\tb", false, {std::string(71, 'a') + "\tb"}},
+                   std::string(71, 'a') + "\tb",
+                   false,
+                   {std::string(71, 'a') + "\tb"}},
         LayoutCase{"TabEndingThePieceGoes", "ab\t", false, {"ab"}},
         LayoutCase{"TabAloneIsBlanksThenTheMark", "\t", true, {kMark}},
         // Nine widened tabs push the letters past column 80: the piece is
         // cut at the last widened blank, and the tab that stayed a character
         // is widened afresh at its new place.
-        LayoutCase{"WidenedLineBreaksAgain",
-                   std::string("a\ta\ta\ta\ta\ta\ta\ta\ta\t") + "bcdefghi\tjk", true,
-                   {"a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" +
-                        Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" +
-                        Blanks(7),
-                    "bcdefghi" + Blanks(8) + "jk" + kMark}}),
+        LayoutCase{
+            "WidenedLineBreaksAgain",
+            std::string("a\ta\ta\ta\ta\ta\ta\ta\ta\t") + "bcdefghi\tjk",
+            true,
+            {"a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" +
+                 Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7) + "a" + Blanks(7),
+             "bcdefghi" + Blanks(8) + "jk" + kMark}}),
     [](const testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
 
 TEST(LineLayout, PieceNeverPassesEightyColumns) {
@@ -100,7 +111,8 @@ TEST(LineLayout, PendingTextAndDroppedTabsAreTheRestOfTheLine) {
   for (int i = 1; i < 40; ++i) words += (i < 10 ? "\tab0" : "\tab") + std::to_string(i);
   Text pairs;
   for (int i = 0; i < 150; ++i) pairs += "x\t";
-  for (const Text& line : {words, pairs, "\t" + words + "\t", std::string(9, '\t') + "a\t" + words}) {
+  for (const Text& line :
+       {words, pairs, "\t" + words + "\t", std::string(9, '\t') + "a\t" + words}) {
     SCOPED_TRACE(line);
     Text rawLine = line;
     DroppedBytes dropped;

@@ -23,7 +23,6 @@ const std::string kMark = "\xFE";
 
 KeyCode Key(char c) { return KeyCode(1, c); }
 
-
 std::string Line(int n) { return "line " + std::to_string(n) + kMark; }
 
 struct Navigation : ::testing::Test {
@@ -215,7 +214,8 @@ TEST_F(Navigation, HelpStartsItsOwnPageCountAndLeavingItTheFile) {
 // after another and for the scan.
 TEST(ManyPages, PastFiveThousand) {
   const int lines = 5001 * 23 + 5;
-  for (const auto& keys : std::vector<std::vector<KeyCode>>{{kCtrlPgDn, kPgUp}, {Key('n'), kPgUp}}) {
+  for (const auto& keys :
+       std::vector<std::vector<KeyCode>>{{kCtrlPgDn, kPgUp}, {Key('n'), kPgUp}}) {
     test::Harness h;
     h.dir.Write("A.TXT", Lines(lines));
     for (const KeyCode& k : keys) h.keys.Press(k);

@@ -18,7 +18,6 @@ using test::kRedLetterAttr;
 using test::RowWith;
 using test::ViewerRun;
 
-
 struct Opening : ::testing::Test {
   // Opens the document and stops before its first line is read.
   void Open(const std::string& fileSpec) {
@@ -83,9 +82,8 @@ TEST_F(Opening, LengthFieldInWholeKAndBlankFromThousandK) {
     std::uintmax_t size;
     const char* field;  // columns 70-80 of row 1
   } cases[] = {
-      {0, "Len: 0K    "},          {1023, "Len: 0K    "},
-      {1024, "Len: 1K    "},       {1023999, "Len: 999K  "},
-      {1024000, "           "},    {31457280, "           "},
+      {0, "Len: 0K    "},       {1023, "Len: 0K    "},    {1024, "Len: 1K    "},
+      {1023999, "Len: 999K  "}, {1024000, "           "}, {31457280, "           "},
   };
   for (const auto& c : cases) {
     v.p().files.CloseAll();
@@ -171,9 +169,14 @@ TEST(Percentage, ExactForAnySizeAndNeverAboveAHundred) {
   const struct {
     std::int64_t position, length, percent;
   } cases[] = {
-      {1, 0, 0},          {1, 10, 10},   {11, 10, 100},       {1, 101, 0},
-      {25000001, 31457280, 79},          {31457281, 31457280, 100},
-      {kHuge / 2, kHuge, 50},            {kHuge / 100 * 99, kHuge, 99},
+      {1, 0, 0},
+      {1, 10, 10},
+      {11, 10, 100},
+      {1, 101, 0},
+      {25000001, 31457280, 79},
+      {31457281, 31457280, 100},
+      {kHuge / 2, kHuge, 50},
+      {kHuge / 100 * 99, kHuge, 99},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Percentage(c.position, c.length), c.percent) << c.position << "/" << c.length;
@@ -189,14 +192,15 @@ TEST_F(PageEndFigures, ThirtyMegabyteFileShowsItsTruePercentage) {
   p.files.SetPosition(1, 25000001);
   p.view.pageIndex = 41;
   UpdateStatusLine(p);
-  EXPECT_EQ(StatusCells(1, 39), RowWith({{2, "Page: 42"}, {15, "Bytes: 25000001"}, {34, "79%"}})
-                                    .substr(0, 39));
+  EXPECT_EQ(StatusCells(1, 39),
+            RowWith({{2, "Page: 42"}, {15, "Bytes: 25000001"}, {34, "79%"}}).substr(0, 39));
 
   // Shorter figures leave no stale digits behind.
   p.files.SetPosition(1, 5);
   p.view.pageIndex = 0;
   UpdateStatusLine(p);
-  EXPECT_EQ(StatusCells(1, 39), RowWith({{2, "Page: 1"}, {15, "Bytes: 5"}, {35, "0%"}}).substr(0, 39));
+  EXPECT_EQ(StatusCells(1, 39),
+            RowWith({{2, "Page: 1"}, {15, "Bytes: 5"}, {35, "0%"}}).substr(0, 39));
 
   p.files.SetPosition(1, 31457281);
   UpdateStatusLine(p);
@@ -210,14 +214,14 @@ TEST_F(PageEndFigures, FiguresOfAGigabyteFileStayInTheirFields) {
   p.view.pageIndex = 993362;
   p.files.SetPosition(1, 1073804537);
   UpdateStatusLine(p);
-  EXPECT_EQ(StatusCells(1, 39), RowWith({{2, "Page: 993363"}, {15, "Bytes: 1073804537"}, {33, "100%"}})
-                                    .substr(0, 39));
+  EXPECT_EQ(StatusCells(1, 39),
+            RowWith({{2, "Page: 993363"}, {15, "Bytes: 1073804537"}, {33, "100%"}}).substr(0, 39));
 
   p.view.pageIndex = 496681;
   p.files.SetPosition(1, 536779106);
   UpdateStatusLine(p);
-  EXPECT_EQ(StatusCells(1, 39), RowWith({{2, "Page: 496682"}, {15, "Bytes: 536779106"}, {34, "49%"}})
-                                    .substr(0, 39));
+  EXPECT_EQ(StatusCells(1, 39),
+            RowWith({{2, "Page: 496682"}, {15, "Bytes: 536779106"}, {34, "49%"}}).substr(0, 39));
 }
 
 TEST_F(PageEndFigures, SmallFileReadToItsEndShowsAHundred) {

@@ -20,7 +20,9 @@ inline std::string Lines(int n, const std::string& end = "\n") {
 }
 
 // The column of a key-line letter on row 1.
-inline int KeyLineColumn(char letter) { return static_cast<int>(std::string(kKeyLine).find(letter)) + 2; }
+inline int KeyLineColumn(char letter) {
+  return static_cast<int>(std::string(kKeyLine).find(letter)) + 2;
+}
 
 // A message as the 16 cells of the message field show it.
 inline std::string Padded(std::string text) {
