@@ -2,16 +2,21 @@
 // The emulated PC on a real terminal, through ncursesw: page 0 of video
 // memory drawn as CP437 glyphs in the DOS colours, the terminal's keys
 // decoded into DOS key codes, the real clock, the bell for the speaker.
+//
+// The jobs live in files of their own: display.cpp draws, input.cpp reads
+// keys, child_handover.cpp lends the terminal to a child, terminal_signals.cpp
+// restores it on every way out, speech.cpp feeds the speech command; this
+// file starts curses and decides when to draw and when to read.
 
-#include <array>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "pc/backend.h"
 #include "pc/pc.h"
+#include "terminal/display.h"
+#include "terminal/input.h"
 #include "terminal/screen_mapping.h"
 #include "terminal/speech.h"
 #include "terminal/terminal_signals.h"
@@ -41,7 +46,7 @@ class TerminalBackend : public Backend {
 
   // No colours in the terminal, or NO_COLOR: the PC should report video
   // mode 7 before the program starts.
-  bool monochrome() const { return depth_ == ColourDepth::Monochrome; }
+  bool monochrome() const { return display_.depth() == ColourDepth::Monochrome; }
   // The BIOS character stream, for the speech command.
   void Hear(const BiosWrite& write) { speech_.Hear(write); }
 
@@ -57,48 +62,20 @@ class TerminalBackend : public Backend {
   using Clock = std::chrono::steady_clock;
 
   void Draw();
-  void DrawRow(int terminalRow, int screenRow);
-  void DrawNotice();
-  void ShowCursor(CursorStyle style);
-  void Redraw();
-  void TakeBackTerminal();
   // Waits up to `timeout` (negative: for ever) for input or a resize, and
-  // reads what came.
+  // takes in what came.
   void ReadInput(std::chrono::milliseconds timeout);
-  void DecodeInput();
   void Pause(double seconds);
   std::chrono::milliseconds UntilNextEvent() const;
+  void TakeBackTerminal();
 
   Speech speech_;
   std::unique_ptr<TerminalSignals> signals_;
   ::screen* screen_ = nullptr;
-  const Video* video_ = nullptr;
-  ColourDepth depth_ = ColourDepth::Monochrome;
-  bool utf8_ = true;
-  std::string cursorStyleTemplate_;  // terminfo Ss; empty when the terminal has none
-  std::string cursorStyleReset_;     // terminfo Se
-
-  // What the terminal shows: page 0 as last drawn, row by row.
-  std::array<Cell, kScreenColumns * kScreenRows> shown_{};
-  std::array<bool, kScreenRows> rowShown_{};
-  int top_ = 0;  // first screen row and column on the terminal
-  int left_ = 0;
-  bool cursorKnown_ = false;
-  CursorStyle cursor_ = CursorStyle::Hidden;
-  bool cursorShapeSet_ = false;
+  TerminalDisplay display_;
+  TerminalInput input_;
   std::chrono::nanoseconds lastDraw_{0};
   std::chrono::nanoseconds lastInputCheck_{0};
-
-  // The notice for a terminal smaller than the screen, shown once.
-  bool noticeGiven_ = false;
-  bool noticeShowing_ = false;
-  int noticeRow_ = 0;
-  Clock::time_point noticeUntil_{};
-
-  std::string input_;  // bytes read but not yet decoded
-  Clock::time_point inputDeadline_{};
-  std::deque<KeyCode> keys_;
-  bool closed_ = false;
 };
 
 }  // namespace paglet

@@ -1,0 +1,68 @@
+#pragma once
+// Page 0 of video memory on the terminal: CP437 glyphs in the DOS colours,
+// the cursor in its shape, only the rows that changed since the last draw,
+// and a window onto the screen when the terminal is smaller than 80x25.
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "pc/video.h"
+#include "terminal/screen_mapping.h"
+
+namespace paglet {
+
+class TerminalDisplay {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Once curses has the terminal: sets up the colour pairs and finds the
+  // cursor style capabilities.
+  void Start(bool noColor, bool utf8);
+
+  ColourDepth depth() const { return depth_; }
+  // What resets the cursor style; empty when the terminal has none.
+  const std::string& cursorStyleReset() const { return cursorStyleReset_; }
+
+  void Attach(const Video& video);
+  // Draws what changed since the last draw.
+  void Draw();
+  // Draws everything again, at the terminal's current size.
+  void Redraw();
+  // Before a child gets the terminal: the cursor style as the child expects it.
+  void LeaveCursorStyle();
+  // The terminal comes back from someone else: nothing on it is known.
+  void TakeBack();
+
+  // The notice that the terminal is smaller than the screen, shown once.
+  bool noticeShowing() const { return noticeShowing_; }
+  Clock::time_point noticeUntil() const { return noticeUntil_; }
+  void EndNotice() { noticeShowing_ = false; }
+
+ private:
+  void DrawRow(int terminalRow, int screenRow);
+  void DrawNotice();
+  void ShowCursor(CursorStyle style);
+
+  const Video* video_ = nullptr;
+  ColourDepth depth_ = ColourDepth::Monochrome;
+  bool utf8_ = true;
+  std::string cursorStyleTemplate_;  // terminfo Ss; empty when the terminal has none
+  std::string cursorStyleReset_;     // terminfo Se
+
+  // What the terminal shows: page 0 as last drawn, row by row.
+  std::array<Cell, kScreenColumns * kScreenRows> shown_{};
+  std::array<bool, kScreenRows> rowShown_{};
+  int top_ = 0;  // first screen row and column on the terminal
+  int left_ = 0;
+  bool cursorKnown_ = false;
+  CursorStyle cursor_ = CursorStyle::Hidden;
+  bool cursorShapeSet_ = false;
+
+  bool noticeGiven_ = false;
+  bool noticeShowing_ = false;
+  int noticeRow_ = 0;
+  Clock::time_point noticeUntil_{};
+};
+
+}  // namespace paglet

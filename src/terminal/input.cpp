@@ -1,0 +1,63 @@
+#include "terminal/input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "terminal/key_decoder.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::chrono::milliseconds kEscapeDelay{25};
+
+}  // namespace
+
+TerminalInput::Arrived TerminalInput::Read(std::chrono::milliseconds timeout, int resizeFd) {
+  pollfd fds[2] = {{closed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {resizeFd, POLLIN, 0}};
+  const int ready = poll(fds, 2, static_cast<int>(timeout.count()));
+  Arrived arrived;
+  arrived.resized = ready > 0 && (fds[1].revents & POLLIN);
+  if (ready > 0 && fds[0].revents != 0) {
+    std::array<char, 256> buffer{};
+    const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n > 0) {
+      input_.append(buffer.data(), static_cast<std::size_t>(n));
+      inputDeadline_ = Clock::now() + kEscapeDelay;
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      closed_ = true;  // the terminal has gone
+    }
+  }
+  arrived.keys = Decode();
+  return arrived;
+}
+
+KeyCode TerminalInput::Take() {
+  KeyCode key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<TerminalInput::Clock::time_point> TerminalInput::decodeDeadline() const {
+  if (input_.empty()) return std::nullopt;
+  return inputDeadline_;
+}
+
+bool TerminalInput::Decode() {
+  const bool moreMayFollow = !closed_ && Clock::now() < inputDeadline_;
+  bool decoded = false;
+  while (!input_.empty()) {
+    const DecodedKey d = DecodeKey(input_, moreMayFollow);
+    if (d.kind == DecodedKey::Kind::NeedMore) break;
+    if (d.kind == DecodedKey::Kind::Key) {
+      keys_.push_back(d.key);
+      decoded = true;
+    }
+    input_.erase(0, d.length);
+  }
+  return decoded;
+}
+
+}  // namespace paglet

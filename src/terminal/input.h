@@ -1,0 +1,43 @@
+#pragma once
+// The terminal's keys: bytes read from standard input while the program
+// polls or waits, decoded into DOS key codes. A byte that may begin a longer
+// sequence waits a moment for the rest, so a lone Escape still arrives.
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "pc/keys.h"
+
+namespace paglet {
+
+class TerminalInput {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  struct Arrived {
+    bool keys = false;     // at least one key was decoded
+    bool resized = false;  // `resizeFd` became readable
+  };
+  // Waits up to `timeout` (negative: for ever) for input or for `resizeFd`,
+  // reads what came and decodes it.
+  Arrived Read(std::chrono::milliseconds timeout, int resizeFd);
+
+  bool empty() const { return keys_.empty(); }
+  KeyCode Take();
+  // The terminal has gone: no key will ever come again.
+  bool closed() const { return closed_; }
+  // When the bytes still undecoded must be decoded as they stand.
+  std::optional<Clock::time_point> decodeDeadline() const;
+
+ private:
+  bool Decode();
+
+  std::string input_;  // bytes read but not yet decoded
+  Clock::time_point inputDeadline_{};
+  std::deque<KeyCode> keys_;
+  bool closed_ = false;
+};
+
+}  // namespace paglet
