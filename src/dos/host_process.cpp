@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "pc/child_groups.h"
+
 extern char** environ;
 
 namespace paglet {
@@ -50,24 +52,43 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&setup.attributes, &all);
   posix_spawnattr_setsigmask(&setup.attributes, &none);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (io.endsWithProgram) {
+    posix_spawnattr_setpgroup(&setup.attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&setup.attributes, flags);
 
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
 
+  // No signal between the start and the listing: the child would be left
+  // running.
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   StartedProcess started;
   const int result =
       posix_spawn(&started.pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
   if (result != 0) {
     started.pid = -1;
     started.hostError = result;
+  } else if (io.endsWithProgram) {
+    AdoptChildGroup(started.pid);
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return started;
 }
 
 int WaitProcess(pid_t pid) {
+  // Seen ended but not yet reaped, so that its number cannot have gone to
+  // another process while it is still listed.
+  siginfo_t ended{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) break;
+  }
+  ReleaseChildGroup(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -11,6 +11,9 @@ namespace paglet {
 struct ChildIo {
   int stdinFd = -1;          // the child's standard input; -1 keeps ours
   bool quietOutput = false;  // standard output and error to /dev/null
+  // In a process group of its own, which a fatal signal to PAGLET ends
+  // (pc/child_groups.h) until WaitProcess has seen the child end.
+  bool endsWithProgram = false;
 };
 
 struct StartedProcess {

@@ -65,7 +65,9 @@ Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
     return Refused(FailureFromHostError(errno, HostOperation::Device));
   UniqueFd readEnd(ends[0]);
   UniqueFd writeEnd(ends[1]);
-  const StartedProcess started = StartProcess({"/bin/sh", "-c", command}, {readEnd.get(), true});
+  const StartedProcess started =
+      StartProcess({"/bin/sh", "-c", command},
+                   {.stdinFd = readEnd.get(), .quietOutput = true, .endsWithProgram = true});
   if (started.pid < 0) return Refused(failure::kDeviceUnavailable);
   return {
       std::make_unique<Channel>(std::move(writeEnd), mode, ChannelKind::DevicePipe, started.pid),

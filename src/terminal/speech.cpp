@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 
+#include "pc/child_groups.h"
 #include "pc/cp437.h"
 
 namespace paglet {
@@ -18,9 +20,10 @@ namespace {
 constexpr std::size_t kLongestUtterance = 2048;
 constexpr auto kGoodbye = std::chrono::milliseconds(300);
 constexpr auto kReapStep = std::chrono::milliseconds(5);
+constexpr std::uint8_t kEndOfLineMark = 254;
 
 // Waits up to `limit` for the child to end; true when it has.
-bool Reap(pid_t child, std::chrono::milliseconds limit) {
+bool WaitForEnd(pid_t child, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     const pid_t done = waitpid(child, nullptr, WNOHANG);
@@ -31,13 +34,33 @@ bool Reap(pid_t child, std::chrono::milliseconds limit) {
   }
 }
 
+void Stop(pid_t child, int signal) {
+  kill(-child, signal);
+  kill(child, signal);  // it may not have made its session yet
+}
+
 }  // namespace
+
+bool IsSilentGlyph(std::uint8_t code) {
+  return (code >= 0xB0 && code <= 0xDF) || code == kEndOfLineMark;
+}
 
 Speech::Speech(std::string_view command) {
   if (command.find_first_not_of(' ') == std::string_view::npos) return;
-  const std::string line(command);
+  command_ = command;
+  if (!Start()) command_.clear();
+}
+
+bool Speech::Start() {
+  Reap(false);
   int fds[2] = {-1, -1};
-  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  // No signal between the start and the listing: the command would be left
+  // running.
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   const pid_t pid = fork();
   if (pid == 0) {
     // Its own session: it never sees the terminal or its signals.
@@ -49,28 +72,37 @@ Speech::Speech(std::string_view command) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (pid > 0) AdoptChildGroup(pid);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   close(fds[0]);
   if (pid < 0) {
     close(fds[1]);
-    return;
+    return false;
   }
   fcntl(fds[1], F_SETFL, O_NONBLOCK);
   pipe_ = fds[1];
   child_ = pid;
+  spoken_ = false;
+  return true;
 }
 
 Speech::~Speech() {
   Cut();
   if (pipe_ >= 0) close(pipe_);
-  if (child_ <= 0) return;
-  if (Reap(child_, kGoodbye)) return;
-  kill(-child_, SIGTERM);
-  if (Reap(child_, kGoodbye)) return;
-  kill(-child_, SIGKILL);
-  waitpid(child_, nullptr, 0);
+  if (child_ > 0) {
+    if (!WaitForEnd(child_, kGoodbye)) {
+      Stop(child_, SIGTERM);
+      if (!WaitForEnd(child_, kGoodbye)) {
+        Stop(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+      }
+    }
+    ReleaseChildGroup(child_);
+  }
+  Reap(true);
 }
 
 void Speech::Hear(const BiosWrite& write) {
@@ -82,7 +114,7 @@ void Speech::Hear(const BiosWrite& write) {
   }
   // Every code as its glyph, so that no control character (a line feed
   // least of all) reaches the command.
-  AppendUtf8(utterance_, Cp437Glyph(write.ch));
+  AppendUtf8(utterance_, IsSilentGlyph(write.ch) ? U' ' : Cp437Glyph(write.ch));
   if (utterance_.size() >= kLongestUtterance) Cut();
 }
 
@@ -95,7 +127,36 @@ void Speech::Cut() {
   utterance_.clear();
 }
 
+void Speech::Silence() {
+  utterance_.clear();
+  page_ = row_ = -1;
+  Reap(false);
+  if (!spoken_ || child_ <= 0) return;
+  // Whatever is still in the pipe goes with the command that would say it.
+  close(pipe_);
+  pipe_ = -1;
+  Stop(child_, SIGTERM);
+  stopping_.push_back(child_);
+  child_ = -1;
+}
+
+void Speech::Reap(bool wait) {
+  std::erase_if(stopping_, [wait](pid_t child) {
+    bool ended = WaitForEnd(child, wait ? kGoodbye : std::chrono::milliseconds(0));
+    if (!ended && wait) {
+      Stop(child, SIGKILL);
+      ended = waitpid(child, nullptr, 0) == child;
+    }
+    if (ended) ReleaseChildGroup(child);
+    return ended;
+  });
+}
+
 void Speech::Say(std::string_view text) {
+  if (pipe_ < 0 && !Start()) {
+    command_.clear();
+    return;
+  }
   std::string line(text);
   line += '\n';
   // A command that has gone away must not end PAGLET with SIGPIPE. The
@@ -116,9 +177,11 @@ void Speech::Say(std::string_view text) {
     sigtimedwait(&pipeSignal, nullptr, &now);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (n > 0) spoken_ = true;
   if (n < 0 && error != EAGAIN) {
     close(pipe_);
     pipe_ = -1;
+    command_.clear();
   }
 }
 

@@ -5,16 +5,23 @@
 //
 // The command is the user's own and may fail, stall or exit at any time:
 // nothing it does may disturb the viewer. A full pipe drops the utterance, a
-// broken one turns the channel off.
+// broken one turns the channel off. A key press silences it, as screen
+// readers do: the command is stopped, with what it still had to say, and
+// started again for what follows.
 
 #include <sys/types.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/pc.h"
 
 namespace paglet {
+
+// Characters that carry no words: the end-of-line mark, box drawing,
+// shades and blocks. They are heard as a gap between words.
+bool IsSilentGlyph(std::uint8_t code);
 
 class Speech {
  public:
@@ -27,20 +34,28 @@ class Speech {
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;
 
-  bool on() const { return pipe_ >= 0; }
+  bool on() const { return !command_.empty(); }
 
   // One write of the BIOS character stream. A write on another row or page
   // than the last one begins a new utterance.
   void Hear(const BiosWrite& write);
   // A pause or a key wait: the utterance so far is said.
   void Cut();
+  // A key was pressed: nothing heard so far is said any more.
+  void Silence();
 
  private:
+  bool Start();
   void Say(std::string_view line);
+  // Reaps the stopped commands that have ended; with `wait`, ends them all.
+  void Reap(bool wait);
 
+  std::string command_;  // empty: the channel is off
   int pipe_ = -1;
   pid_t child_ = -1;
-  std::string utterance_;  // UTF-8
+  bool spoken_ = false;          // something was said since the command started
+  std::vector<pid_t> stopping_;  // silenced, not yet reaped
+  std::string utterance_;        // UTF-8
   int page_ = -1;
   int row_ = -1;
 };

@@ -140,7 +140,10 @@ std::chrono::milliseconds TerminalBackend::UntilNextEvent() const {
 void TerminalBackend::ReadInput(milliseconds timeout) {
   const TerminalInput::Arrived arrived = input_.Read(timeout, signals_->resizeFd());
   if (arrived.resized && signals_->TakeResize()) display_.Redraw();
-  if (arrived.keys) display_.EndNotice();
+  if (arrived.keys) {
+    display_.EndNotice();
+    speech_.Silence();
+  }
 }
 
 void TerminalBackend::Pause(double seconds) {

@@ -11,11 +11,23 @@
 #include <exception>
 #include <stdexcept>
 
+#include "pc/child_groups.h"
+
 namespace paglet {
 namespace {
 
-constexpr std::array<int, 9> kFatalSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                           SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the program, apart from SIGKILL
+// (which cannot be caught) and the real-time ones (below).
+constexpr std::array kFatalSignals{SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGSEGV, SIGABRT,
+                                   SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP,   SIGSYS,  SIGPIPE,
+                                   SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
+                                   SIGXFSZ, SIGIO,   SIGSTKFLT, SIGPWR};
+
+template <typename Each>
+void ForEachFatalSignal(Each each) {
+  for (const int signal : kFatalSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 
 // A signal handler has no way to reach an object, so what it needs lives
 // here, written before it is armed and only read afterwards.
@@ -28,7 +40,7 @@ struct RestoreState {
   volatile sig_atomic_t installed = 0;
   int resizeRead = -1;
   int resizeWrite = -1;
-  std::array<struct sigaction, kFatalSignals.size()> previous{};
+  std::array<struct sigaction, NSIG> previous{};
   struct sigaction previousResize {};
   std::terminate_handler previousTerminate = nullptr;
   bool atexitRegistered = false;
@@ -51,6 +63,7 @@ void RestoreNow() {
 
 void OnFatalSignal(int signal) {
   RestoreNow();
+  EndChildGroups();
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -89,12 +102,12 @@ TerminalSignals::TerminalSignals(int fd) {
   struct sigaction fatal {};
   fatal.sa_handler = OnFatalSignal;
   sigemptyset(&fatal.sa_mask);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &fatal, &state.previous[i]);
+  ForEachFatalSignal([&fatal](int signal) {
+    sigaction(signal, &fatal, &state.previous[signal]);
     // A signal the user had ignored (nohup) stays ignored.
-    if (state.previous[i].sa_handler == SIG_IGN)
-      sigaction(kFatalSignals[i], &state.previous[i], nullptr);
-  }
+    if (state.previous[signal].sa_handler == SIG_IGN)
+      sigaction(signal, &state.previous[signal], nullptr);
+  });
   struct sigaction resize {};
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);
@@ -109,8 +122,7 @@ TerminalSignals::TerminalSignals(int fd) {
 }
 
 TerminalSignals::~TerminalSignals() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
-    sigaction(kFatalSignals[i], &state.previous[i], nullptr);
+  ForEachFatalSignal([](int signal) { sigaction(signal, &state.previous[signal], nullptr); });
   sigaction(SIGWINCH, &state.previousResize, nullptr);
   std::set_terminate(state.previousTerminate);
   RestoreNow();

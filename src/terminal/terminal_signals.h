@@ -6,7 +6,8 @@
 // crash, an exit() from deep inside or an uncaught exception would leave the
 // user's shell in raw mode on the alternate screen. The handlers here write
 // a reset string prepared in advance and restore the saved terminal modes,
-// using nothing but system calls, then let the signal take its usual course.
+// using nothing but system calls, end the commands that must not outlive
+// PAGLET (pc/child_groups.h), then let the signal take its usual course.
 
 #include <signal.h>
 
