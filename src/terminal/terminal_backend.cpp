@@ -84,6 +84,9 @@ KeyCode TerminalBackend::PollKey() {
   }
   if (now - lastDraw_ >= kFrameInterval) Draw();
   if (input_.empty()) return {};
+  // What the program writes from now on answers the key: a typed-ahead key
+  // is not heard as part of what came before it.
+  speech_.Cut();
   return input_.Take();
 }
 

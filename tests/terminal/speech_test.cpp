@@ -92,6 +92,61 @@ TEST(Speech, ACommandThatNeverReadsCostsDroppedUtterancesAndIsEndedAtExit) {
   EXPECT_NE(kill(pid, 0), 0) << "the command outlived PAGLET";
 }
 
+TEST(Speech, GlyphsThatCarryNoWordsAreNotSpoken) {
+  struct Case {
+    const char* cells;  // CP437, one row
+    const char* heard;  // the utterance, or nothing
+  };
+  const Case cases[] = {
+      {"\xda\xc4\xc4\xbf", ""},                  // a box's top edge
+      {"\xb3 Total \xb3", "Total"},              // its sides around words
+      {"\xb0\xb1\xb2\xdb\xdc\xdd\xde\xdf", ""},  // shades and blocks
+      {"end\xfe", "end"},                        // the end-of-line mark
+      {"left\xc4right", "left right"},           // a rule between words is a gap
+      {"caf\x82 \x9c", "caf\xc3\xa9 \xc2\xa3"},  // letters and signs stay
+  };
+  test::TempDir dir;
+  const std::string out = (dir.path() / "spoken").string();
+  std::string expected;
+  {
+    Speech speech("cat > '" + out + "'");
+    ASSERT_TRUE(speech.on());
+    for (const Case& c : cases) {
+      Write(speech, 0, 3, 0, c.cells);
+      speech.Cut();
+      if (*c.heard != '\0') expected += std::string(c.heard) + "\n";
+    }
+  }
+  EXPECT_EQ(WaitForContent(dir, "spoken", expected), expected);
+}
+
+// A speaker that takes its time over each line, as a synthesizer does.
+std::string SlowSpeaker(const std::string& out) {
+  return "while IFS= read -r line; do sleep 0.3; printf '%s\\n' \"$line\" >> '" + out + "'; done";
+}
+
+TEST(Speech, AKeyPressSilencesWhatIsQueuedAndBeingSpokenAndRepeatsNothing) {
+  test::TempDir dir;
+  const std::string out = (dir.path() / "spoken").string();
+  {
+    Speech speech(SlowSpeaker(out));
+    for (const char* line : {"one", "two", "three", "four"}) {
+      Write(speech, 0, 2, 0, line);
+      speech.Cut();
+    }
+    ASSERT_EQ(WaitForContent(dir, "spoken", "one\n"), "one\n");
+    speech.Silence();  // "two" is being spoken, the rest queued
+    Write(speech, 0, 2, 0, "five, half");
+    speech.Silence();  // not yet said: dropped
+    Write(speech, 0, 3, 0, "six");
+    speech.Cut();
+    EXPECT_EQ(WaitForContent(dir, "spoken", "one\nsix\n"), "one\nsix\n");
+    EXPECT_TRUE(speech.on());
+  }
+  std::this_thread::sleep_for(400ms);  // time enough for a survivor to speak
+  EXPECT_EQ(dir.Read("spoken"), "one\nsix\n");
+}
+
 TEST(Speech, NoCommandMeansNoChannel) {
   Speech speech("  ");
   EXPECT_FALSE(speech.on());
