@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "output/print_file.h"
-#include "startup/start_up.h"
 #include "viewer/help_document.h"
+#include "viewer/key_line.h"
 #include "viewer/navigation.h"
 #include "viewer/status_line.h"
 
