@@ -133,21 +133,22 @@ void Speech::Silence() {
   Reap(false);
   if (!spoken_ || child_ <= 0) return;
   // Whatever is still in the pipe goes with the command that would say it.
-  close(pipe_);
+  if (pipe_ >= 0) close(pipe_);
   pipe_ = -1;
   Stop(child_, SIGTERM);
-  stopping_.push_back(child_);
+  stopping_.push_back({child_, std::chrono::steady_clock::now() + kGoodbye});
   child_ = -1;
 }
 
 void Speech::Reap(bool wait) {
-  std::erase_if(stopping_, [wait](pid_t child) {
-    bool ended = WaitForEnd(child, wait ? kGoodbye : std::chrono::milliseconds(0));
-    if (!ended && wait) {
-      Stop(child, SIGKILL);
-      ended = waitpid(child, nullptr, 0) == child;
+  std::erase_if(stopping_, [wait](const Stopping& s) {
+    bool ended = WaitForEnd(s.child, wait ? kGoodbye : std::chrono::milliseconds(0));
+    if (!ended && (wait || std::chrono::steady_clock::now() >= s.killAt)) {
+      // One that will not stop would hold its place among the child groups.
+      Stop(s.child, SIGKILL);
+      ended = wait && waitpid(s.child, nullptr, 0) == s.child;
     }
-    if (ended) ReleaseChildGroup(child);
+    if (ended) ReleaseChildGroup(s.child);
     return ended;
   });
 }

@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,15 +48,21 @@ class Speech {
  private:
   bool Start();
   void Say(std::string_view line);
-  // Reaps the stopped commands that have ended; with `wait`, ends them all.
+  // Reaps the silenced commands that have ended, and kills those that
+  // outstay their goodbye; with `wait`, ends them all.
   void Reap(bool wait);
+
+  struct Stopping {
+    pid_t child = -1;
+    std::chrono::steady_clock::time_point killAt{};
+  };
 
   std::string command_;  // empty: the channel is off
   int pipe_ = -1;
   pid_t child_ = -1;
-  bool spoken_ = false;          // something was said since the command started
-  std::vector<pid_t> stopping_;  // silenced, not yet reaped
-  std::string utterance_;        // UTF-8
+  bool spoken_ = false;             // something was said since the command started
+  std::vector<Stopping> stopping_;  // silenced, not yet reaped
+  std::string utterance_;           // UTF-8
   int page_ = -1;
   int row_ = -1;
 };

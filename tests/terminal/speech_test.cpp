@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -145,6 +146,33 @@ TEST(Speech, AKeyPressSilencesWhatIsQueuedAndBeingSpokenAndRepeatsNothing) {
   }
   std::this_thread::sleep_for(400ms);  // time enough for a survivor to speak
   EXPECT_EQ(dir.Read("spoken"), "one\nsix\n");
+}
+
+// A zombie has ended; it waits only to be collected.
+bool Running(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return !stat.empty() && stat.substr(stat.rfind(')') + 2, 1) != "Z";
+}
+
+TEST(Speech, ASilencedCommandThatWillNotStopIsKilledAfterItsGoodbye) {
+  test::TempDir dir;
+  const std::string pids = (dir.path() / "pids").string();
+  Speech speech("echo $$ >> '" + pids + "'; trap '' TERM; cat > /dev/null; sleep 30");
+  Write(speech, 0, 1, 0, "one");
+  speech.Cut();
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (dir.Read("pids").empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  const pid_t first = std::stoi(dir.Read("pids"));
+  speech.Silence();
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(Running(first));  // SIGTERM is not enough
+  Write(speech, 0, 1, 0, "two");
+  speech.Cut();  // starts the command again, and kills the first
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(Running(first));
 }
 
 TEST(Speech, NoCommandMeansNoChannel) {
