@@ -59,7 +59,9 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(optio
   leaveok(stdscr, FALSE);
   display_.Start(options.noColor, utf8);
 
-  std::string reset;
+  // CAN first: a signal may come in the middle of an escape sequence that
+  // curses was writing, and CAN ends it, so the reset is read from its start.
+  std::string reset = "\x18";
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"})
     reset += WithoutPadding(Capability(name));
   reset += display_.cursorStyleReset();
