@@ -173,11 +173,15 @@ void Speech::Say(std::string_view text) {
     n = write(pipe_, line.data(), line.size());
   } while (n < 0 && errno == EINTR);
   const int error = errno;
+  bool fromOutside = false;
   if (n < 0 && error == EPIPE) {
     const timespec now{0, 0};
-    sigtimedwait(&pipeSignal, nullptr, &now);
+    siginfo_t info{};
+    // One sent by another process (kill) is not the write's to drop.
+    fromOutside = sigtimedwait(&pipeSignal, &info, &now) == SIGPIPE && info.si_pid != getpid();
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (fromOutside) raise(SIGPIPE);
   if (n > 0) spoken_ = true;
   if (n < 0 && error != EAGAIN) {
     close(pipe_);

@@ -1,4 +1,8 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +108,26 @@ TEST_F(DevicesTest, WritingToACommandThatHasEndedFails) {
   devices->WriteText(3, std::string(std::size_t{1} << 20, 'x'));
   devices->Close(3);
   EXPECT_EQ(Raised(), Codes{failure::kDeviceIoError});
+}
+
+// A write's own SIGPIPE is held back and dropped, so a gone command is a
+// failure code; one that another process sends meanwhile still ends PAGLET.
+TEST_F(DevicesTest, ASignalSentFromOutsideDuringAWriteIsNotDropped) {
+  Targets("|sleep 1; cat > /dev/null");
+  EXPECT_EXIT(
+      {
+        const pid_t self = getpid();
+        if (fork() == 0) {
+          usleep(300'000);  // while the write waits for the command to read
+          kill(self, SIGPIPE);
+          _exit(0);
+        }
+        devices->Open("LPT1:", 3, OpenMode::Output);
+        devices->WriteText(3, std::string(std::size_t{1} << 20, 'x'));
+        devices->Close(3);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGPIPE), "");
 }
 
 }  // namespace
