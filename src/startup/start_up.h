@@ -11,7 +11,5 @@ Step NewFileReset(Paglet& p);
 // Paints one key-line letter red (flag set) or black on light grey.
 void MarkKeyLetter(Paglet& p, char letter, bool flag);
 void ApplyOptions(Paglet& p);
-// The version lines on rows 11 and 12, once while `shown` is false.
-void ShowVersion(Paglet& p, bool& shown);
 
 }  // namespace paglet
