@@ -113,7 +113,7 @@ int CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand
   // The editor's command is the user's shell text; the file name is only
   // ever the positional parameter, never part of that text.
   return Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
-                HostFileFor(dos_, fileName)});
+                       HostFileFor(dos_, fileName)});
 }
 
 }  // namespace paglet

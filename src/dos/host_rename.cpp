@@ -20,8 +20,8 @@ bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error
 // claimed first with an exclusive create, which no other creator can win,
 // and the rename then replaces only that empty placeholder of our own.
 int RenameOverPlaceholder(const std::string& from, const std::string& to) {
-  const UniqueFd placeholder(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                  kPlaceholderMode));
+  const UniqueFd placeholder(
+      open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPlaceholderMode));
   if (!placeholder) return errno;
   if (rename(from.c_str(), to.c_str()) == 0) return 0;
   const int error = errno;

@@ -7,8 +7,8 @@
 
 #include "dos/free_memory.h"
 #include "files/dialog_box.h"
-#include "startup/file_name_prompt.h"
 #include "files/file_operations.h"
+#include "startup/file_name_prompt.h"
 
 namespace paglet {
 namespace {
@@ -64,7 +64,8 @@ AfterOperation CopyViewedFile(Paglet& p) {
   con.SetColours(7, 0);
   con.MoveCursor(16, 24);
   con.WriteText(Text(kTargetWidth, ' '));
-  const Text target = AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth, .initial = {}});
+  const Text target =
+      AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth, .initial = {}});
   if (p.program.exitCode != 0) return AfterOperation::Menu;
   DrawDialogBox(p);
 

@@ -184,9 +184,8 @@ ListingStatus ListDirectory(Paglet& p, const ListingRequest& request, Text& resu
 Step DirectoryListing(Paglet& p) {
   while (true) {
     p.console.ClearTextWindow();
-    const ListingStatus status =
-        ListDirectory(p, {.selectionAllowed = true, .perCharacter = !p.settings.dirWrite},
-                      p.program.fileSpec);
+    const ListingStatus status = ListDirectory(
+        p, {.selectionAllowed = true, .perCharacter = !p.settings.dirWrite}, p.program.fileSpec);
     switch (status) {
       case ListingStatus::NothingMatched: p.program.exitCode = 0; continue;
       case ListingStatus::Picked: p.program.exitCode = 0; return Step::TakeFileSpec;

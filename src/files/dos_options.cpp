@@ -51,7 +51,8 @@ MenuKeys DrawMenu(Paglet& p) {
     const std::string_view caption = kDosMenuCaptions[i];
     for (std::size_t at = 0; at < caption.size(); ++at) {
       const char c = caption[at];
-      con.MoveCursor(kFirstCaptionRow + static_cast<int>(i), kCaptionBase + 1 + static_cast<int>(at));
+      con.MoveCursor(kFirstCaptionRow + static_cast<int>(i),
+                     kCaptionBase + 1 + static_cast<int>(at));
       if (IsCapital(c)) keys[i] = c;
       con.PutCharAttr(static_cast<std::uint8_t>(c), IsCapital(c) ? colours.captionHot : 7);
     }

@@ -4,8 +4,8 @@
 
 #include "console/line_editor.h"
 #include "output/print_file.h"
-#include "viewer/edit_current_file.h"
 #include "viewer/announce.h"
+#include "viewer/edit_current_file.h"
 #include "viewer/navigation.h"
 #include "viewer/status_line.h"
 #include "viewer/toggles.h"

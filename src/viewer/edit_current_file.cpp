@@ -62,8 +62,9 @@ void EditCurrentFile(Paglet& p) {
     if (p.program.exitCode != 0) return ReopenAtPage(p);
     editor = answer;
   }
-  const int status = CommandProcessor(p.dos, [&p](int code) { p.Raise(code); })
-                         .RunEditor(p.pc.backend, editor, p.program.fileSpec);
+  const int status = CommandProcessor(p.dos, [&p](int code) {
+                       p.Raise(code);
+                     }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
   if (status > 0) ReportFailure(p, status);
   p.program.exitCode = 0;
 }

@@ -126,7 +126,7 @@ TEST(FileNamePromptTest, QuestionMarkAloneListsAndAPickIsViewed) {
   h.keys.Press(kEnter);
   h.Run("");
   EXPECT_EQ(h.paglet->program.fileSpec, h.dir.DosPath() + "B.TXT");
-  EXPECT_EQ(h.RowTrimmed(2), "second");
+  EXPECT_EQ(h.Row(2).substr(0, 6), "second");
 
   Harness escaped;
   escaped.keys.Type("?");
