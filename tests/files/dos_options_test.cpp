@@ -334,7 +334,9 @@ TEST_F(DialogTest, ListingFromTheDialogDecidesWhatTheViewerDoesNext) {
     for (const KeyCode& k : c.keys) run.keys.Press(k);
     run.Run("NOTES.TXT");
     EXPECT_EQ(AtThePrompt(run), c.backAtThePrompt);
-    if (!c.backAtThePrompt) EXPECT_EQ(run.Row(2).substr(0, 6), "line 1");
+    if (!c.backAtThePrompt) {
+      EXPECT_EQ(run.Row(2).substr(0, 6), "line 1");
+    }
   }
 }
 
