@@ -8,7 +8,7 @@
 #include "dos/free_memory.h"
 #include "files/dialog_box.h"
 #include "files/file_operations.h"
-#include "startup/file_name_prompt.h"
+#include "pc/cp437.h"
 
 namespace paglet {
 namespace {
@@ -65,7 +65,7 @@ AfterOperation CopyViewedFile(Paglet& p) {
   con.MoveCursor(16, 24);
   con.WriteText(Text(kTargetWidth, ' '));
   const Text target =
-      AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth, .initial = {}});
+      AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth});
   if (p.program.exitCode != 0) return AfterOperation::Menu;
   DrawDialogBox(p);
 

@@ -1,6 +1,5 @@
 #include "files/dialog_box.h"
 
-#include "console/line_editor.h"
 
 namespace paglet {
 namespace {
@@ -52,24 +51,15 @@ void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr) 
   p.console.PutTextAttr(CentredColumn(text), row, text, attr);
 }
 
-Text AskField(Paglet& p, const FieldRequest& request) {
-  int pageUp = 0;
-  int leftOut = 0;
-  int homeAndEnd = 0;
-  Text answer;
-  Text field = request.initial;
-  EditField(p.console, p.program.cursorShape, p.program.exitCode, request.width, pageUp,
-            request.columnBase, request.row, answer, field, 1, leftOut, homeAndEnd);
-  return answer;
+Text AskField(Paglet& p, FieldRequest request) {
+  request.normalShape = p.program.cursorShape;
+  request.echo = true;
+  const FieldResult result = EditField(p.console, request);
+  p.program.exitCode = result.escaped ? 1 : 0;
+  return result.text;
 }
 
-void WaitAnyKey(Paglet& p) {
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  Text key;
-  WaitKey(p.console, p.program.cursorShape, escaped, pageUp, key, leftOut);
-}
+void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }
 
 void PressAnyKeyToContinue(Paglet& p) {
   WriteCentred(p, kPressAnyKeyRow, kPressAnyKey, 7);

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "startup/paglet.h"
+#include "console/line_editor.h"
+#include "core/paglet.h"
 
 namespace paglet {
 
@@ -27,15 +28,9 @@ void DrawDialogBox(Paglet& p);
 // `text` centred on `row` through the BIOS.
 void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr);
 
-// A line-editor field on `row` after `columnBase`; the escaped flag goes to
-// exitCode.
-struct FieldRequest {
-  int row = 1;
-  int columnBase = 0;
-  int width = 1;
-  Text initial;
-};
-Text AskField(Paglet& p, const FieldRequest& request);
+// A field with echo and the normal cursor shape; returns the accepted text,
+// with the escaped flag in exitCode.
+Text AskField(Paglet& p, FieldRequest request);
 
 // Waits for one key.
 void WaitAnyKey(Paglet& p);

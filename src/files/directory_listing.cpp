@@ -4,7 +4,7 @@
 
 #include "console/choose_entry.h"
 #include "files/dialog_box.h"
-#include "startup/file_name_prompt.h"
+#include "pc/cp437.h"
 
 namespace paglet {
 namespace {
@@ -69,7 +69,7 @@ class Listing {
     WriteCentred(p_, 16, kListAllHint, 7);
     WriteCentred(p_, 17, kListAllHint2, 7);
     con_.SetColours(kNameColour, 0);
-    const Text answer = AskField(p_, {.row = 14, .columnBase = 24, .width = 30, .initial = {}});
+    const Text answer = AskField(p_, {.row = 14, .columnBase = 24, .width = 30});
     if (p_.program.exitCode != 0) {
       con_.ClearTextWindow();
       return false;

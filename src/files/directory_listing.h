@@ -2,7 +2,7 @@
 // The directory listing: which files to list, then their names five to a
 // row, a page at a time, with a name to pick at the end of each page.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -165,7 +165,7 @@ void DosOptions(Paglet& p) {
   while (true) {
     const MenuKeys keys = DrawMenu(p);
     const Text answer =
-        AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1, .initial = {}});
+        AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1});
     if (p.program.exitCode != 0) {
       p.program.exitCode = 0;
       break;

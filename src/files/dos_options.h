@@ -2,7 +2,7 @@
 // The file-operations dialog over the dimmed page: copy, delete, directory
 // listing, rename, command shell and version.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

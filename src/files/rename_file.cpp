@@ -63,7 +63,7 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
     Text answer;
     while (answer.empty()) {
       con.MoveCursor(14, 41);
-      answer = UpperCaseAz(AskField(p, {.row = 14, .columnBase = 40, .width = 12, .initial = "Y"}));
+      answer = UpperCaseAz(AskField(p, {.row = 14, .columnBase = 40, .width = 12, .field = "Y"}));
       if (p.program.exitCode != 0) return AfterOperation::Menu;
     }
     const Text newName = InFolderOf(fileSpec, answer);

@@ -1,7 +1,7 @@
 #pragma once
 // The version lines, shown at start and from the file-operations dialog.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

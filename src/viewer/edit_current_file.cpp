@@ -17,7 +17,7 @@ void ReopenAtPage(Paglet& p) {
   ViewState& v = p.view;
   if (p.settings.helpMode) {
     v.fileNumber = kHelpChannel;
-    p.files.Open(HelpDocumentName(p.dos.settings()), kHelpChannel, OpenMode::Input);
+    p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input);
   } else {
     v.fileNumber = kViewedFileChannel;
     p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
@@ -34,11 +34,7 @@ void ReportFailure(Paglet& p, int status) {
   con.DosPrint(Text(kEditorFailed) + LongToText(status) + ".");
   con.SetCursorPos(BiosPos{0, 11});
   con.DosPrint(kPressAnyKey);
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  Text key;
-  WaitKey(con, p.program.cursorShape, escaped, pageUp, key, leftOut);
+  WaitKey(con, p.program.cursorShape);
 }
 
 }  // namespace
@@ -52,15 +48,14 @@ void EditCurrentFile(Paglet& p) {
     con.SetCursorPos(BiosPos{0, 9});
     con.SetCursorShape(p.program.cursorShape);
     con.DosPrint(kEditorPrompt);
-    int pageUp = 0;
-    int leftOut = 0;
-    int homeAndEnd = 0;
-    Text answer;
-    Text field;
-    EditField(con, p.program.cursorShape, p.program.exitCode, 40, pageUp, 31, 10, answer, field, 1,
-              leftOut, homeAndEnd);
-    if (p.program.exitCode != 0) return ReopenAtPage(p);
-    editor = answer;
+    const FieldResult answer = EditField(con, {.normalShape = p.program.cursorShape,
+                                               .row = 10,
+                                               .columnBase = 31,
+                                               .width = 40,
+                                               .echo = true});
+    p.program.exitCode = answer.escaped ? 1 : 0;
+    if (answer.escaped) return ReopenAtPage(p);
+    editor = answer.text;
   }
   const int status = CommandProcessor(p.dos, [&p](int code) {
                        p.Raise(code);

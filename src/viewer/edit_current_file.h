@@ -1,7 +1,7 @@
 #pragma once
 // The E command: the viewed file handed to a text editor.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -14,7 +14,6 @@ using Text = std::string;  // CP437
 inline constexpr std::string_view kKeyLine =
     "? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU";
 inline constexpr std::array<std::string_view, 2> kOnOffWords = {"ON", "OFF"};
-inline constexpr std::array<int, 9> kTabStops = {7, 15, 23, 31, 39, 47, 55, 63, 71};
 
 inline constexpr std::uint16_t kNormalShapeColour = 0x0607;
 inline constexpr std::uint16_t kNormalShapeMono = 0x0B0C;

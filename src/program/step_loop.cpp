@@ -1,4 +1,4 @@
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 
 #include "files/directory_listing.h"
 #include "files/dos_options.h"
