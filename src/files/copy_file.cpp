@@ -64,8 +64,7 @@ AfterOperation CopyViewedFile(Paglet& p) {
   con.SetColours(7, 0);
   con.MoveCursor(16, 24);
   con.WriteText(Text(kTargetWidth, ' '));
-  const Text target =
-      AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth});
+  const Text target = AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth});
   if (p.program.exitCode != 0) return AfterOperation::Menu;
   DrawDialogBox(p);
 

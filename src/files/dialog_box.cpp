@@ -1,6 +1,5 @@
 #include "files/dialog_box.h"
 
-
 namespace paglet {
 namespace {
 
@@ -57,6 +56,12 @@ Text AskField(Paglet& p, FieldRequest request) {
   const FieldResult result = EditField(p.console, request);
   p.program.exitCode = result.escaped ? 1 : 0;
   return result.text;
+}
+
+Text Padded(std::string_view text, std::size_t width) {
+  Text padded(text.substr(0, width));
+  padded.resize(width, ' ');
+  return padded;
 }
 
 void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }

@@ -32,6 +32,9 @@ void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr);
 // with the escaped flag in exitCode.
 Text AskField(Paglet& p, FieldRequest request);
 
+// The text padded with blanks, or cut, to exactly `width` characters.
+Text Padded(std::string_view text, std::size_t width);
+
 // Waits for one key.
 void WaitAnyKey(Paglet& p);
 

@@ -33,12 +33,6 @@ Text ReadRow(const Console& con, int row) {
   return text;
 }
 
-Text Padded(std::string_view text, std::size_t width) {
-  Text padded(text.substr(0, width));
-  padded.resize(width, ' ');
-  return padded;
-}
-
 using MenuKeys = std::array<char, kDosMenuCaptions.size()>;
 
 MenuKeys DrawMenu(Paglet& p) {
@@ -164,8 +158,7 @@ void DosOptions(Paglet& p) {
 
   while (true) {
     const MenuKeys keys = DrawMenu(p);
-    const Text answer =
-        AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1});
+    const Text answer = AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1});
     if (p.program.exitCode != 0) {
       p.program.exitCode = 0;
       break;

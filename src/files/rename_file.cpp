@@ -44,12 +44,6 @@ void Refuse(Paglet& p, int row, std::string_view message) {
   PressAnyKeyToContinue(p);
 }
 
-Text Padded(std::string_view text, std::size_t width) {
-  Text padded(text.substr(0, width));
-  padded.resize(width, ' ');
-  return padded;
-}
-
 }  // namespace
 
 AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
