@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
+#include "scripted/screen_reader.h"
 #include "support/harness.h"
 
 namespace paglet {
@@ -58,14 +61,17 @@ struct DialogTest : ::testing::Test {
 TEST_F(DialogTest, TheMenuStandsInItsBoxOverTheDimmedPageInEachDisplaysColours) {
   const struct {
     const char* options;
+    bool monochrome;
     std::uint8_t dimmed, frame, captionHot, promptHot;
   } cases[] = {
-      {"", 0x08, 0x04, 14, 14},
-      {"-w ", 0x07, 0x07, 112, 15},  // forced monochrome on a colour display
+      {"", false, 0x08, 0x04, 14, 14},
+      {"-w ", false, 0x07, 0x07, 112, 15},  // forced monochrome on a colour display
+      {"", true, 0x05, 0x07, 112, 15},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.options);
+    SCOPED_TRACE(c.monochrome ? "monochrome" : c.options);
     Harness run;
+    if (c.monochrome) run.pc.video.mode = kMonochromeTextMode;
     run.dir.Write("NOTES.TXT", Lines(3));
     run.keys.Press("O");
     run.Run(std::string(c.options) + "NOTES.TXT");
@@ -108,6 +114,47 @@ TEST_F(DialogTest, VersionShowsOncePerOpening) {
   first.keys.Press("V");
   first.Run("NOTES.TXT");
   EXPECT_EQ(BoxRow(first, 11), "PAGLET - Version 2.72");
+}
+
+// The copy's rows as they stood when its closing beep sounded.
+struct CopyWatcher : ScriptedBackend {
+  void Tone(int frequency_hz, double ticks) override {
+    ScriptedBackend::Tone(frequency_hz, ticks);
+    if (video != nullptr) {
+      shown.clear();
+      for (int row = 13; row <= 16; ++row) shown.push_back(RowText(*video, row));
+    }
+  }
+  void Attach(const Video& attached) override { video = &attached; }
+  const Video* video = nullptr;
+  std::vector<std::string> shown;
+};
+
+TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
+  const struct {
+    std::string bytes;
+    const char* label;
+  } cases[] = {{std::string(1234, 'x'), "Length:  1234  "}, {"", "Length:  0  "}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::ChangeDir cwd{dir.path()};
+    dir.Write("NOTES.TXT", c.bytes);
+    CopyWatcher watcher;
+    Pc pc{watcher};
+    HostSettings host;
+    host.drives[2].emplace(1, '/');
+    watcher.Press("O");
+    watcher.Press("C");
+    watcher.Type("copy.txt");
+    watcher.Press(kEnter);
+    RunPaglet(*MakePaglet(pc, host, "NOTES.TXT"));
+    ASSERT_EQ(watcher.shown.size(), 4u);
+    const std::string label = c.label;
+    EXPECT_EQ(watcher.shown[3].substr(33, label.size() + 1), label + " ");
+    EXPECT_EQ(watcher.shown[0].substr(29, 19), "Copying \"NOTES.TXT\"");
+    EXPECT_EQ(watcher.shown[1].substr(32, 14), " as \"copy.txt\"");
+    EXPECT_EQ(dir.Read("copy.txt"), c.bytes);
+  }
 }
 
 TEST_F(DialogTest, CopyIsByteForByteAcrossRoundsAndShowsTheLength) {
