@@ -305,6 +305,13 @@ TEST_F(DialogTest, TheShellRunsAndTheDialogComesBackOverTheDimmedPage) {
   EXPECT_EQ(h.Row(25).substr(46, 9), "NOTES.TXT");
 }
 
+TEST_F(DialogTest, AShellThatEndsWithAnErrorIsReportedInTheBox) {
+  h.host.comspec = Script(h, "shell.sh", "exit 3");
+  Open({KeyCode("S")});
+  EXPECT_EQ(BoxRow(h, 14), "The shell ended with status 3.");
+  EXPECT_EQ(BoxRow(h, 18), "Press any key to continue.");
+}
+
 TEST_F(DialogTest, DeleteOfAFileThatWentAwayMeanwhileIsReported) {
   // The shell removes the file while the dialog is open.
   h.host.comspec = Script(h, "shell.sh", "rm NOTES.TXT");
