@@ -54,7 +54,7 @@ void Transfer(Paglet& p, std::int64_t length) {
 
 }  // namespace
 
-AfterOperation CopyViewedFile(Paglet& p) {
+AfterOperation CopyViewedFile(Paglet& p, DialogState&) {
   Console& con = p.console;
   const Text& source = p.program.fileSpec;
   DrawDialogBox(p);

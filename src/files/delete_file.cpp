@@ -8,7 +8,7 @@
 
 namespace paglet {
 
-AfterOperation DeleteViewedFile(Paglet& p) {
+AfterOperation DeleteViewedFile(Paglet& p, DialogState&) {
   Console& con = p.console;
   DrawDialogBox(p);
   con.Beep();

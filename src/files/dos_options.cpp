@@ -12,10 +12,6 @@
 namespace paglet {
 namespace {
 
-// The entries of the menu, in their order; each one's capital is its key.
-constexpr std::array<std::string_view, 6> kDosMenuCaptions = {
-    "Copy this file",   "Delete this file", "directory Listing",
-    "Rename this file", "Shell to dos",     "program Version"};
 constexpr std::string_view kTitle = " Dos Options ";
 constexpr std::string_view kChoicePrompt = "(C/D/L/R/S/V):";
 constexpr int kTitleRow = 10;
@@ -33,6 +29,35 @@ Text ReadRow(const Console& con, int row) {
   return text;
 }
 
+AfterOperation ShowVersionInBox(Paglet& p, DialogState& dialog) {
+  DrawDialogBox(p);
+  ShowVersion(p, dialog.versionShown);
+  PressAnyKeyToContinue(p);
+  return AfterOperation::Menu;
+}
+
+AfterOperation ListFromDialog(Paglet& p, DialogState&) {
+  DrawDialogBox(p);
+  Text scratch;
+  ListDirectory(p, {.selectionAllowed = false, .perCharacter = false}, scratch);
+  return AfterOperation::Leave;
+}
+
+struct MenuEntry {
+  std::string_view caption;
+  AfterOperation (*run)(Paglet&, DialogState&) = nullptr;
+};
+
+// The entries of the menu, in their order; each one's capital is its key.
+constexpr std::array<MenuEntry, 6> kDosMenuCaptions = {{
+    {"Copy this file", CopyViewedFile},
+    {"Delete this file", DeleteViewedFile},
+    {"directory Listing", ListFromDialog},
+    {"Rename this file", RenameViewedFile},
+    {"Shell to dos", RunCommandShell},
+    {"program Version", ShowVersionInBox},
+}};
+
 using MenuKeys = std::array<char, kDosMenuCaptions.size()>;
 
 MenuKeys DrawMenu(Paglet& p) {
@@ -42,7 +67,7 @@ MenuKeys DrawMenu(Paglet& p) {
   WriteCentred(p, kTitleRow, kTitle, kReverseVideo);
   MenuKeys keys{};
   for (std::size_t i = 0; i < kDosMenuCaptions.size(); ++i) {
-    const std::string_view caption = kDosMenuCaptions[i];
+    const std::string_view caption = kDosMenuCaptions[i].caption;
     for (std::size_t at = 0; at < caption.size(); ++at) {
       const char c = caption[at];
       con.MoveCursor(kFirstCaptionRow + static_cast<int>(i),
@@ -62,30 +87,6 @@ MenuKeys DrawMenu(Paglet& p) {
     }
   }
   return keys;
-}
-
-void ShowVersionInBox(Paglet& p, DialogState& dialog) {
-  DrawDialogBox(p);
-  ShowVersion(p, dialog.versionShown);
-  PressAnyKeyToContinue(p);
-}
-
-AfterOperation ListFromDialog(Paglet& p) {
-  DrawDialogBox(p);
-  Text scratch;
-  ListDirectory(p, {.selectionAllowed = false, .perCharacter = false}, scratch);
-  return AfterOperation::Leave;
-}
-
-AfterOperation Run(Paglet& p, DialogState& dialog, std::size_t operation) {
-  switch (operation) {
-    case 0: return CopyViewedFile(p);
-    case 1: return DeleteViewedFile(p);
-    case 2: return ListFromDialog(p);
-    case 3: return RenameViewedFile(p, dialog);
-    case 4: return RunCommandShell(p, dialog);
-    default: ShowVersionInBox(p, dialog); return AfterOperation::Menu;
-  }
 }
 
 void RestoreRows(Paglet& p, const DialogState& dialog) {
@@ -169,7 +170,7 @@ void DosOptions(Paglet& p) {
       if (choice.size() == 1 && choice[0] == keys[i]) operation = i;
     }
     if (operation == keys.size()) continue;
-    if (Run(p, dialog, operation) == AfterOperation::Leave) break;
+    if (kDosMenuCaptions[operation].run(p, dialog) == AfterOperation::Leave) break;
   }
   Leave(p, dialog);
 }

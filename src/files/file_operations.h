@@ -21,8 +21,8 @@ struct DialogState {
 // The saved rows back on rows 1 and 25, and the page dimmed under them.
 void DimPage(Paglet& p, const DialogState& dialog);
 
-AfterOperation CopyViewedFile(Paglet& p);
-AfterOperation DeleteViewedFile(Paglet& p);
+AfterOperation CopyViewedFile(Paglet& p, DialogState& dialog);
+AfterOperation DeleteViewedFile(Paglet& p, DialogState& dialog);
 AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog);
 AfterOperation RunCommandShell(Paglet& p, DialogState& dialog);
 
