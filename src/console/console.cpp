@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "pc/bios.h"
@@ -23,6 +24,10 @@ bool OnScreen(int row, int column) {
 }  // namespace
 
 Text LongToText(std::int64_t value) { return std::to_string(value); }
+
+int CentredColumn(std::string_view text) {
+  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
+}
 
 void Console::MoveCursor(int row, int column) {
   row_ = std::clamp(row, 1, kScreenRows);
@@ -97,14 +102,16 @@ double Console::TimeOfDay() { return pc_.backend.TimeOfDay(); }
 
 void Console::Beep() { PlayTone(250, 0.6); }
 
-void Console::ShortPause() {
+void Console::ShortPause() { Pause(kShortPause_s); }
+
+void Console::Pause(double seconds) {
   const double start = TimeOfDay();
   for (;;) {
     double elapsed = TimeOfDay() - start;
     // The clock restarts at midnight; the pause runs on across it.
     if (elapsed < 0) elapsed += kDay_s;
-    if (elapsed >= kShortPause_s) return;
-    pc_.backend.Sleep(kShortPause_s - elapsed);
+    if (elapsed >= seconds) return;
+    pc_.backend.Sleep(seconds - elapsed);
   }
 }
 

@@ -32,6 +32,10 @@ inline constexpr std::uint8_t kReverseVideo = 112;
 // Its decimal digits, with a leading "-" when negative.
 Text LongToText(std::int64_t value);
 
+// The first column of a text centred on the 80-column screen: 40 - length/2,
+// a half rounded to the even neighbour.
+int CentredColumn(std::string_view text);
+
 class Console {
  public:
   Console(Pc& pc, FailureHandler raise) : pc_(pc), raise_(std::move(raise)) {}
@@ -57,6 +61,8 @@ class Console {
   // Support routines.
   void Beep();
   void ShortPause();
+  // A wait on the clock of at least `seconds`.
+  void Pause(double seconds);
   void PutCharAttr(std::uint8_t ch, std::uint8_t attr);
   void PutTextAttr(int column, int& row, std::string_view text, std::uint8_t attr);
   void ShowStatusField(Text& text, int startColumn);

@@ -14,10 +14,6 @@ using Text = std::string;  // CP437
 inline constexpr std::string_view kKeyLine =
     "? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU";
 inline constexpr std::array<std::string_view, 2> kOnOffWords = {"ON", "OFF"};
-// The entries of the file-operations menu, in their order.
-inline constexpr std::array<std::string_view, 6> kDosMenuCaptions = {
-    "Copy this file",   "Delete this file", "directory Listing",
-    "Rename this file", "Shell to dos",     "program Version"};
 
 inline constexpr std::uint16_t kNormalShapeColour = 0x0607;
 inline constexpr std::uint16_t kNormalShapeMono = 0x0B0C;

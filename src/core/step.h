@@ -21,6 +21,8 @@ enum class Step {
   LeaveFile,
   PickFirst,
   PickNext,
+  DirectoryListing,  // "?" at the file-name prompt
+  FileOperations,    // the O command's dialog
   End,
 };
 

@@ -1,6 +1,7 @@
 #include "dos/command_processor.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +68,18 @@ std::string CommandProcessor::ProgramPath() const {
   return kFallbackShell;
 }
 
-void CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv) {
+int CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv,
+                          std::string_view banner) {
   int startError = 0;
-  backend.RunChild([&] {
+  const int status = backend.RunChild([&] {
     const IgnoredInterrupts waiting;
+    if (!banner.empty()) {
+      // The terminal is the child's now: the text stands above its prompt.
+      // A banner that cannot be written leaves the shell as useful.
+      const std::string line = Cp437ToUtf8(banner) + "\n";
+      if (write(STDOUT_FILENO, line.data(), line.size()) < 0) {
+      }
+    }
     const StartedProcess child = StartProcess(argv, {});
     if (child.pid < 0) {
       startError = child.hostError;
@@ -80,23 +89,31 @@ void CommandProcessor::Run(Backend& backend, const std::vector<std::string>& arg
   });
   // Raised once the terminal is back, for the trap to report on it.
   if (startError != 0) raise_(FailureFromHostError(startError, HostOperation::Process));
+  return status;
 }
 
-void CommandProcessor::RunShell(Backend& backend) { Run(backend, {ProgramPath()}); }
-
-void CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
-  if (line.size() > kCommandLineMax) return raise_(failure::kIllegalArgument);
-  Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
+int CommandProcessor::RunShell(Backend& backend, std::string_view banner) {
+  return Run(backend, {ProgramPath()}, banner);
 }
 
-void CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
-                                 std::string_view fileName) {
-  if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax)
-    return raise_(failure::kIllegalArgument);
+int CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
+  if (line.size() > kCommandLineMax) {
+    raise_(failure::kIllegalArgument);
+    return -1;
+  }
+  return Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
+}
+
+int CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
+                                std::string_view fileName) {
+  if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax) {
+    raise_(failure::kIllegalArgument);
+    return -1;
+  }
   // The editor's command is the user's shell text; the file name is only
   // ever the positional parameter, never part of that text.
-  Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
-                HostFileFor(dos_, fileName)});
+  return Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
+                       HostFileFor(dos_, fileName)});
 }
 
 }  // namespace paglet

@@ -20,19 +20,23 @@ class CommandProcessor {
  public:
   CommandProcessor(const Dos& dos, FailureHandler raise);
 
-  // An interactive command prompt, until the user leaves it.
-  void RunShell(Backend& backend);
+  // Each returns the child's exit status (128 + the signal that ended it),
+  // or -1 when it did not run.
+
+  // An interactive command prompt, until the user leaves it. `banner` is
+  // written on the terminal first, above the prompt.
+  int RunShell(Backend& backend, std::string_view banner = {});
   // One command line of at most 124 characters; a longer one raises 5.
-  void RunCommand(Backend& backend, std::string_view line);
+  int RunCommand(Backend& backend, std::string_view line);
   // "editorCommand fileName", with the file name reaching the editor as one
   // argument whatever it holds: sh -c 'EDITOR "$1"' paglet HOSTFILE.
-  void RunEditor(Backend& backend, std::string_view editorCommand, std::string_view fileName);
+  int RunEditor(Backend& backend, std::string_view editorCommand, std::string_view fileName);
 
   // The host program that runs as the command processor.
   std::string ProgramPath() const;
 
  private:
-  void Run(Backend& backend, const std::vector<std::string>& argv);
+  int Run(Backend& backend, const std::vector<std::string>& argv, std::string_view banner = {});
 
   const Dos& dos_;
   FailureHandler raise_;

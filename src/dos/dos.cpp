@@ -194,6 +194,18 @@ HostName Dos::Resolve(std::string_view dosName) const {
   return result;
 }
 
+bool Dos::SameFile(std::string_view a, std::string_view b) const {
+  struct stat first {};
+  struct stat second {};
+  const HostName hostA = Resolve(a);
+  const HostName hostB = Resolve(b);
+  if (!hostA.exists || !hostB.exists) return false;
+  if (stat(hostA.path.c_str(), &first) != 0 || stat(hostB.path.c_str(), &second) != 0) {
+    return false;
+  }
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::optional<Device> Dos::DeviceNamed(std::string_view name) {
   for (const DeviceName& known : kDeviceNames) {
     if (EqualIgnoringAzCase(known.name, name)) return known.device;

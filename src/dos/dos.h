@@ -52,6 +52,8 @@ class Dos {
   Text GetCurrentDir(bool& ok) const;
 
   void SetTransferArea(FindBuffer& buffer) { transferArea_ = &buffer; }
+  // Back to DOS's own area, before a caller's buffer goes away.
+  void SetOwnTransferArea() { transferArea_ = &ownArea_; }
   // Ordinary files only, in the order of their DOS names.
   bool FindFirstFile(std::string_view pattern);
   bool FindNextFile();
@@ -60,6 +62,10 @@ class Dos {
   // ("/tmp/x.txt"); each component matched exactly, then without regard to
   // a-z case, then by its short alias.
   HostName Resolve(std::string_view dosName) const;
+
+  // Both names lead to one existing host file (by device and inode), however
+  // differently they spell it: another case, an alias, a link.
+  bool SameFile(std::string_view a, std::string_view b) const;
 
   // "LPT1:" and the like, in either case; nullopt for any other name.
   static std::optional<Device> DeviceNamed(std::string_view name);

@@ -1,7 +1,6 @@
 #include "fileio/channels.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "dos/host_errors.h"
 #include "dos/host_folder.h"
 #include "dos/host_process.h"
+#include "dos/host_rename.h"
 #include "fileio/channel.h"
 
 namespace paglet {
@@ -82,25 +82,6 @@ Opened OpenDevice(const std::string& target, OpenMode mode) {
   // A printer may take its time: writes wait for it.
   fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::DevicePath), 0};
-}
-
-// Renames without ever replacing what `to` names, even where the host's
-// folders cannot refuse an existing name themselves.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  if (KindOf(from) == HostKind::File) {
-    if (link(from.c_str(), to.c_str()) == 0) {
-      if (unlink(from.c_str()) == 0) return 0;
-      const int error = errno;
-      unlink(to.c_str());
-      return error;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
-  }
-  struct stat info {};
-  if (lstat(to.c_str(), &info) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace

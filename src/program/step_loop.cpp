@@ -1,5 +1,7 @@
 #include "program/step_loop.h"
 
+#include "files/directory_listing.h"
+#include "files/dos_options.h"
 #include "files/picker.h"
 #include "startup/file_name_prompt.h"
 #include "startup/start_up.h"
@@ -28,6 +30,8 @@ Step RunStep(Paglet& p, Step step) {
     case Step::LeaveFile: return LeaveFile(p);
     case Step::PickFirst: return PickFirst(p);
     case Step::PickNext: return PickNext(p);
+    case Step::DirectoryListing: return DirectoryListing(p);
+    case Step::FileOperations: return FileOperations(p);
     case Step::End: return Step::End;
   }
   return Step::End;

@@ -48,11 +48,10 @@ Step FileNamePrompt(Paglet& p) {
     Text entry = edit.text;
 
     if (entry == "?") {
-      // The directory listing is not there yet: refuse and ask again.
+      // The field took the "?" into fileSpec: the listing starts from the
+      // name that was offered.
       fileSpec = shown;
-      p.console.Beep();
-      DrawPrompt(p);
-      continue;
+      return Step::DirectoryListing;
     }
 
     p.trap.errorCount = 0;

@@ -1,25 +1,15 @@
 #include "startup/start_up.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "console/console.h"
+#include "files/version.h"
 #include "pc/cp437.h"
 #include "startup/file_name_prompt.h"
 #include "viewer/key_line.h"
 
 namespace paglet {
 namespace {
-
-constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
-constexpr std::string_view kVersionNotice =
-    "Pages through text files. Press H while viewing for help.";
-
-// The first column of a text centred on the 80-column screen: 40 - length/2,
-// a half rounded to the even neighbour.
-int CentredColumn(std::string_view text) {
-  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
-}
 
 bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
@@ -129,15 +119,6 @@ void ApplyOptions(Paglet& p) {
     }
   }
   if (Contains(letters, '.')) s.sentence = true;
-}
-
-void ShowVersion(Paglet& p, bool& shown) {
-  if (shown) return;
-  int row = 11;
-  p.console.PutTextAttr(CentredColumn(kVersionLine), row, kVersionLine, 7);
-  p.console.PutTextAttr(CentredColumn(kVersionNotice), row, kVersionNotice, 7);
-  shown = true;
-  p.console.SetCursorPos(BiosPos{0, 5});
 }
 
 }  // namespace paglet

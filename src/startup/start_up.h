@@ -9,7 +9,5 @@ namespace paglet {
 Step StartUp(Paglet& p);
 Step NewFileReset(Paglet& p);
 void ApplyOptions(Paglet& p);
-// The version lines on rows 11 and 12, once while `shown` is false.
-void ShowVersion(Paglet& p, bool& shown);
 
 }  // namespace paglet

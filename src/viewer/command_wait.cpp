@@ -5,6 +5,7 @@
 #include "console/line_editor.h"
 #include "output/print_file.h"
 #include "viewer/announce.h"
+#include "viewer/edit_current_file.h"
 #include "viewer/navigation.h"
 #include "viewer/status_line.h"
 #include "viewer/toggles.h"
@@ -158,6 +159,14 @@ Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key[0] - '0
 Step Previous(Paglet& p, const CommandKey&) { return PreviousPage(p); }
 Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
 
+// The file may have changed under the editor: shown again from its start.
+Step Edit(Paglet& p, const CommandKey&) {
+  EditCurrentFile(p);
+  return p.program.exitCode != 0 ? Step::OpenViewedFileAtStatus : Step::OpenViewedFile;
+}
+
+Step FileOperations(Paglet&, const CommandKey&) { return Step::FileOperations; }
+
 // The first line that matches acts.
 constexpr Command kCommands[] = {
     {Extended<scan::kUp>, false, ReviewUp},
@@ -168,12 +177,14 @@ constexpr Command kCommands[] = {
     {Extended<scan::kEnd>, false, ReviewBottom},
     {Letter<'B'>, false, ToggleKeyAction},
     {Letter<'D'>, false, ToggleKeyAction},
+    {Letter<'E'>, false, Edit},
     {Letter<'F'>, true, ToggleKeyAction},
     {Letter<'H'>, true, Help},
     {Letter<'I'>, false, Status},
     {Letter<'/', '?'>, false, KeyLine},
     {Letter<'L'>, false, ToggleKeyAction},
     {Letter<'N'>, false, ToggleKeyAction},
+    {Letter<'O'>, true, FileOperations},
     {Letter<'P'>, false, Print},
     {Letter<'R'>, false, ToggleKeyAction},
     {Letter<'S'>, false, ShowAgain},

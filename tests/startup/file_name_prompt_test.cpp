@@ -115,16 +115,27 @@ TEST(FileNamePromptTest, OptionBlockAloneBringsThePromptBack) {
   EXPECT_EQ(h.RowTrimmed(1), std::string(kPrompt).substr(0, 32));
 }
 
-// The directory listing is not there yet: "?" alone beeps and asks again,
-// with the name that was offered before.
-TEST(FileNamePromptTest, QuestionMarkAloneAsksAgain) {
+// "?" alone lists the current folder; a name picked there is viewed, and
+// Escape at the listing's own prompt brings the file-name prompt back.
+TEST(FileNamePromptTest, QuestionMarkAloneListsAndAPickIsViewed) {
   Harness h;
+  h.dir.Write("A.TXT", "first\n");
+  h.dir.Write("B.TXT", "second\n");
   h.keys.Type("?");
   h.keys.Press(kEnter);
+  h.keys.Press(kEnter);  // the listing's prompt: the current folder
+  h.keys.Press(ExtendedKey(scan::kRight));
+  h.keys.Press(kEnter);
   h.Run("");
-  EXPECT_EQ(h.keys.tones.size(), 1u);
-  EXPECT_EQ(h.RowTrimmed(1), std::string(kPrompt).substr(0, 32));
-  EXPECT_EQ(h.paglet->program.fileSpec, "");
+  EXPECT_EQ(h.paglet->program.fileSpec, h.dir.DosPath() + "B.TXT");
+  EXPECT_EQ(h.Row(2).substr(0, 6), "second");
+
+  Harness escaped;
+  escaped.keys.Type("?");
+  escaped.keys.Press(kEnter);
+  escaped.keys.Press(kEscape);
+  escaped.Run("");
+  EXPECT_EQ(escaped.RowTrimmed(1), std::string(kPrompt).substr(0, 32));
 }
 
 TEST(FileNamePromptTest, EnterTakesTheLastNameAgain) {

@@ -1,0 +1,74 @@
+#include "files/dialog_box.h"
+
+namespace paglet {
+namespace {
+
+constexpr int kBoxTop = 8;
+constexpr int kBoxBottom = 21;
+constexpr int kBoxLeft = 20;
+constexpr std::size_t kBoxInside = 38;
+constexpr int kMonochromeMode = 7;
+constexpr int kPressAnyKeyRow = 18;
+
+// Code page 437's single-line box drawing.
+constexpr char kTopLeft = '\xDA';
+constexpr char kTopRight = '\xBF';
+constexpr char kBottomLeft = '\xC0';
+constexpr char kBottomRight = '\xD9';
+constexpr char kHorizontal = '\xC4';
+constexpr char kVertical = '\xB3';
+
+Text BoxRow(char left, char fill, char right) {
+  Text row(1, left);
+  row.append(kBoxInside, fill);
+  row += right;
+  return row;
+}
+
+}  // namespace
+
+DialogColours ColoursOf(const Paglet& p) {
+  if (p.program.videoMode != kMonochromeMode) return DialogColours{};
+  return DialogColours{p.settings.monoForced ? 7 : 5, 7, kReverseVideo, 15};
+}
+
+void DrawDialogBox(Paglet& p) {
+  Console& con = p.console;
+  con.SetColours(ColoursOf(p).frame, 0);
+  con.MoveCursor(kBoxTop, kBoxLeft);
+  con.WriteLine(BoxRow(kTopLeft, kHorizontal, kTopRight));
+  const Text inside = BoxRow(kVertical, ' ', kVertical);
+  for (int row = kBoxTop + 1; row < kBoxBottom; ++row) {
+    con.MoveCursor(row, kBoxLeft);
+    con.WriteLine(inside);
+  }
+  con.MoveCursor(kBoxBottom, kBoxLeft);
+  con.WriteLine(BoxRow(kBottomLeft, kHorizontal, kBottomRight));
+}
+
+void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr) {
+  p.console.PutTextAttr(CentredColumn(text), row, text, attr);
+}
+
+Text AskField(Paglet& p, FieldRequest request) {
+  request.normalShape = p.program.cursorShape;
+  request.echo = true;
+  const FieldResult result = EditField(p.console, request);
+  p.program.exitCode = result.escaped ? 1 : 0;
+  return result.text;
+}
+
+Text Padded(std::string_view text, std::size_t width) {
+  Text padded(text.substr(0, width));
+  padded.resize(width, ' ');
+  return padded;
+}
+
+void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }
+
+void PressAnyKeyToContinue(Paglet& p) {
+  WriteCentred(p, kPressAnyKeyRow, kPressAnyKey, 7);
+  WaitAnyKey(p);
+}
+
+}  // namespace paglet

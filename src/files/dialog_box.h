@@ -1,0 +1,44 @@
+#pragma once
+// The framed box the file operations and the directory listing ask in, the
+// dialog's colours, and the small prompts they share.
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "core/paglet.h"
+
+namespace paglet {
+
+inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
+
+// By display: colour, forced monochrome (option W on colour), monochrome.
+struct DialogColours {
+  int dimmed = 8;  // foreground of the page under the dialog, on 0
+  int frame = 4;   // on 0; also the choice prompt's other characters
+  std::uint8_t captionHot = 14;
+  std::uint8_t promptHot = 14;
+};
+
+DialogColours ColoursOf(const Paglet& p);
+
+// Rows 8-21, columns 20-59; erases everything inside it.
+void DrawDialogBox(Paglet& p);
+
+// `text` centred on `row` through the BIOS.
+void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr);
+
+// A field with echo and the normal cursor shape; returns the accepted text,
+// with the escaped flag in exitCode.
+Text AskField(Paglet& p, FieldRequest request);
+
+// The text padded with blanks, or cut, to exactly `width` characters.
+Text Padded(std::string_view text, std::size_t width);
+
+// Waits for one key.
+void WaitAnyKey(Paglet& p);
+
+// "Press any key to continue." on row 18, then the key.
+void PressAnyKeyToContinue(Paglet& p);
+
+}  // namespace paglet

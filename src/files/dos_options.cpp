@@ -1,0 +1,202 @@
+#include "files/dos_options.h"
+
+#include <array>
+#include <string_view>
+
+#include "files/dialog_box.h"
+#include "files/directory_listing.h"
+#include "files/file_operations.h"
+#include "files/version.h"
+#include "pc/cp437.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::string_view kTitle = " Dos Options ";
+constexpr std::string_view kChoicePrompt = "(C/D/L/R/S/V):";
+constexpr int kTitleRow = 10;
+constexpr int kFirstCaptionRow = 12;
+constexpr int kCaptionBase = 32;
+constexpr int kChoiceRow = 19;
+constexpr int kPageTextColour = 5;
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+Text ReadRow(const Console& con, int row) {
+  Text text;
+  for (int column = 1; column <= kScreenColumns; ++column)
+    text += static_cast<char>(con.ReadScreenChar(row, column));
+  return text;
+}
+
+AfterOperation ShowVersionInBox(Paglet& p, DialogState& dialog) {
+  DrawDialogBox(p);
+  ShowVersion(p, dialog.versionShown);
+  PressAnyKeyToContinue(p);
+  return AfterOperation::Menu;
+}
+
+AfterOperation ListFromDialog(Paglet& p, DialogState&) {
+  DrawDialogBox(p);
+  Text scratch;
+  ListDirectory(p, {.selectionAllowed = false, .perCharacter = false}, scratch);
+  return AfterOperation::Leave;
+}
+
+struct MenuEntry {
+  std::string_view caption;
+  AfterOperation (*run)(Paglet&, DialogState&) = nullptr;
+};
+
+// The entries of the menu, in their order; each one's capital is its key.
+constexpr std::array<MenuEntry, 6> kDosMenuCaptions = {{
+    {"Copy this file", CopyViewedFile},
+    {"Delete this file", DeleteViewedFile},
+    {"directory Listing", ListFromDialog},
+    {"Rename this file", RenameViewedFile},
+    {"Shell to dos", RunCommandShell},
+    {"program Version", ShowVersionInBox},
+}};
+
+using MenuKeys = std::array<char, kDosMenuCaptions.size()>;
+
+MenuKeys DrawMenu(Paglet& p) {
+  Console& con = p.console;
+  const DialogColours colours = ColoursOf(p);
+  DrawDialogBox(p);
+  WriteCentred(p, kTitleRow, kTitle, kReverseVideo);
+  MenuKeys keys{};
+  for (std::size_t i = 0; i < kDosMenuCaptions.size(); ++i) {
+    const std::string_view caption = kDosMenuCaptions[i].caption;
+    for (std::size_t at = 0; at < caption.size(); ++at) {
+      const char c = caption[at];
+      con.MoveCursor(kFirstCaptionRow + static_cast<int>(i),
+                     kCaptionBase + 1 + static_cast<int>(at));
+      if (IsCapital(c)) keys[i] = c;
+      con.PutCharAttr(static_cast<std::uint8_t>(c), IsCapital(c) ? colours.captionHot : 7);
+    }
+  }
+  for (std::size_t at = 0; at < kChoicePrompt.size(); ++at) {
+    const char c = kChoicePrompt[at];
+    con.MoveCursor(kChoiceRow, kCaptionBase + 1 + static_cast<int>(at));
+    if (IsCapital(c)) {
+      con.PutCharAttr(static_cast<std::uint8_t>(c), colours.promptHot);
+    } else {
+      con.SetColours(colours.frame, 0);
+      con.WriteLine(std::string_view(&c, 1));
+    }
+  }
+  return keys;
+}
+
+void RestoreRows(Paglet& p, const DialogState& dialog) {
+  Console& con = p.console;
+  con.SetColours(0, 7);
+  con.MoveCursor(1, 1);
+  con.WriteText(dialog.savedTop);
+  con.MoveCursor(25, 1);
+  con.WriteText(dialog.savedStatus);
+}
+
+// The page under the dialog, as it was shown, in the dimmed colour.
+void DimLines(Paglet& p) {
+  Console& con = p.console;
+  con.SetColours(ColoursOf(p).dimmed, 0);
+  for (int row = 2; row <= 24; ++row) {
+    con.MoveCursor(row, 1);
+    con.WriteText(p.view.pageLines[static_cast<std::size_t>(row - 2)]);
+  }
+}
+
+void Leave(Paglet& p, const DialogState& dialog) {
+  Console& con = p.console;
+  ProgramState& prog = p.program;
+  con.SetTextWindow();
+  RestoreRows(p, dialog);
+  con.MoveCursor(2, 1);
+  con.SetTextWindow(2, 24);
+  if (prog.exitCode == static_cast<int>(ListingStatus::Picked)) prog.exitCode = 0;
+  if (prog.exitCode != 0) return;
+  con.SetColours(kPageTextColour, 0);
+  for (int row = 2; row <= 24; ++row) {
+    con.MoveCursor(row, 1);
+    con.WriteText(Padded(p.view.pageLines[static_cast<std::size_t>(row - 2)], kScreenColumns));
+  }
+  con.MoveCursor(2, 1);
+  con.SetCursorPos(BiosPos{0, 1});
+}
+
+// The file-operations trap stands for the run of the dialog, however it ends.
+struct FileOperationsTrap {
+  explicit FileOperationsTrap(TrapState& state) : trap(state) { trap.fileOperationsTrap = true; }
+  ~FileOperationsTrap() { trap.fileOperationsTrap = false; }
+  FileOperationsTrap(const FileOperationsTrap&) = delete;
+  FileOperationsTrap& operator=(const FileOperationsTrap&) = delete;
+  TrapState& trap;
+};
+
+void WriteKeyLine(Paglet& p, std::string_view text) {
+  Console& con = p.console;
+  con.SetTextWindow();
+  con.MoveCursor(1, 2);
+  con.SetColours(0, 7);
+  con.WriteLine(text);
+}
+
+}  // namespace
+
+void DimPage(Paglet& p, const DialogState& dialog) {
+  RestoreRows(p, dialog);
+  DimLines(p);
+}
+
+void DosOptions(Paglet& p) {
+  Console& con = p.console;
+  DialogState dialog;
+  dialog.savedTop = ReadRow(con, 1);
+  dialog.savedStatus = ReadRow(con, 25);
+  DimLines(p);
+
+  while (true) {
+    const MenuKeys keys = DrawMenu(p);
+    const Text answer = AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1});
+    if (p.program.exitCode != 0) {
+      p.program.exitCode = 0;
+      break;
+    }
+    const Text choice = UpperCaseAz(answer);
+    std::size_t operation = keys.size();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (choice.size() == 1 && choice[0] == keys[i]) operation = i;
+    }
+    if (operation == keys.size()) continue;
+    if (kDosMenuCaptions[operation].run(p, dialog) == AfterOperation::Leave) break;
+  }
+  Leave(p, dialog);
+}
+
+Step FileOperations(Paglet& p) {
+  p.files.CloseAll();
+  {
+    const FileOperationsTrap trap(p.trap);
+    WriteKeyLine(p, Text(p.program.keyLine.size(), ' '));
+    p.console.SetTextWindow(2, 24);
+    DosOptions(p);
+  }
+  WriteKeyLine(p, p.program.keyLine);
+  p.console.SetColours(p.program.normalFg, p.program.normalBg);
+  p.console.SetTextWindow(2, 24);
+  if (p.program.exitCode != 0) {
+    p.program.versionShown = false;
+    return Step::NewFileReset;
+  }
+  ViewState& v = p.view;
+  p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+  v.fileNumber = kViewedFileChannel;
+  p.files.SetPosition(kViewedFileChannel, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  v.screenRow = 1;
+  v.outColumn = 0;
+  return Step::ReadStep;
+}
+
+}  // namespace paglet

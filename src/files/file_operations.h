@@ -1,0 +1,29 @@
+#pragma once
+// The file-operations dialog: its state for one opening, and the operations
+// it runs, one file each.
+
+#include <array>
+#include <string_view>
+
+#include "core/paglet.h"
+
+namespace paglet {
+
+// What the dialog does after an operation.
+enum class AfterOperation { Menu, Leave };
+
+struct DialogState {
+  Text savedTop;     // the characters of row 1 when the dialog opened
+  Text savedStatus;  // and of row 25
+  bool versionShown = false;
+};
+
+// The saved rows back on rows 1 and 25, and the page dimmed under them.
+void DimPage(Paglet& p, const DialogState& dialog);
+
+AfterOperation CopyViewedFile(Paglet& p, DialogState& dialog);
+AfterOperation DeleteViewedFile(Paglet& p, DialogState& dialog);
+AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog);
+AfterOperation RunCommandShell(Paglet& p, DialogState& dialog);
+
+}  // namespace paglet

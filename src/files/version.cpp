@@ -1,0 +1,23 @@
+#include "files/version.h"
+
+#include <string_view>
+
+namespace paglet {
+namespace {
+
+constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
+constexpr std::string_view kVersionNotice =
+    "Pages through text files. Press H while viewing for help.";
+
+}  // namespace
+
+void ShowVersion(Paglet& p, bool& shown) {
+  if (shown) return;
+  int row = 11;
+  p.console.PutTextAttr(CentredColumn(kVersionLine), row, kVersionLine, 7);
+  p.console.PutTextAttr(CentredColumn(kVersionNotice), row, kVersionNotice, 7);
+  shown = true;
+  p.console.SetCursorPos(BiosPos{0, 5});
+}
+
+}  // namespace paglet

@@ -1,0 +1,67 @@
+#include "viewer/edit_current_file.h"
+
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "dos/command_processor.h"
+#include "viewer/help_document.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::string_view kEditorPrompt = "Enter pathname of text editor: ";
+constexpr std::string_view kEditorFailed = "The editor ended with status ";
+constexpr std::string_view kPressAnyKey = "Press any key to continue.";
+
+void ReopenAtPage(Paglet& p) {
+  ViewState& v = p.view;
+  if (p.settings.helpMode) {
+    v.fileNumber = kHelpChannel;
+    p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input);
+  } else {
+    v.fileNumber = kViewedFileChannel;
+    p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+  }
+  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+}
+
+// The editor's own message went with the terminal it had: say that it
+// failed on PAGLET's screen, where the user is now.
+void ReportFailure(Paglet& p, int status) {
+  Console& con = p.console;
+  con.ClearTextWindow();
+  con.SetCursorPos(BiosPos{0, 9});
+  con.DosPrint(Text(kEditorFailed) + LongToText(status) + ".");
+  con.SetCursorPos(BiosPos{0, 11});
+  con.DosPrint(kPressAnyKey);
+  WaitKey(con, p.program.cursorShape);
+}
+
+}  // namespace
+
+void EditCurrentFile(Paglet& p) {
+  Console& con = p.console;
+  p.files.CloseAll();
+  Text& editor = p.settings.editorPath;
+  if (editor.empty()) {
+    con.ClearTextWindow();
+    con.SetCursorPos(BiosPos{0, 9});
+    con.SetCursorShape(p.program.cursorShape);
+    con.DosPrint(kEditorPrompt);
+    const FieldResult answer = EditField(con, {.normalShape = p.program.cursorShape,
+                                               .row = 10,
+                                               .columnBase = 31,
+                                               .width = 40,
+                                               .echo = true});
+    p.program.exitCode = answer.escaped ? 1 : 0;
+    if (answer.escaped) return ReopenAtPage(p);
+    editor = answer.text;
+  }
+  const int status = CommandProcessor(p.dos, [&p](int code) {
+                       p.Raise(code);
+                     }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
+  if (status > 0) ReportFailure(p, status);
+  p.program.exitCode = 0;
+}
+
+}  // namespace paglet

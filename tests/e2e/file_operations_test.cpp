@@ -1,0 +1,123 @@
+// The file operations, the editor and the listing in a real terminal: what
+// they change on disk, and the terminal handed to a shell or an editor and
+// taken back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace paglet::test {
+namespace {
+
+std::string Paglet() { return ShellQuote(PAGLET_BINARY); }
+
+class FileOperationsInTmux : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    dir.Write("notes.txt", "first line\nsecond line\n");
+  }
+  // PAGLET in the folder with `arguments`; then the terminal's modes.
+  std::string Command(const std::string& arguments) const {
+    return "cd " + ShellQuote(dir.path().string()) + " && " + Paglet() + " " + arguments +
+           "; echo EXIT=$?; stty -a; exec sleep 60";
+  }
+  static bool Menu(const TmuxSession& tmux) { return tmux.WaitForText("(C/D/L/R/S/V):"); }
+
+  TempDir dir;
+};
+
+TEST_F(FileOperationsInTmux, ACopyAndARenameChangeTheDisk) {
+  TmuxSession tmux(Command("notes.txt"));
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKey("O");
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  tmux.SendKey("c");
+  ASSERT_TRUE(tmux.WaitForText("Enter new filespec:")) << tmux.Screen();
+  tmux.SendText("copy.txt");
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir.path() / "copy.txt"); }));
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  EXPECT_EQ(dir.Read("copy.txt"), dir.Read("notes.txt"));
+
+  tmux.SendKey("r");
+  ASSERT_TRUE(tmux.WaitForText("New file name:")) << tmux.Screen();
+  tmux.SendText("renamed.txt");
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("File:  RENAMED.TXT")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(2, "first line")) << tmux.Screen();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "notes.txt"));
+  EXPECT_EQ(dir.Read("RENAMED.TXT"), "first line\nsecond line\n");
+}
+
+TEST_F(FileOperationsInTmux, TheShellGetsTheTerminalUntilExit) {
+  TmuxSession tmux(Command("notes.txt"), TmuxOptions{80, 25, {"SHELL=/bin/sh", "PS1=shell$ "}});
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKey("O");
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  tmux.SendKey("S");
+  ASSERT_TRUE(tmux.WaitForText("shell$")) << tmux.Screen();
+  const std::vector<std::string> rows = tmux.Rows();
+  std::size_t hint = rows.size();
+  std::size_t prompt = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (hint == rows.size() && rows[i].starts_with("Enter \"exit\" to return to PAGLET")) hint = i;
+    if (prompt == rows.size() && rows[i].starts_with("shell$")) prompt = i;
+  }
+  EXPECT_LT(hint, prompt) << tmux.Screen();
+  // The shell has the terminal in its normal mode.
+  tmux.SendText("stty -a > modes.txt");
+  tmux.SendKey("Enter");
+  tmux.SendText("exit");
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(2, "first line")) << tmux.Screen();
+  EXPECT_EQ(CookedModesMissing(dir.Read("modes.txt")), std::vector<std::string>{});
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForRow(1, "Enter pathname of file to print: ")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
+  EXPECT_EQ(CookedModesMissing(tmux.Screen()), std::vector<std::string>{}) << tmux.Screen();
+}
+
+TEST_F(FileOperationsInTmux, AnEditorChangesTheFileAndTheChangeIsShown) {
+  const std::filesystem::path editor =
+      dir.Write("editor.sh", "#!/bin/sh\nprintf 'written by the editor\\n' > \"$1\"\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  TmuxSession tmux(Command("notes.txt"));
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKey("E");
+  ASSERT_TRUE(tmux.WaitForText("Enter pathname of text editor:")) << tmux.Screen();
+  tmux.SendText(editor.string());
+  tmux.SendKey("Enter");
+  EXPECT_TRUE(tmux.WaitForRow(2, "written by the editor")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(1, " ? <> . 1-9")) << tmux.Screen();
+  EXPECT_EQ(dir.Read("notes.txt"), "written by the editor\n");
+}
+
+TEST_F(FileOperationsInTmux, AListingFromThePromptViewsThePickedName) {
+  dir.Write("other.txt", "the other file\n");
+  TmuxSession tmux(Command(""));
+  ASSERT_TRUE(tmux.WaitForRow(1, "Enter pathname of file to print: ")) << tmux.Screen();
+  tmux.SendText("?");
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Enter directory to list:")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Press cursor arrows or <ENTER>.")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForRow(2, "NOTES.TXT      OTHER.TXT")) << tmux.Screen();
+  tmux.SendKey("Right");
+  tmux.SendKey("Enter");
+  EXPECT_TRUE(tmux.WaitForRow(2, "the other file")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("File:  OTHER.TXT")) << tmux.Screen();
+}
+
+}  // namespace
+}  // namespace paglet::test

@@ -1,0 +1,398 @@
+#include "files/dos_options.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
+#include "scripted/screen_reader.h"
+#include "support/harness.h"
+
+namespace paglet {
+namespace {
+
+using test::Harness;
+
+const KeyCode kEnter(1, '\r');
+const KeyCode kEscape(1, '\x1b');
+
+constexpr const char* kPrompt = "Enter pathname of file to print:";
+
+bool AtThePrompt(const Harness& h) { return h.RowTrimmed(1).starts_with(kPrompt); }
+
+bool ScreenHas(const Harness& h, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (h.Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Inside the dialog box: columns 21-58 of a row, blanks trimmed.
+std::string BoxRow(const Harness& h, int row) {
+  std::string text = h.Row(row).substr(20, 38);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string Lines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+struct DialogTest : ::testing::Test {
+  // Views NOTES.TXT, opens the dialog with O and types `keys` one at each wait.
+  void Open(const std::vector<KeyCode>& keys, const std::string& name = "NOTES.TXT") {
+    if (!std::filesystem::exists(h.dir.path() / name)) h.dir.Write(name, Lines(3));
+    h.keys.Press("O");
+    for (const KeyCode& k : keys) h.keys.Press(k);
+    h.Run(name);
+  }
+  Harness h;
+};
+
+TEST_F(DialogTest, TheMenuStandsInItsBoxOverTheDimmedPageInEachDisplaysColours) {
+  const struct {
+    const char* options;
+    bool monochrome;
+    std::uint8_t dimmed, frame, captionHot, promptHot;
+  } cases[] = {
+      {"", false, 0x08, 0x04, 14, 14},
+      {"-w ", false, 0x07, 0x07, 112, 15},  // forced monochrome on a colour display
+      {"", true, 0x05, 0x07, 112, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.monochrome ? "monochrome" : c.options);
+    Harness run;
+    if (c.monochrome) run.pc.video.mode = kMonochromeTextMode;
+    run.dir.Write("NOTES.TXT", Lines(3));
+    run.keys.Press("O");
+    run.Run(std::string(c.options) + "NOTES.TXT");
+    EXPECT_EQ(run.Row(8).substr(19, 40), "\xDA" + std::string(38, '\xC4') + "\xBF");
+    EXPECT_EQ(run.At(8, 20).attr, c.frame);
+    EXPECT_EQ(run.Row(10).substr(33, 13), " Dos Options ");
+    EXPECT_EQ(run.At(10, 34).attr, 112);
+    const char* captions[] = {"Copy this file",   "Delete this file", "directory Listing",
+                              "Rename this file", "Shell to dos",     "program Version"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(BoxRow(run, 12 + i), captions[i]);
+    EXPECT_EQ(run.At(12, 33).attr, c.captionHot);  // C
+    EXPECT_EQ(run.At(12, 34).attr, 7);
+    EXPECT_EQ(run.Row(19).substr(32, 14), "(C/D/L/R/S/V):");
+    EXPECT_EQ(run.At(19, 34).attr, c.promptHot);
+    EXPECT_EQ(run.At(19, 35).attr, c.frame);
+    // The page is dimmed outside the box; the key line is blank.
+    EXPECT_EQ(run.Row(2).substr(0, 6), "line 1");
+    EXPECT_EQ(run.At(2, 1).attr, c.dimmed);
+    EXPECT_EQ(run.Row(1).substr(1, std::string(kKeyLine).size()),
+              std::string(std::string(kKeyLine).size(), ' '));
+  }
+}
+
+TEST_F(DialogTest, EscapeClosesItAndTheSamePageIsShownWithTheKeyLineBack) {
+  Open({kEscape});
+  EXPECT_EQ(h.Row(1).substr(1, 5), "? <> ");
+  EXPECT_EQ(h.Row(2).substr(0, 6), "line 1");
+  EXPECT_EQ(h.At(2, 1).attr, 5);
+  EXPECT_EQ(h.Row(25).substr(46, 9), "NOTES.TXT");
+}
+
+TEST_F(DialogTest, VersionShowsOncePerOpening) {
+  Open({KeyCode("v"), kEnter, KeyCode("V")});
+  EXPECT_EQ(BoxRow(h, 11), "");
+  EXPECT_EQ(BoxRow(h, 18), "Press any key to continue.");
+
+  Harness first;
+  first.dir.Write("NOTES.TXT", Lines(3));
+  first.keys.Press("O");
+  first.keys.Press("V");
+  first.Run("NOTES.TXT");
+  EXPECT_EQ(BoxRow(first, 11), "PAGLET - Version 2.72");
+}
+
+// The copy's rows as they stood when its closing beep sounded.
+struct CopyWatcher : ScriptedBackend {
+  void Tone(int frequency_hz, double ticks) override {
+    ScriptedBackend::Tone(frequency_hz, ticks);
+    if (video != nullptr) {
+      shown.clear();
+      for (int row = 13; row <= 16; ++row) shown.push_back(RowText(*video, row));
+    }
+  }
+  void Attach(const Video& attached) override { video = &attached; }
+  const Video* video = nullptr;
+  std::vector<std::string> shown;
+};
+
+TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
+  const struct {
+    std::string bytes;
+    const char* label;
+  } cases[] = {{std::string(1234, 'x'), "Length:  1234  "}, {"", "Length:  0  "}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::ChangeDir cwd{dir.path()};
+    dir.Write("NOTES.TXT", c.bytes);
+    CopyWatcher watcher;
+    Pc pc{watcher};
+    HostSettings host;
+    host.drives[2].emplace(1, '/');
+    watcher.Press("O");
+    watcher.Press("C");
+    watcher.Type("copy.txt");
+    watcher.Press(kEnter);
+    RunPaglet(*MakePaglet(pc, host, "NOTES.TXT"));
+    ASSERT_EQ(watcher.shown.size(), 4u);
+    const std::string label = c.label;
+    EXPECT_EQ(watcher.shown[3].substr(33, label.size() + 1), label + " ");
+    EXPECT_EQ(watcher.shown[0].substr(29, 19), "Copying \"NOTES.TXT\"");
+    EXPECT_EQ(watcher.shown[1].substr(32, 14), " as \"copy.txt\"");
+    EXPECT_EQ(dir.Read("copy.txt"), c.bytes);
+  }
+}
+
+TEST_F(DialogTest, CopyIsByteForByteAcrossRoundsAndShowsTheLength) {
+  std::string bytes;
+  for (int i = 0; i < 100'000; ++i) bytes += static_cast<char>(i % 251);
+  bytes[10] = 26;  // Ctrl+Z ends text, not a copy
+  bytes[11] = 0;
+  h.dir.Write("NOTES.TXT", bytes);
+  h.keys.Press("O");
+  h.keys.Press("c");
+  h.keys.Type("COPY.TXT");
+  h.keys.Press(kEnter);
+  h.Run("NOTES.TXT");
+  EXPECT_EQ(h.dir.Read("COPY.TXT"), bytes);
+  // Back at the menu afterwards.
+  EXPECT_EQ(BoxRow(h, 19), "(C/D/L/R/S/V):");
+
+  Harness empty;
+  empty.dir.Write("E.TXT", "");
+  empty.keys.Press("O");
+  empty.keys.Press("C");
+  empty.keys.Type("F.TXT");
+  empty.keys.Press(kEnter);
+  empty.Run("E.TXT");
+  EXPECT_TRUE(std::filesystem::exists(empty.dir.path() / "F.TXT"));
+  EXPECT_EQ(empty.dir.Read("F.TXT"), "");
+}
+
+// Another spelling of the viewed file would empty it before it is read.
+TEST_F(DialogTest, CopyOntoTheViewedFileUnderAnyNameIsRefused) {
+  const char* targets[] = {"NOTES.TXT", "  notes.txt ", ".\\NOTES.TXT",
+                           "LINK.TXT",  "SYM.TXT",      "LONGNA~1.TXT"};
+  for (const char* target : targets) {
+    SCOPED_TRACE(target);
+    Harness run;
+    const std::string name =
+        std::string(target) == "LONGNA~1.TXT" ? "longname text.txt" : "NOTES.TXT";
+    run.dir.Write(name, Lines(3));
+    std::filesystem::create_hard_link(run.dir.path() / name, run.dir.path() / "LINK.TXT");
+    std::filesystem::create_symlink(run.dir.path() / name, run.dir.path() / "SYM.TXT");
+    run.keys.Press("O");
+    run.keys.Press("C");
+    run.keys.Type(target);
+    run.keys.Press(kEnter);
+    run.Run(name == "NOTES.TXT" ? "NOTES.TXT" : "LONGNA~1.TXT");
+    EXPECT_EQ(BoxRow(run, 14), "You can't copy a file onto itself.");
+    EXPECT_EQ(run.dir.Read(name), Lines(3));
+  }
+}
+
+TEST_F(DialogTest, CopyFailuresGoToTheTrapAndLeaveTheSourceAlone) {
+  const struct {
+    const char* target;
+    const char* report;
+  } cases[] = {
+      {"SUB", "Disk Error  75"},    // a folder
+      {"SUB\\", "Disk Error  75"},  // not completed with the source's name
+      {"B:\\", "Disk Error  76"},   // a drive with no folder behind it
+      {"NO\\X.TXT", "Disk Error  76"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    Harness run;
+    run.dir.Write("NOTES.TXT", Lines(3));
+    std::filesystem::create_directory(run.dir.path() / "SUB");
+    run.keys.Press("O");
+    run.keys.Press("C");
+    run.keys.Type(c.target);
+    run.keys.Press(kEnter);
+    run.Run("NOTES.TXT");
+    EXPECT_TRUE(ScreenHas(run, c.report));
+    EXPECT_EQ(run.dir.Read("NOTES.TXT"), Lines(3));
+  }
+}
+
+// The host's file-size limit stands in for a full disk: the writes fail with
+// the same host error class.
+TEST_F(DialogTest, CopyOntoAFullDiskKeepsThePartialTargetAndReportsIt) {
+  const std::string bytes(100'000, 'x');
+  h.dir.Write("NOTES.TXT", bytes);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 50'000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  h.keys.Press("O");
+  h.keys.Press("C");
+  h.keys.Type("COPY.TXT");
+  h.keys.Press(kEnter);
+  h.Run("NOTES.TXT");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(ScreenHas(h, "Disk Error  61"));
+  EXPECT_EQ(h.dir.Read("COPY.TXT"), bytes.substr(0, 50'000));
+  EXPECT_EQ(h.dir.Read("NOTES.TXT"), bytes);
+  EXPECT_FALSE(h.paglet->trap.fileOperationsTrap);
+}
+
+TEST_F(DialogTest, DeleteTakesOnlyYes) {
+  const struct {
+    KeyCode answer;
+    bool deleted;
+  } cases[] = {{kEnter, false},
+               {KeyCode("N"), false},
+               {KeyCode("x"), false},
+               {KeyCode("y"), true},
+               {KeyCode("Y"), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Harness run;
+    run.dir.Write("NOTES.TXT", Lines(3));
+    run.keys.Press("O");
+    run.keys.Press("D");
+    run.keys.Press(c.answer);
+    run.Run("NOTES.TXT");
+    EXPECT_EQ(std::filesystem::exists(run.dir.path() / "NOTES.TXT"), !c.deleted);
+    if (c.deleted) {
+      EXPECT_TRUE(AtThePrompt(run));
+      EXPECT_EQ(run.paglet->program.fileSpec, "");
+      EXPECT_EQ(run.Row(11).substr(29, 21), "PAGLET - Version 2.72");
+    } else {
+      EXPECT_EQ(BoxRow(run, 19), "(C/D/L/R/S/V):");
+    }
+  }
+  Harness shown;
+  shown.dir.Write("NOTES.TXT", Lines(3));
+  shown.keys.Press("O");
+  shown.keys.Press("D");
+  shown.Run("NOTES.TXT");
+  EXPECT_EQ(shown.Row(14).substr(23, 27), "Delete NOTES.TXT? (Y/N):  N");
+}
+
+// A command processor of our own: a script that does `body` and ends.
+std::string Script(const Harness& h, const std::string& name, const std::string& body) {
+  const std::filesystem::path path = h.dir.Write(name, "#!/bin/sh\n" + body + "\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path.string();
+}
+
+TEST_F(DialogTest, TheShellRunsAndTheDialogComesBackOverTheDimmedPage) {
+  h.host.comspec = Script(h, "shell.sh", "echo ran > ran.txt");
+  Open({KeyCode("S")});
+  EXPECT_EQ(h.dir.Read("ran.txt"), "ran\n");
+  EXPECT_EQ(BoxRow(h, 10), "Dos Options");
+  EXPECT_EQ(h.Row(2).substr(0, 6), "line 1");
+  EXPECT_EQ(h.At(2, 1).attr, 0x08);
+  EXPECT_EQ(h.Row(25).substr(46, 9), "NOTES.TXT");
+}
+
+TEST_F(DialogTest, AShellThatEndsWithAnErrorIsReportedInTheBox) {
+  h.host.comspec = Script(h, "shell.sh", "exit 3");
+  Open({KeyCode("S")});
+  EXPECT_EQ(BoxRow(h, 14), "The shell ended with status 3.");
+  EXPECT_EQ(BoxRow(h, 18), "Press any key to continue.");
+}
+
+TEST_F(DialogTest, DeleteOfAFileThatWentAwayMeanwhileIsReported) {
+  // The shell removes the file while the dialog is open.
+  h.host.comspec = Script(h, "shell.sh", "rm NOTES.TXT");
+  Open({KeyCode("S"), KeyCode("D"), KeyCode("Y")});
+  EXPECT_TRUE(ScreenHas(h, "Can't find NOTES.TXT."));
+  EXPECT_FALSE(h.paglet->trap.fileOperationsTrap);
+}
+
+TEST_F(DialogTest, RenameRefusesSameNamesDrivesAndWildcardsAndAsksAgain) {
+  const struct {
+    const char* answer;
+    const char* message;
+  } cases[] = {
+      {"notes.txt", "Same file name."},
+      {"A:X.TXT", "Can't rename across drives."},
+      {"A:X*.TXT", "Can't rename across drives."},
+      {"X?.TXT", "No wildcards allowed!"},
+      {"*.TXT", "No wildcards allowed!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Harness run;
+    run.dir.Write("NOTES.TXT", Lines(3));
+    run.keys.Press("O");
+    run.keys.Press("R");
+    run.keys.Type(c.answer);
+    if (std::string(c.answer).size() < 12) run.keys.Press(kEnter);
+    run.Run("NOTES.TXT");
+    EXPECT_EQ(BoxRow(run, 16), c.message);
+    EXPECT_EQ(BoxRow(run, 18), "Press any key to continue.");
+    EXPECT_EQ(run.dir.Read("NOTES.TXT"), Lines(3));
+  }
+}
+
+TEST_F(DialogTest, RenameNeverReplacesAnExistingFile) {
+  h.dir.Write("OTHER.TXT", "other\n");
+  Open({KeyCode("R"), KeyCode("o"), KeyCode("t"), KeyCode("h"), KeyCode("e"), KeyCode("r"),
+        KeyCode("."), KeyCode("t"), KeyCode("x"), KeyCode("t"), kEnter});
+  EXPECT_EQ(BoxRow(h, 12), "That file already exists.");
+  EXPECT_EQ(h.dir.Read("OTHER.TXT"), "other\n");
+  EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
+}
+
+TEST_F(DialogTest, RenameKeepsTheFileInItsFolderAndShowsTheNewName) {
+  std::filesystem::create_directory(h.dir.path() / "SUB");
+  h.dir.Write("SUB/NOTES.TXT", Lines(40));
+  // On page 2, then the rename: the twelfth character ends the field.
+  h.keys.Press(kEnter);
+  Open({KeyCode("R"), KeyCode("L"), KeyCode("O"), KeyCode("N"), KeyCode("G"), KeyCode("E"),
+        KeyCode("R"), KeyCode("N"), KeyCode("M"), KeyCode("."), KeyCode("T"), KeyCode("X"),
+        KeyCode("T")},
+       "SUB\\NOTES.TXT");
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "SUB/NOTES.TXT"));
+  EXPECT_EQ(h.dir.Read("SUB/LONGERNM.TXT"), Lines(40));
+  EXPECT_EQ(h.paglet->program.fileSpec, "SUB\\LONGERNM.TXT");
+  EXPECT_EQ(h.Row(25).substr(46, 12), "LONGERNM.TXT");
+  EXPECT_EQ(h.Row(2).substr(0, 7), "line 24");
+}
+
+TEST_F(DialogTest, ListingFromTheDialogDecidesWhatTheViewerDoesNext) {
+  const struct {
+    std::vector<KeyCode> keys;
+    bool backAtThePrompt;
+  } cases[] = {
+      {{KeyCode("L"), kEnter, kEnter}, false},  // a pick changes nothing
+      {{KeyCode("L"), kEnter, kEscape}, true},  // Escape at the final choice
+      {{KeyCode("L"), kEscape}, true},          // Escape at its prompt
+      {{KeyCode("L"), KeyCode("X"), KeyCode("."), KeyCode("Z"), kEnter, kEnter}, true},  // none
+  };
+  for (const auto& c : cases) {
+    Harness run;
+    run.dir.Write("NOTES.TXT", Lines(3));
+    run.keys.Press("O");
+    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.Run("NOTES.TXT");
+    EXPECT_EQ(AtThePrompt(run), c.backAtThePrompt);
+    if (!c.backAtThePrompt) {
+      EXPECT_EQ(run.Row(2).substr(0, 6), "line 1");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace paglet

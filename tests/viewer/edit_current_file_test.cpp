@@ -1,0 +1,101 @@
+#include "viewer/edit_current_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+
+namespace paglet {
+namespace {
+
+using test::Harness;
+
+const KeyCode kEnter(1, '\r');
+const KeyCode kEscape(1, '\x1b');
+
+std::string Lines(int n, const std::string& word = "line") {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += word + " " + std::to_string(i) + "\n";
+  return text;
+}
+
+// An editor of our own: a script that rewrites the file it is given.
+std::string Editor(const Harness& h, const std::string& body) {
+  const std::filesystem::path path = h.dir.Write("editor.sh", "#!/bin/sh\n" + body + "\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path.string();
+}
+
+TEST(EditCurrentFileTest, TheEditedFileIsShownAgainFromItsFirstPage) {
+  Harness h;
+  h.dir.Write("NOTES.TXT", Lines(40));
+  const std::string editor = Editor(h, "printf 'changed\\n' > \"$1\"");
+  h.keys.Press(kEnter);  // page 2
+  h.keys.Press("E");
+  h.Run("NOTES.TXT/" + editor);
+  EXPECT_EQ(h.dir.Read("NOTES.TXT"), "changed\n");
+  EXPECT_EQ(h.Row(2).substr(0, 7), "changed");
+  EXPECT_EQ(h.paglet->view.pageIndex, 0);
+}
+
+TEST(EditCurrentFileTest, ThePromptAsksOnceAndEscapeKeepsThePage) {
+  Harness h;
+  h.dir.Write("NOTES.TXT", Lines(40));
+  const std::string editor = Editor(h, "echo \"$1\" >> seen.txt");
+  h.keys.Press(kEnter);
+  h.keys.Press("E");
+  h.keys.Press(kEscape);  // the prompt: the same page again
+  h.keys.Press("E");
+  h.keys.Type(editor);
+  h.keys.Press(kEnter);
+  h.keys.Press("E");  // asked no more
+  h.Run("NOTES.TXT");
+  EXPECT_EQ(h.paglet->settings.editorPath, editor);
+  EXPECT_EQ(h.dir.Read("seen.txt"),
+            h.dir.path().string() + "/NOTES.TXT\n" + h.dir.path().string() + "/NOTES.TXT\n");
+
+  Harness escaped;
+  escaped.dir.Write("NOTES.TXT", Lines(40));
+  escaped.keys.Press(kEnter);
+  escaped.keys.Press("E");
+  escaped.Run("NOTES.TXT");
+  EXPECT_EQ(escaped.Row(10).substr(0, 31), "Enter pathname of text editor: ");
+
+  Harness back;
+  back.dir.Write("NOTES.TXT", Lines(40));
+  back.keys.Press(kEnter);
+  back.keys.Press("E");
+  back.keys.Press(kEscape);
+  back.Run("NOTES.TXT");
+  EXPECT_EQ(back.Row(2).substr(0, 7), "line 24");
+}
+
+// The file name is one argument to the editor, whatever it holds.
+TEST(EditCurrentFileTest, AFileNameWithShellTextStaysOneArgument) {
+  Harness h;
+  h.dir.Write("A;B$X.TXT", "x\n");
+  const std::string editor = Editor(h, "printf '%s|' \"$@\" > args.txt");
+  h.keys.Press("E");
+  h.Run("A;B$X.TXT/" + editor);
+  EXPECT_EQ(h.dir.Read("args.txt"), h.dir.path().string() + "/A;B$X.TXT|");
+}
+
+TEST(EditCurrentFileTest, AnEditorThatFailsIsReportedAndTheFileShownAgain) {
+  Harness h;
+  h.dir.Write("NOTES.TXT", Lines(3));
+  h.keys.Press("E");
+  h.Run("NOTES.TXT/no-such-editor-here");
+  EXPECT_EQ(h.RowTrimmed(10), "The editor ended with status 127.");
+
+  Harness on;
+  on.dir.Write("NOTES.TXT", Lines(3));
+  on.keys.Press("E");
+  on.keys.Press(kEnter);
+  on.Run("NOTES.TXT/no-such-editor-here");
+  EXPECT_EQ(on.Row(2).substr(0, 6), "line 1");
+}
+
+}  // namespace
+}  // namespace paglet
