@@ -106,7 +106,7 @@ Step TakeFileSpec(Paglet& p) {
   if (slash != Text::npos && slash + 1 < fileSpec.size()) {
     settings.editorPath = fileSpec.substr(slash + 1);
     fileSpec.erase(slash);
-    if (fileSpec.empty()) return Step::NewFileReset;
+    if (fileSpec.empty()) return p.picker.namesPending ? Step::PickFirst : Step::NewFileReset;
   }
 
   p.program.dirPart.clear();
@@ -118,6 +118,7 @@ Step TakeFileSpec(Paglet& p) {
   fileSpec = Text(TrimTrailing(fileSpec));
   if (!fileSpec.empty() && fileSpec.back() == '\\') fileSpec += "*.*";
 
+  if (fileSpec.empty() && p.picker.namesPending) return Step::PickFirst;
   if (fileSpec.find_first_of("?*") == Text::npos) return Step::OpenViewedFile;
   return Step::PickFirst;
 }
