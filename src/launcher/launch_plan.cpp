@@ -1,7 +1,7 @@
 #include "launcher/launch_plan.h"
 
 #include "dos/host_folder.h"
-#include "dos/host_path.h"
+#include "dos/host_paths.h"
 
 namespace paglet {
 namespace {
@@ -19,8 +19,8 @@ Text Joined(const Text& optionBlock, const Text& name, const Text& editor) {
 
 LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal) {
   LaunchPlan plan;
-  const Text optionBlock = HostTextToCp437(request.optionBlock);
-  const Text editor = HostTextToCp437(request.editorCommand);
+  const Text optionBlock = DosText(request.optionBlock);
+  const Text editor = DosText(request.editorCommand);
   const std::vector<std::string>& names = request.names;
 
   if (names.empty() && !standardInputIsTerminal) {
@@ -53,7 +53,7 @@ LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal
       case HostKind::File:
       case HostKind::Other: break;
     }
-    plan.nameList.push_back(rule.DosForm(name).value_or(HostTextToCp437(name)));
+    plan.nameList.push_back(rule.DosForm(name).value_or(DosText(name)));
   }
   plan.nothingToView = plan.nameList.empty();
   plan.commandTail = Joined(optionBlock, {}, editor);

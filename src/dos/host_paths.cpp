@@ -1,18 +1,20 @@
-#include "dos/host_path.h"
+#include "dos/host_paths.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "dos/host_folder.h"
+#include "dos/short_names.h"
 #include "pc/cp437.h"
 
 namespace paglet {
 namespace {
 
+// Where CP437 lacks a character. Not "?", which DOS would read as a wildcard
+// that matches some other file.
 constexpr char kNoCp437Code = '_';
-
-bool Exists(std::string_view path) { return KindOf(std::string(path)) != HostKind::Missing; }
-
-bool IsFolder(std::string_view path) { return KindOf(std::string(path)) == HostKind::Folder; }
 
 // CP437 holds the name exactly, and DOS reads no separator, wildcard or
 // control character in it.
@@ -24,9 +26,23 @@ bool ReachesDosAsItIs(std::string_view hostName) {
   });
 }
 
+bool Exists(std::string_view path) { return KindOf(std::string(path)) != HostKind::Missing; }
+
+bool IsFolder(std::string_view path) { return KindOf(std::string(path)) == HostKind::Folder; }
+
+bool IsOrdinaryFile(const std::string& hostPath) {
+  struct stat info {};
+  return stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
-Text HostTextToCp437(std::string_view text) { return *Utf8ToCp437(text, kNoCp437Code); }
+Text DosText(std::string_view hostText) { return *Utf8ToCp437(hostText, kNoCp437Code); }
+
+Text DosPath(std::string_view hostPath, bool folder) {
+  HostPathRule rule;
+  return rule.Convert(hostPath, folder);
+}
 
 const HostPathRule::Folder& HostPathRule::FolderAt(const std::string& folder) {
   const auto known = folders_.find(folder);
@@ -53,7 +69,7 @@ Text HostPathRule::Component(const std::string& folder, std::string_view hostNam
         [](const FolderEntry& e, std::string_view name) { return e.hostName < name; });
     if (entry != entries.entries.end() && entry->hostName == hostName) return entry->dosName;
   }
-  return HostTextToCp437(hostName);
+  return DosText(hostName);
 }
 
 Text HostPathRule::Convert(std::string_view hostPath, bool folder) {
@@ -75,7 +91,7 @@ std::optional<Text> HostPathRule::DosForm(std::string_view arg) {
        slash = arg.find('/', slash + 1)) {
     const std::string_view before = arg.substr(0, slash);
     if (Exists(before) && !IsFolder(before))
-      return Convert(before, false) + HostTextToCp437(arg.substr(slash));
+      return Convert(before, false) + DosText(arg.substr(slash));
   }
   if (!arg.empty() && Exists(arg)) return Convert(arg, IsFolder(arg));
   const std::size_t last = arg.rfind('/');
@@ -86,7 +102,18 @@ std::optional<Text> HostPathRule::DosForm(std::string_view arg) {
 
 Text DosFileArgument(std::string_view arg) {
   HostPathRule rule;
-  return rule.DosForm(arg).value_or(HostTextToCp437(arg));
+  return rule.DosForm(arg).value_or(DosText(arg));
+}
+
+Text DataFileName(const Dos& dos, std::string_view name) {
+  const Text bare(name);
+  const HostName here = dos.Resolve(bare);
+  if (here.failure == 0 && here.exists && IsOrdinaryFile(here.path)) return bare;
+  const std::string& folder = dos.settings().dataDir;
+  if (folder.empty()) return bare;
+  const std::string installed = folder + "/" + Cp437ToUtf8(name);
+  if (!IsOrdinaryFile(installed)) return bare;
+  return DosPath(installed, false);
 }
 
 }  // namespace paglet
