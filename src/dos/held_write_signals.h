@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <initializer_list>
@@ -24,15 +25,24 @@ class HeldWriteSignals {
     sigset_t pending;
     sigemptyset(&pending);
     sigpending(&pending);
+    sigset_t fromOutside;
+    sigemptyset(&fromOutside);
     for (const int signal : {SIGPIPE, SIGXFSZ}) {
       if (!sigismember(&pending, signal) || sigismember(&previous_, signal)) continue;
       sigset_t one;
       sigemptyset(&one);
       sigaddset(&one, signal);
       const timespec now{};
-      sigtimedwait(&one, nullptr, &now);
+      siginfo_t info{};
+      // The write's own signal comes from this process; one sent by
+      // another (kill) is not PAGLET's to drop.
+      if (sigtimedwait(&one, &info, &now) == signal && info.si_pid != getpid())
+        sigaddset(&fromOutside, signal);
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    for (const int signal : {SIGPIPE, SIGXFSZ}) {
+      if (sigismember(&fromOutside, signal)) raise(signal);
+    }
   }
   HeldWriteSignals(const HeldWriteSignals&) = delete;
   HeldWriteSignals& operator=(const HeldWriteSignals&) = delete;
