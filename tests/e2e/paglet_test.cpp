@@ -102,6 +102,21 @@ TEST_F(PagletBinary, AnOutputThatIsNoTerminalGetsTheFilesUnchanged) {
   EXPECT_EQ(missing.out, "paglet: gone.txt: No such file or directory\nsecond\nstatus 1\n");
 }
 
+TEST_F(PagletBinary, TheDebianPackageHoldsTheProgramItsHelpAndItsManualPage) {
+  if (RunQuietly("command -v cpack && command -v dpkg-deb").status != 0)
+    GTEST_SKIP() << "cpack or dpkg-deb is not installed";
+  TempDir out;
+  const std::string build = std::filesystem::path(PAGLET_BINARY).parent_path().string();
+  const Finished made =
+      RunQuietly("cpack -G DEB --config " + ShellQuote(build + "/CPackConfig.cmake") + " -B " +
+                 ShellQuote(out.path().string()) + " 2>&1");
+  ASSERT_EQ(made.status, 0) << made.out;
+  const Finished listed = RunQuietly("dpkg-deb -c " + ShellQuote(out.path().string()) +
+                                     "/paglet_2.72_*.deb | awk '{print $6}' | grep -v '/$'");
+  EXPECT_EQ(listed.out,
+            "./usr/bin/paglet\n./usr/share/man/man1/paglet.1\n./usr/share/paglet/paglet.doc\n");
+}
+
 TEST_F(PagletInTmux, WithoutATerminalForKeysItSaysWhyAndEndsWithStatus2) {
   TmuxSession detached("setsid -w " + Paglet() +
                        " notes.txt </dev/null; echo EXIT=$?; exec sleep 60");
