@@ -1,5 +1,8 @@
 #include "launcher/launch_plan.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "dos/host_folder.h"
 #include "dos/host_paths.h"
 
@@ -15,13 +18,26 @@ Text Joined(const Text& optionBlock, const Text& name, const Text& editor) {
   return tail + editor;
 }
 
+bool LeadsToStandardInput(const std::string& name) {
+  const UniqueFd opened(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!opened) return false;
+  const std::optional<HostIdentity> named = IdentityOf(opened.get());
+  return named && named == IdentityOf(STDIN_FILENO);
+}
+
 }  // namespace
 
 LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal) {
   LaunchPlan plan;
   const Text optionBlock = DosText(request.optionBlock);
   const Text editor = DosText(request.editorCommand);
-  const std::vector<std::string>& names = request.names;
+  std::vector<std::string> names = request.names;
+  if (!standardInputIsTerminal) {
+    for (std::string& name : names) {
+      if (name != kStandardInputArgument && LeadsToStandardInput(name))
+        name = kStandardInputArgument;
+    }
+  }
 
   if (names.empty() && !standardInputIsTerminal) {
     plan.keepStandardInput = true;

@@ -26,7 +26,9 @@ struct LaunchPlan {
   bool nothingToView = false;  // names were given and none can be viewed
 };
 
-// `standardInputIsTerminal`: with no name, input from elsewhere is viewed.
+// `standardInputIsTerminal`: with no name, input from elsewhere is viewed,
+// and a name that leads to it ("/dev/stdin") views it as "-" does: the
+// terminal takes its place before anything is opened.
 LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal);
 
 // Hands the plan's names, and standard input as it is kept, to the program

@@ -63,6 +63,8 @@ TEST_F(LauncherInTmux, APipeIsPagedAsItArrivesAndLeft) {
   ASSERT_TRUE(tmux.WaitForRow(2, "line 1")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitForRow(24, "line 23")) << tmux.Screen();
   EXPECT_EQ(tmux.Rows()[24].substr(46, 12), "STDIN       ");
+  // A key while the page is written would be one of its own.
+  ASSERT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
   tmux.SendKey("C-NPage");  // waits for the input's end
   ASSERT_TRUE(tmux.WaitForRow(2, "line 47")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
