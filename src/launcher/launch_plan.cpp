@@ -31,12 +31,10 @@ LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal
   LaunchPlan plan;
   const Text optionBlock = DosText(request.optionBlock);
   const Text editor = DosText(request.editorCommand);
-  std::vector<std::string> names = request.names;
-  if (!standardInputIsTerminal) {
-    for (std::string& name : names) {
-      if (name != kStandardInputArgument && LeadsToStandardInput(name))
-        name = kStandardInputArgument;
-    }
+  std::vector<std::string> names;
+  for (const std::string& given : request.names) {
+    const bool input = !standardInputIsTerminal && LeadsToStandardInput(given);
+    names.emplace_back(input ? kStandardInputArgument : std::string_view(given));
   }
 
   if (names.empty() && !standardInputIsTerminal) {

@@ -138,7 +138,9 @@ TEST(LaunchProgram, SeveralNamesAreWalkedAsAPatternsMatchesAre) {
     for (const KeyCode& key : c.keys) h.keys.Press(key);
     h.Launch({"c.txt", "missing.txt", "a.txt", "docs/b.txt"});
     EXPECT_EQ(h.RowTrimmed(c.row).substr(0, c.shown.size()), c.shown);
-    if (c.row == 4) EXPECT_EQ(h.Row(2).substr(0, 11), "This file?:");
+    if (c.row == 4) {
+      EXPECT_EQ(h.Row(2).substr(0, 11), "This file?:");
+    }
   }
 }
 
