@@ -3,6 +3,7 @@
 # make bench    builds the benchmarks and runs them
 # make install  installs the program, its help document and manual page
 #               (PREFIX=/usr/local by default; DESTDIR for staging)
+# make package  builds a Debian package of the same, for /usr
 # make sanitize runs every test under AddressSanitizer and UBSan
 # WERROR=ON     turns warnings into errors (CI does)
 BUILD ?= build
@@ -12,7 +13,7 @@ WERROR ?= OFF
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install sanitize clean
+.PHONY: program run test bench install package sanitize clean
 
 program:
 	@tools/install-deps program
@@ -37,6 +38,13 @@ bench:
 install: program
 	cmake --install $(BUILD)
 
+package:
+	@tools/install-deps program
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DPAGLET_TESTS=OFF -DPAGLET_BENCH=OFF >/dev/null
+	cmake --build build-package -j$(JOBS) --target paglet
+	cd build-package && cpack -G DEB
+
 sanitize:
 	@tools/install-deps program test
 	cmake --preset sanitizer >/dev/null
@@ -44,4 +52,4 @@ sanitize:
 	ctest --preset sanitizer -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitizer
+	rm -rf $(BUILD) build-release build-sanitizer build-package

@@ -14,12 +14,15 @@ constexpr std::uint16_t kInsertShape = 0x0107;
 // One call of EditField: the caller's parameters and the working state.
 class FieldEdit {
  public:
-  FieldEdit(Console& console, std::uint16_t normalShape, bool& escaped, int width, bool& pageUp,
-            int columnBase, int row, Text& fieldText, bool echo, bool& leftOut, bool homeAndEnd)
+  FieldEdit(Console& console, std::uint16_t normalShape, bool& escaped, int width, int length,
+            bool& pageUp, int columnBase, int row, Text& fieldText, bool echo, bool& leftOut,
+            bool homeAndEnd)
       : console_(console),
         normalShape_(normalShape),
         escaped_(escaped),
         width_(std::clamp(width, 1, kScreenColumns)),
+        length_(std::max(length, width_)),
+        scrolls_(echo && length_ > width_),
         pageUp_(pageUp),
         columnBase_(columnBase),
         row_(row),
@@ -33,7 +36,12 @@ class FieldEdit {
     Restart();
     while (!HandleKey()) {
     }
-    if (echo_) Redraw(accepted_);
+    if (scrolls_) {
+      position_ = static_cast<int>(accepted_.size()) + 1;
+      ShowWindow(accepted_);
+    } else if (echo_) {
+      Redraw(accepted_);
+    }
     console_.SetCursorShape(normalShape_);
     return accepted_;
   }
@@ -55,8 +63,9 @@ class FieldEdit {
     // The accepted text is what lies left of the cursor; while it is shorter
     // than the field text, the field's own character stands under the cursor.
     const bool charUnder = accepted_.size() < field_.size() && at < field_.size();
+    if (scrolls_) ShowWindow(field_);
     if (echo_) {
-      console_.MoveCursor(row_, columnBase_ + position_);
+      console_.MoveCursor(row_, columnBase_ + position_ - scroll_);
       console_.SetCursorShape(insert_ ? kInsertShape : normalShape_);
     }
     const KeyCode key = console_.WaitForKey();
@@ -102,7 +111,7 @@ class FieldEdit {
     }
     if (homeAndEnd_ && key == ExtendedKey(scan::kEnd)) {
       position_ = static_cast<int>(field_.size()) + 1;
-      if (position_ > width_) --position_;
+      if (position_ > length_) --position_;
       accepted_ = field_;
       if (echo_) Write(columnBase_ + 1, field_);
       return false;
@@ -145,8 +154,8 @@ class FieldEdit {
     if (field_.size() < static_cast<std::size_t>(position_)) field_ = accepted_;
     if (echo_ && static_cast<unsigned char>(key[0]) > 31) Write(columnBase_ + position_, key);
     ++position_;
-    if (position_ > width_) return true;
-    if (insert_ && field_.size() == static_cast<std::size_t>(width_)) {
+    if (position_ > length_) return true;
+    if (insert_ && field_.size() == static_cast<std::size_t>(length_)) {
       accepted_ = field_;
       return true;
     }
@@ -158,14 +167,27 @@ class FieldEdit {
   // Text on the field's row from `column`, cut at the screen's edge so that
   // it never wraps onto the next row.
   void Write(int column, std::string_view text) {
+    if (scrolls_) return;  // ShowWindow draws the field before every key
     const int room = std::max(0, kScreenColumns - column + 1);
     console_.MoveCursor(row_, column);
     console_.WriteText(text.substr(0, static_cast<std::size_t>(room)));
   }
 
+  // The part of the text that the field's columns show, scrolled so that
+  // the cursor stands within them.
+  void ShowWindow(std::string_view text) {
+    if (position_ - scroll_ > width_) scroll_ = position_ - width_;
+    if (position_ <= scroll_) scroll_ = position_ - 1;
+    Text shown(text.substr(std::min(text.size(), static_cast<std::size_t>(scroll_)),
+                           static_cast<std::size_t>(width_)));
+    shown.resize(static_cast<std::size_t>(width_), ' ');
+    console_.MoveCursor(row_, columnBase_ + 1);
+    console_.WriteText(shown);
+  }
+
   // The text, padded with blanks or cut to exactly the field's width.
   void Redraw(std::string_view text) {
-    if (!echo_) return;
+    if (!echo_ || scrolls_) return;
     Text shown(text.substr(0, static_cast<std::size_t>(width_)));
     shown.resize(static_cast<std::size_t>(width_), ' ');
     Write(columnBase_ + 1, shown);
@@ -175,6 +197,8 @@ class FieldEdit {
   const std::uint16_t normalShape_;
   bool& escaped_;
   const int width_;
+  const int length_;
+  const bool scrolls_;
   bool& pageUp_;
   const int columnBase_;
   const int row_;
@@ -184,6 +208,7 @@ class FieldEdit {
   const bool homeAndEnd_;
 
   int position_ = 1;
+  int scroll_ = 0;  // how many characters lie left of the field's first column
   Text accepted_;
   Text starting_;
   bool insert_ = false;
@@ -194,9 +219,9 @@ class FieldEdit {
 FieldResult EditField(Console& console, const FieldRequest& request) {
   FieldResult result;
   result.field = request.field;
-  FieldEdit edit(console, request.normalShape, result.escaped, request.width, result.pageUp,
-                 request.columnBase, request.row, result.field, request.echo, result.leftOut,
-                 request.homeAndEnd);
+  FieldEdit edit(console, request.normalShape, result.escaped, request.width, request.length,
+                 result.pageUp, request.columnBase, request.row, result.field, request.echo,
+                 result.leftOut, request.homeAndEnd);
   result.text = edit.Run();
   return result;
 }

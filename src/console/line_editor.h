@@ -14,6 +14,9 @@ struct FieldRequest {
   int row = 25;
   int columnBase = 79;  // the field starts in the column after it
   int width = 1;
+  // How many characters the field takes; beyond its width it scrolls, so
+  // that the cursor stays within the width's columns. 0: the width.
+  int length = 0;
   Text field;  // the text the field starts with, as the caller has shown it
   bool echo = false;
   bool homeAndEnd = false;  // Home and End move within the field

@@ -8,6 +8,9 @@ Paglet::Paglet(Pc& machine, HostSettings host, Text tail, TrapHandler handler)
       console(machine, [this](int code) { Raise(code); }),
       dos(std::move(host)),
       files(dos, [this](int code) { Raise(code); }),
-      commandTail(std::move(tail)) {}
+      commandTail(std::move(tail)) {
+  // Input still arriving is waited for until a key asks for the program.
+  files.SetWaitStop([this] { return console.KeyWaiting(); });
+}
 
 }  // namespace paglet

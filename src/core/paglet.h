@@ -2,6 +2,7 @@
 // All program state, once for the whole run. A test makes a fresh one.
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "core/page_starts.h"
@@ -24,6 +25,12 @@ struct PickerState {
   Text savedDirPart;  // the pattern's own folder, for its later matches
   Text candidateName;
   FindBuffer findBuffer;  // survives the viewing of an accepted file
+  // The names given on the command line, walked as a pattern's matches are;
+  // pending until start-up begins the walk.
+  std::vector<Text> nameList;
+  std::size_t nextName = 0;
+  bool namesPending = false;
+  bool walkingNames = false;
 };
 
 struct TrapState {

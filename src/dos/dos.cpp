@@ -223,4 +223,22 @@ const std::string& Dos::DeviceTarget(Device device) const {
   return settings_.lpt1;
 }
 
+void Dos::Keep(std::shared_ptr<KeptInput> input, Text name) {
+  kept_.push_back({std::move(name), std::move(input)});
+}
+
+std::shared_ptr<KeptInput> Dos::KeptNamed(std::string_view name) const {
+  for (const Kept& kept : kept_) {
+    if (!kept.name.empty() && EqualIgnoringAzCase(kept.name, name)) return kept.input;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<KeptInput> Dos::KeptFrom(const HostIdentity& source) const {
+  for (const Kept& kept : kept_) {
+    if (kept.input->source() == source) return kept.input;
+  }
+  return nullptr;
+}
+
 }  // namespace paglet

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/host_settings.h"
+#include "dos/kept_input.h"
 
 namespace paglet {
 
@@ -72,12 +73,24 @@ class Dos {
   // The host target of a device: a path, or "|command"; empty when none.
   const std::string& DeviceTarget(Device device) const;
 
+  // Input kept as it arrives, for the rest of the run: standard input under
+  // its own name ("STDIN"), each FIFO under every name that leads to it, so
+  // that opening it again shows the same text.
+  void Keep(std::shared_ptr<KeptInput> input, Text name = {});
+  std::shared_ptr<KeptInput> KeptNamed(std::string_view name) const;
+  std::shared_ptr<KeptInput> KeptFrom(const HostIdentity& source) const;
+
  private:
   std::optional<std::string> DriveRoot(int drive) const;
 
   HostSettings settings_;
   FindBuffer ownArea_;  // the transfer area until a caller sets one
   FindBuffer* transferArea_ = &ownArea_;
+  struct Kept {
+    Text name;
+    std::shared_ptr<KeptInput> input;
+  };
+  std::vector<Kept> kept_;
 };
 
 }  // namespace paglet

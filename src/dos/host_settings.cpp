@@ -38,6 +38,7 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
   if (host.dataDir.empty()) host.dataDir = installedDataDir;
   host.speech = text("PAGLET_SPEECH");
   host.noColor = !text("NO_COLOR").empty();
+  if (const std::string temp = text("TMPDIR"); !temp.empty()) host.tempDir = temp;
   return host;
 }
 

@@ -19,11 +19,12 @@ struct HostSettings {
   std::string comspec, shell;
   std::string dataDir;  // where paglet.doc is found after the current folder
   std::string speech;   // the command that hears the spoken stream
+  std::string tempDir = "/tmp";  // where input is kept as it arrives
   bool noColor = false;
 };
 
 // PAGLET_DRIVE_X, PAGLET_LPT1.., COMSPEC, SHELL, PAGLET_DATA_DIR,
-// PAGLET_SPEECH, NO_COLOR; LPT1: falls back to "|lp" when lp is on PATH.
+// PAGLET_SPEECH, NO_COLOR, TMPDIR; LPT1: falls back to "|lp" when lp is on PATH.
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
 
 // The same from any environment: `lookup` gives a variable's value, or

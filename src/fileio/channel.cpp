@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 
+#include "dos/held_write_signals.h"
 #include "dos/host_errors.h"
 #include "dos/host_process.h"
 #include "pc/failure.h"
@@ -28,48 +29,6 @@ constexpr std::array<bool, 256> kLineStops = [] {
   return stops;
 }();
 
-// A write to a command that has gone, or past the host's file-size limit,
-// would end PAGLET by a signal: held back, the write fails with EPIPE or
-// EFBIG instead.
-class HeldWriteSignals {
- public:
-  HeldWriteSignals() {
-    sigemptyset(&held_);
-    sigaddset(&held_, SIGPIPE);
-    sigaddset(&held_, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &held_, &previous_);
-  }
-  ~HeldWriteSignals() {
-    sigset_t pending;
-    sigemptyset(&pending);
-    sigpending(&pending);
-    sigset_t fromOutside;
-    sigemptyset(&fromOutside);
-    for (const int signal : {SIGPIPE, SIGXFSZ}) {
-      if (!sigismember(&pending, signal) || sigismember(&previous_, signal)) continue;
-      sigset_t one;
-      sigemptyset(&one);
-      sigaddset(&one, signal);
-      const timespec now{};
-      siginfo_t info{};
-      // The write's own signal comes from this process; one sent by
-      // another (kill) is not PAGLET's to drop.
-      if (sigtimedwait(&one, &info, &now) == signal && info.si_pid != getpid())
-        sigaddset(&fromOutside, signal);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    for (const int signal : {SIGPIPE, SIGXFSZ}) {
-      if (sigismember(&fromOutside, signal)) raise(signal);
-    }
-  }
-  HeldWriteSignals(const HeldWriteSignals&) = delete;
-  HeldWriteSignals& operator=(const HeldWriteSignals&) = delete;
-
- private:
-  sigset_t held_{};
-  sigset_t previous_{};
-};
-
 HostOperation OperationOf(ChannelKind kind) {
   return kind == ChannelKind::File ? HostOperation::File : HostOperation::Device;
 }
@@ -87,12 +46,19 @@ bool Channel::HasByte(int& failure) {
   bufferPos_ = bufferEnd_ = 0;
   if (buffer_.empty()) buffer_.resize(kBufferBytes);
   ssize_t got = 0;
-  do {
-    got = pread(fd.get(), buffer_.data(), buffer_.size(), bufferStart_);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    failure = FailureFromHostError(errno, HostOperation::File);
-    return false;
+  while (true) {
+    do {
+      got = pread(fd.get(), buffer_.data(), buffer_.size(), bufferStart_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      failure = FailureFromHostError(errno, HostOperation::File);
+      return false;
+    }
+    if (got > 0 || !kept || kept->ended()) break;
+    const std::int64_t before = kept->keptBytes();
+    failure = kept->WaitBeyond(bufferStart_, waitStop != nullptr ? *waitStop : nullptr);
+    // A key stopped the wait: nothing more for now.
+    if (failure != 0 || kept->keptBytes() == before) return false;
   }
   bufferEnd_ = static_cast<std::size_t>(got);
   return bufferEnd_ > 0;

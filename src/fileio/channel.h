@@ -6,11 +6,14 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dos/kept_input.h"
 #include "dos/unique_fd.h"
 #include "fileio/channels.h"
 
@@ -50,6 +53,10 @@ struct Channel {
   ChannelKind kind = ChannelKind::File;
   pid_t command = -1;
   int lastLineEndBytes = 0;
+  // Input still arriving: fd reads its temporary file, and a read past what
+  // has arrived waits for more until `waitStop` says a key is waiting.
+  std::shared_ptr<KeptInput> kept;
+  const std::function<bool()>* waitStop = nullptr;
 
  private:
   bool HasByte(int& failure);

@@ -32,16 +32,55 @@ bool IsRegular(int fd) {
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// What has arrived so far is kept at once, so that a file whose size says
+// nothing shows its true length, and a pipe its first page, straight away.
+constexpr std::int64_t kTakenAtOpenBytes = 16 * 1024 * 1024;
+
+bool IsFifo(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+Opened OpenKept(std::shared_ptr<KeptInput> kept) {
+  if (const int failure = kept->TakeWaiting(kTakenAtOpenBytes)) return Refused(failure);
+  UniqueFd fd(fcntl(kept->keptFd(), F_DUPFD_CLOEXEC, 0));
+  if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
+  auto channel = std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File);
+  channel->kept = std::move(kept);
+  return {std::move(channel), 0};
+}
+
+Opened StartKept(UniqueFd source, const std::string& tempFolder) {
+  int error = 0;
+  std::optional<KeptInput> started = KeptInput::Start(std::move(source), tempFolder, error);
+  if (!started) return Refused(FailureFromHostError(error, HostOperation::File));
+  return OpenKept(std::make_shared<KeptInput>(std::move(*started)));
+}
+
 // Opening never waits: O_NONBLOCK keeps a FIFO without a writer (or a
-// reader) from blocking; what is not an ordinary file is then refused.
-Opened OpenFile(const HostName& host, OpenMode mode) {
-  if (mode == OpenMode::Input) {
-    if (!host.exists) return Refused(failure::kFileNotFound);
-    UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
-    if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
-    if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
-    return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), 0};
+// reader) from blocking. A FIFO, and a file whose reported size is not its
+// content, are read as they arrive; what else is not an ordinary file is
+// refused.
+Opened OpenInput(Dos& dos, const HostName& host) {
+  if (!host.exists) return Refused(failure::kFileNotFound);
+  UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
+  if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
+  if (const std::optional<HostIdentity> identity = IdentityOf(fd.get())) {
+    if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*identity)) return OpenKept(kept);
   }
+  if (IsFifo(fd.get())) {
+    // What it sent is gone from it: kept for the run, to be read again.
+    Opened opened = StartKept(std::move(fd), dos.settings().tempDir);
+    if (opened.channel) dos.Keep(opened.channel->kept);
+    return opened;
+  }
+  if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
+  if (ReportsNoTrueSize(fd.get())) return StartKept(std::move(fd), dos.settings().tempDir);
+  return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File), 0};
+}
+
+Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode) {
+  if (mode == OpenMode::Input) return OpenInput(dos, host);
   if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(failure::kBadFileName);
   const int append = mode == OpenMode::Append ? O_APPEND : 0;
   UniqueFd fd(open(host.path.c_str(), O_WRONLY | O_CREAT | append | kOpenFlags, kNewFileMode));
@@ -119,11 +158,15 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
     // A printer gives nothing to read, and asking must not wait for it.
     if (mode == OpenMode::Input) return raise_(failure::kPathAccessError);
     opened = OpenDevice(dos_.DeviceTarget(*device), mode);
+  } else if (std::shared_ptr<KeptInput> kept = dos_.KeptNamed(name);
+             kept && mode == OpenMode::Input) {
+    opened = OpenKept(std::move(kept));
   } else {
     const HostName host = dos_.Resolve(name);
     if (host.failure != 0) return raise_(host.failure);
-    opened = OpenFile(host, mode);
+    opened = OpenFile(dos_, host, mode);
   }
+  if (opened.channel) opened.channel->waitStop = &waitStop_;
   if (opened.failure != 0) return raise_(opened.failure);
   for (const std::unique_ptr<Channel>& other : channels_) {
     // A copy onto its own file by another of its names would empty the
@@ -211,6 +254,15 @@ Text Channels::ReadBytes(int channel, std::size_t count) {
   if (failure == 0 && count > 0 && bytes.empty()) failure = failure::kInputPastEnd;
   if (failure != 0) raise_(failure);
   return bytes;
+}
+
+bool Channels::WaitForInputEnd(int channel) {
+  Channel* open = Use(channel, Access::Read);
+  if (open == nullptr || !open->kept) return true;
+  int failure = 0;
+  const bool ended = open->kept->WaitForEnd(waitStop_, failure);
+  if (failure != 0) raise_(failure);
+  return ended;
 }
 
 std::size_t Channels::ReadAt(int channel, std::int64_t offset, std::span<char> out) {

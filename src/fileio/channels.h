@@ -5,6 +5,7 @@
 // the handler lets return is abandoned and gives a neutral result.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,7 +38,15 @@ class Channels {
   Channels(const Channels&) = delete;
   Channels& operator=(const Channels&) = delete;
 
+  // A FIFO, standard input (by Dos::Keep's name) and a file whose size says
+  // nothing of its content open as input that is kept as it arrives.
   void Open(std::string_view name, int channel, OpenMode mode);
+  // Reads past what such input has kept wait for more, its end, or until
+  // `keyWaiting` answers true; the key stays for the program.
+  void SetWaitStop(std::function<bool()> keyWaiting) { waitStop_ = std::move(keyWaiting); }
+  // Waits until input still arriving has ended (at once for any other);
+  // false when a key stopped the wait.
+  bool WaitForInputEnd(int channel);
   void Close(int channel);  // a closed channel: nothing happens
   void CloseAll();
   bool IsOpen(int channel) const;
@@ -80,6 +89,7 @@ class Channels {
   Channel* Use(int channel, Access access);
   Dos& dos_;
   FailureHandler raise_;
+  std::function<bool()> waitStop_;
   std::unique_ptr<Channel> channels_[kChannelCount];
 };
 

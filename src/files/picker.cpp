@@ -1,8 +1,10 @@
 #include "files/picker.h"
 
 #include <string_view>
+#include <utility>
 
 #include "console/line_editor.h"
+#include "dos/dos_names.h"
 
 namespace paglet {
 
@@ -40,12 +42,28 @@ void TakeFound(Paglet& p, bool found) {
   p.picker.candidateName = found ? FoundName(p.picker.findBuffer) : Text{};
 }
 
+// The next of the names given, as the next match of a search.
+bool NextName(PickerState& picker, int& found) {
+  const bool more = picker.nextName < picker.nameList.size();
+  found = more ? 1 : 0;
+  picker.candidateName = more ? picker.nameList[picker.nextName++] : Text{};
+  return more;
+}
+
 bool NextMatch(Paglet& p) {
+  if (p.picker.walkingNames) return NextName(p.picker, p.trap.probeResult);
   // Another search (the directory listing's) may have taken the transfer
   // area while the accepted file was viewed: ours still holds our place.
   p.dos.SetTransferArea(p.picker.findBuffer);
   TakeFound(p, p.dos.FindNextFile());
   return p.trap.probeResult == 1;
+}
+
+// A given name with its own folder, as TakeFileSpec would leave it.
+void TakeCandidate(Paglet& p) {
+  const Text& name = p.picker.candidateName;
+  p.program.fileSpec = name;
+  p.program.dirPart = name.substr(0, FolderPartLength(name));
 }
 
 // Offers the candidate and each further match until one is taken or the
@@ -56,10 +74,14 @@ Step OfferMatches(Paglet& p) {
 
   Console& c = p.console;
   while (true) {
+    // A given name stands in fileSpec as a pattern does, so that the prompt
+    // offers it again after Escape or the last one.
+    if (picker.walkingNames) TakeCandidate(p);
     c.SetCursorPos(BiosPos{0, 3});
     c.ShortPause();
     // Padded to the full width so that no longer earlier name shows through.
-    Text shown = picker.candidateName.substr(0, kNameCells);
+    // A name given with its folder shows without it, as a match does.
+    Text shown = picker.candidateName.substr(FolderPartLength(picker.candidateName), kNameCells);
     shown.resize(kNameCells, ' ');
     c.DosPrint(shown);
     c.ShortPause();
@@ -77,6 +99,7 @@ Step OfferMatches(Paglet& p) {
     if (answer != "N" && answer != "n") break;
     if (!NextMatch(p)) return Step::NewFileReset;
   }
+  if (picker.walkingNames) return Step::OpenViewedFile;
   p.program.fileSpec = picker.candidateName;
   return Step::OpenViewedFile;
 }
@@ -85,6 +108,12 @@ Step OfferMatches(Paglet& p) {
 
 Step PickFirst(Paglet& p) {
   PickerState& picker = p.picker;
+  picker.walkingNames = std::exchange(picker.namesPending, false);
+  if (picker.walkingNames) {
+    picker.nextName = 0;
+    NextName(picker, p.trap.probeResult);
+    return OfferMatches(p);
+  }
   picker.savedPattern = p.program.fileSpec;
   picker.savedDirPart = p.program.dirPart;
   picker.findBuffer = FindBuffer{};
@@ -97,7 +126,7 @@ Step PickNext(Paglet& p) {
   // A file opened by name since then has a folder of its own: the pattern's
   // matches, and the pattern offered again at the prompt, belong in the
   // pattern's folder.
-  p.program.dirPart = p.picker.savedDirPart;
+  if (!p.picker.walkingNames) p.program.dirPart = p.picker.savedDirPart;
   if (!NextMatch(p)) return Step::NewFileReset;
   return OfferMatches(p);
 }

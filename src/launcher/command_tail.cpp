@@ -1,24 +1,17 @@
 #include "launcher/command_tail.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "dos/host_paths.h"
-#include "pc/cp437.h"
+#include "dos/host_folder.h"
 
 namespace paglet {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool Exists(std::string_view path) {
-  std::error_code ec;
-  return fs::exists(fs::path(path), ec);
-}
-
-bool IsFolder(std::string_view path) {
-  std::error_code ec;
-  return fs::is_directory(fs::path(path), ec);
+// "/vi" is an editor command; "/tmp/x.txt" a name, even a missing one,
+// since the host has its first folder.
+bool IsEditorCommand(std::string_view arg) {
+  if (!arg.starts_with('/') || arg.size() < 2) return false;
+  const std::size_t next = arg.find('/', 1);
+  if (next == std::string_view::npos) return KindOf(std::string(arg)) == HostKind::Missing;
+  return KindOf(std::string(arg.substr(0, next))) != HostKind::Folder;
 }
 
 }  // namespace
@@ -27,12 +20,15 @@ std::string_view ProgramVersion() { return PAGLET_VERSION; }
 
 std::string HelpText() {
   std::string text;
-  text += "Usage: paglet [-LETTERS] [FILE | PATTERN | FOLDER][/EDITOR]\n";
+  text += "Usage: paglet [-LETTERS] [FILE... | PATTERN | FOLDER][/EDITOR]\n";
+  text += "       command | paglet [-LETTERS]\n";
   text += "       paglet --help | --version\n";
   text += "\n";
-  text += "Shows a text file a page at a time; with no file named it asks for one.\n";
-  text += "A pattern (quoted, as in 'notes/*.txt') offers each matching file in turn,\n";
-  text += "a folder offers its files in turn, and /EDITOR names the editor of the E key.\n";
+  text += "Shows text files a page at a time; with no file named it asks for one.\n";
+  text += "Several files, a pattern (quoted, as in 'notes/*.txt') or a folder offer\n";
+  text += "each file in turn, and /EDITOR names the editor of the E key. Standard\n";
+  text += "input (or \"-\"), a pipe or a FIFO is viewed as it arrives. When standard\n";
+  text += "output is not a terminal the files are copied to it unchanged.\n";
   text += "\n";
   text += "Option letters, in one block after \"-\":\n";
   text += "  1 2 3 4  print to LPT1: LPT2: COM1: COM2:\n";
@@ -50,46 +46,43 @@ std::string HelpText() {
   text += "\n";
   text += "At a page end H shows the keys and Escape leaves the file.\n";
   text += "Environment: PAGLET_DRIVE_A..PAGLET_DRIVE_Z, PAGLET_LPT1, PAGLET_LPT2,\n";
-  text += "PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_DATA_DIR, COMSPEC, SHELL,\n";
-  text += "NO_COLOR.\n";
+  text += "PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_ENCODING, PAGLET_DATA_DIR,\n";
+  text += "COMSPEC, SHELL, TMPDIR, NO_COLOR.\n";
   return text;
 }
 
-LaunchRequest ReadArguments(std::span<const std::string_view> args) {
-  if (args.size() == 1 && args[0] == "--help") return {LaunchRequest::Kind::Help, {}};
-  if (args.size() == 1 && args[0] == "--version") return {LaunchRequest::Kind::Version, {}};
-  return {LaunchRequest::Kind::Run, CommandTail(args)};
+std::string BadOptionText(std::string_view option) {
+  return "paglet: unknown option '" + std::string(option) +
+         "'\nTry 'paglet --help' for more information.\n";
 }
 
-Text CommandTail(std::span<const std::string_view> args) {
-  Text tail;
-  bool fileSeen = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (i > 0) tail += ' ';
-    if (!fileSeen && !arg.starts_with('-')) {
-      fileSeen = true;
-      tail += DosFileArgument(arg);
+LaunchRequest ReadArguments(std::span<const std::string_view> args) {
+  LaunchRequest request;
+  bool optionsEnded = false;
+  for (const std::string_view arg : args) {
+    if (!optionsEnded && arg.starts_with("--")) {
+      if (arg == "--") {
+        optionsEnded = true;
+      } else if (request.kind == LaunchRequest::Kind::Run) {
+        if (arg == "--help") {
+          request.kind = LaunchRequest::Kind::Help;
+        } else if (arg == "--version") {
+          request.kind = LaunchRequest::Kind::Version;
+        } else {
+          request.kind = LaunchRequest::Kind::BadOption;
+          request.badOption = arg;
+        }
+      }
+    } else if (!optionsEnded && arg.size() > 1 && arg.starts_with('-')) {
+      if (request.optionBlock.empty()) request.optionBlock = "-";
+      request.optionBlock += arg.substr(1);
+    } else if (request.editorCommand.empty() && IsEditorCommand(arg)) {
+      request.editorCommand = arg;
     } else {
-      tail += DosText(arg);
+      request.names.emplace_back(arg);
     }
   }
-  return tail;
-}
-
-Text DosFileArgument(std::string_view arg) {
-  // An existing file with an editor command behind it: "notes.txt/vi".
-  for (std::size_t slash = arg.find('/', 1); slash != std::string_view::npos;
-       slash = arg.find('/', slash + 1)) {
-    const std::string_view before = arg.substr(0, slash);
-    if (Exists(before) && !IsFolder(before))
-      return DosPath(before, false) + DosText(arg.substr(slash));
-  }
-  if (Exists(arg)) return DosPath(arg, IsFolder(arg));
-  const std::size_t last = arg.rfind('/');
-  if (last != std::string_view::npos && last > 0 && IsFolder(arg.substr(0, last)))
-    return DosPath(arg, false);
-  return DosText(arg);
+  return request;
 }
 
 }  // namespace paglet

@@ -1,9 +1,11 @@
 #pragma once
-// From the host's command line to the DOS command tail PAGLET starts with.
+// From the host's command line to what PAGLET starts with: the launcher's
+// own long options, the DOS option letters, the names to view.
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paglet {
 
@@ -15,28 +17,26 @@ std::string_view ProgramVersion();
 // The answer to --help, for standard output.
 std::string HelpText();
 
+// "-" names standard input, as it does for most programs.
+inline constexpr std::string_view kStandardInputArgument = "-";
+
 struct LaunchRequest {
-  enum class Kind { Help, Version, Run };
+  enum class Kind { Help, Version, Run, BadOption };
   Kind kind = Kind::Run;
-  Text commandTail;  // for Run
+  std::string badOption;  // for BadOption, as given
+  // Every DOS option block merged into one ("-n -r" is "-nr"), or empty.
+  std::string optionBlock;
+  // A "/" and the editor's command given as an argument of its own.
+  std::string editorCommand;
+  std::vector<std::string> names;  // as the host spells them, in their order
 };
 
-// `args` without the program's own name.
+// `args` without the program's own name. Every argument that starts with
+// "--" is the launcher's, wherever it stands, until "--" ends them; the
+// first of --help, --version or an unknown one decides.
 LaunchRequest ReadArguments(std::span<const std::string_view> args);
 
-// The arguments joined by single blanks, in CP437, with the file argument in
-// DOS form where it names something on the host. A character CP437 lacks
-// becomes "_", never a DOS wildcard.
-Text CommandTail(std::span<const std::string_view> args);
-
-// A host path in DOS form when it names an existing file or folder, or when
-// the part before its last "/" is an existing folder (a new file, a
-// pattern): each "/" becomes "\", a folder gets a trailing "\", and each
-// existing file or folder on the way whose name would not reach DOS as it
-// is (CP437 lacks a character of it, or DOS would read a separator or a
-// wildcard in it) is written as its short alias, so the name leads back to
-// it. A "/" behind the name of an existing file starts the editor command
-// and is kept. Anything else is only converted to CP437.
-Text DosFileArgument(std::string_view arg);
+// What standard error says for an unknown long option.
+std::string BadOptionText(std::string_view option);
 
 }  // namespace paglet

@@ -78,6 +78,7 @@ char Cp437Ascii(std::uint8_t code) {
   if (code == 0xC4 || code == 0xCD) return '-';
   if (code >= 0xB4 && code <= 0xDA) return '+';
   if (code == 0x00 || code == 0xFF) return ' ';
+  if (code == 0xFE) return '$';  // the end-of-line mark: a sign, not a letter
   return '?';
 }
 

@@ -1,8 +1,10 @@
 #include "startup/file_name_prompt.h"
 
+#include <optional>
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "dos/host_paths.h"
 #include "pc/cp437.h"
 #include "startup/start_up.h"
 
@@ -12,6 +14,29 @@ namespace {
 
 constexpr std::string_view kPromptText = "Enter pathname of file to print: ";
 constexpr std::string_view kListingHint = "Enter \"?\" to display a directory listing.";
+
+// The field shows 40 columns of up to 127 characters, as many as a DOS
+// command line holds.
+constexpr int kFieldColumns = 40;
+constexpr int kFieldLength = 127;
+
+// The file part of an entry, after its option block, taken by the rule the
+// command line's names are taken by: a host path ("/home/me/notes.txt",
+// "../notes.txt", "docs/") in DOS form, so that its "/" starts no editor
+// command; anything else as typed.
+Text HostPathInDosForm(std::string_view entry) {
+  std::size_t start = 0;
+  if (entry.starts_with('-')) {
+    start = entry.find(' ');
+    if (start == std::string_view::npos) return Text(entry);
+  }
+  start = entry.find_first_not_of(' ', start);
+  if (start == std::string_view::npos) return Text(entry);
+  const std::string_view name = TrimTrailing(entry.substr(start));
+  HostPathRule rule;
+  const std::optional<Text> dos = rule.DosForm(Cp437ToUtf8(name));
+  return dos ? Text(entry.substr(0, start)) + *dos : Text(entry);
+}
 
 void DrawPrompt(Paglet& p) {
   Console& c = p.console;
@@ -25,7 +50,7 @@ void DrawPrompt(Paglet& p) {
   c.DosPrint(prompt);  // appends its "$": the field starts after it
   c.MoveCursor(1, static_cast<int>(prompt.size()));
   c.SetColours(p.program.normalFg, p.program.normalBg);
-  c.WriteLine(p.program.fileSpec);
+  c.WriteLine(std::string_view(p.program.fileSpec).substr(0, kFieldColumns));
 }
 
 }  // namespace
@@ -39,7 +64,8 @@ Step FileNamePrompt(Paglet& p) {
     const FieldResult edit = EditField(p.console, {.normalShape = p.program.cursorShape,
                                                    .row = 1,
                                                    .columnBase = 33,
-                                                   .width = 40,
+                                                   .width = kFieldColumns,
+                                                   .length = kFieldLength,
                                                    .field = fileSpec,
                                                    .echo = true,
                                                    .homeAndEnd = true});
@@ -66,7 +92,7 @@ Step FileNamePrompt(Paglet& p) {
       entry = Trim(fileSpec);
       if (entry.empty()) continue;
     }
-    fileSpec = UpperCaseAz(entry);
+    fileSpec = UpperCaseAz(HostPathInDosForm(entry));
     p.console.MoveCursor(1, 1);
     p.console.WriteLine(Text(kScreenColumns, ' '));
     return Step::TakeFileSpec;
@@ -97,7 +123,7 @@ Step TakeFileSpec(Paglet& p) {
   if (slash != Text::npos && slash + 1 < fileSpec.size()) {
     settings.editorPath = fileSpec.substr(slash + 1);
     fileSpec.erase(slash);
-    if (fileSpec.empty()) return Step::NewFileReset;
+    if (fileSpec.empty()) return p.picker.namesPending ? Step::PickFirst : Step::NewFileReset;
   }
 
   p.program.dirPart.clear();
@@ -109,6 +135,7 @@ Step TakeFileSpec(Paglet& p) {
   fileSpec = Text(TrimTrailing(fileSpec));
   if (!fileSpec.empty() && fileSpec.back() == '\\') fileSpec += "*.*";
 
+  if (fileSpec.empty() && p.picker.namesPending) return Step::PickFirst;
   if (fileSpec.find_first_of("?*") == Text::npos) return Step::OpenViewedFile;
   return Step::PickFirst;
 }

@@ -51,7 +51,9 @@ Step StartUp(Paglet& p) {
   p.settings.beeps = false;
   p.settings.dirWrite = false;
 
-  return prog.fileSpec.empty() ? Step::NewFileReset : Step::TakeFileSpec;
+  // Names to walk start with the option block, if any, like a pattern.
+  if (prog.fileSpec.empty() && !p.picker.namesPending) return Step::NewFileReset;
+  return Step::TakeFileSpec;
 }
 
 Step NewFileReset(Paglet& p) {

@@ -257,6 +257,7 @@ Step LeaveFile(Paglet& p) {
   p.console.SetTextWindow(1, 24);
   p.console.ClearTextWindow();
   const Text& pattern = p.picker.savedPattern;
+  if (p.picker.walkingNames) return Step::PickNext;
   if (pattern.find_first_of("*?") != Text::npos) {
     p.program.fileSpec = pattern;
     return Step::PickNext;

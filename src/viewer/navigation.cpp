@@ -75,6 +75,13 @@ void FindEndOfFile(Paglet& p) {
   Console& con = p.console;
   ViewState& v = p.view;
   const int file = v.fileNumber;
+  // Input still arriving has its pages once it has ended; a key stops the
+  // wait as it stops the scan.
+  if (!p.files.WaitForInputEnd(file)) {
+    PollScanKey(con);
+    v.stopRequest = true;
+    return;
+  }
   const std::int64_t kept = p.files.Position(file);
   const std::int64_t length = p.files.Length(file);
   v.stopRequest = false;

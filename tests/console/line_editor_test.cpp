@@ -39,6 +39,7 @@ struct Field {
   Text text;
   bool echo = true;
   bool homeAndEnd = false;
+  int length = 0;
 };
 
 struct Outcome {
@@ -76,6 +77,7 @@ class LineEditorTest : public ::testing::Test {
                                               .row = f.row,
                                               .columnBase = f.columnBase,
                                               .width = f.width,
+                                              .length = f.length,
                                               .field = f.text,
                                               .echo = f.echo,
                                               .homeAndEnd = f.homeAndEnd});
@@ -299,6 +301,32 @@ TEST_F(LineEditorTest, TypingFillsTheWidthAndEnds) {
   const Outcome out = Edit(Field{3, 0, 2, ""});
   EXPECT_EQ(out.result, "abc");
   EXPECT_TRUE(keys.ScriptDone());
+}
+
+// A field longer than its columns scrolls: typing goes on past the width,
+// the columns show the text around the cursor, and the input ends only past
+// the length.
+TEST_F(LineEditorTest, ALongFieldScrollsWithinItsColumns) {
+  const Field f{.width = 10, .columnBase = 33, .row = 1, .length = 25};
+  const std::string typed = "abcdefghijklmnopqrstuvwx";  // 24: one short of the length
+  for (const char c : typed) keys.Press(KeyCode(1, c));
+  Press({kLeft, kLeft, kEnter});
+  const Outcome out = Edit(f);
+  EXPECT_EQ(out.result, typed.substr(0, 22));
+  EXPECT_EQ(out.fieldText, typed);
+  // Before the 12th key: the last nine typed, and the cursor in the last column.
+  EXPECT_EQ(FieldCells(keys.seen[11], f), "cdefghijk ");
+  EXPECT_EQ(keys.seen[11].pages[0].cursor, (BiosPos{42, 0}));
+  // Nothing is drawn past the field's columns.
+  EXPECT_EQ(RowText(pc.video, 1).substr(43), std::string(37, ' '));
+
+  // The 25th character ends it.
+  Field full = f;
+  full.text = typed;
+  for (std::size_t i = 0; i < typed.size(); ++i) keys.Press(kRight);
+  Press({"y", "z"});
+  EXPECT_EQ(Edit(full).result, typed + "y");
+  EXPECT_FALSE(keys.ScriptDone());
 }
 
 TEST_F(LineEditorTest, EndPutsTheCursorOnTheLastCellOfAFullField) {

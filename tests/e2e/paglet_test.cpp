@@ -58,19 +58,70 @@ class PagletInTmux : public PagletBinary {
   }
 };
 
-TEST_F(PagletBinary, HelpAndVersionAnswerOnStandardOutput) {
+TEST_F(PagletBinary, HelpAndVersionAnswerOnStandardOutputWhereverTheyStand) {
   const Finished version = RunQuietly(Paglet() + " --version </dev/null 2>&1");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "PAGLET 2.72\n");
-  const Finished help = RunQuietly(Paglet() + " --help </dev/null 2>&1");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: paglet")) << help.out;
+  // Beside a name that does not exist, and before DOS letters that would
+  // otherwise turn help mode on: help, nothing viewed or printed.
+  for (const char* args : {" --help", " missing.txt --help", " --help -lp notes.txt"}) {
+    const Finished help = RunQuietly(Paglet() + args + " </dev/null 2>&1");
+    EXPECT_EQ(help.status, 0) << args;
+    EXPECT_TRUE(help.out.starts_with("Usage: paglet")) << args << help.out;
+  }
+  // A write error is no success.
+  for (const char* option : {" --help", " --version"}) {
+    EXPECT_EQ(RunQuietly(Paglet() + option + " >/dev/full 2>/dev/null; echo $?").out, "1\n");
+  }
 }
 
-TEST_F(PagletBinary, WithoutATerminalItSaysWhyAndEndsWithStatus2) {
-  const Finished f = RunQuietly(Paglet() + " notes.txt </dev/null 2>&1 >/dev/null");
-  EXPECT_EQ(f.status, 2);
-  EXPECT_TRUE(f.out.starts_with("paglet: ") && f.out.find('\n') == f.out.size() - 1) << f.out;
+TEST_F(PagletBinary, AnUnknownLongOptionIsAnErrorWithAHint) {
+  const Finished bogus = RunQuietly(Paglet() + " --bogus notes.txt 2>&1 >/dev/null </dev/null");
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_EQ(bogus.out,
+            "paglet: unknown option '--bogus'\nTry 'paglet --help' for more information.\n");
+}
+
+// As pagers do: an output that is not a terminal gets the file, or the
+// input, unchanged, and the names that are not there are told of.
+TEST_F(PagletBinary, AnOutputThatIsNoTerminalGetsTheFilesUnchanged) {
+  TempDir dir;
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  bytes += "\r\nlast line without an end";
+  dir.Write("a.bin", bytes);
+  dir.Write("b.txt", "second\n");
+  const std::string in = "cd " + ShellQuote(dir.path().string()) + " && ";
+  const Finished copied = RunQuietly(in + Paglet() + " -n a.bin b.txt | cat");
+  EXPECT_EQ(copied.status, 0);
+  EXPECT_EQ(copied.out, bytes + "second\n");
+  const Finished piped = RunQuietly(in + "cat a.bin | " + Paglet() + " | cat");
+  EXPECT_EQ(piped.out, bytes);
+  const Finished missing =
+      RunQuietly(in + "(" + Paglet() + " gone.txt b.txt; echo \"status $?\") 2>&1 | cat");
+  EXPECT_EQ(missing.out, "paglet: gone.txt: No such file or directory\nsecond\nstatus 1\n");
+}
+
+TEST_F(PagletBinary, TheDebianPackageHoldsTheProgramItsHelpAndItsManualPage) {
+  if (RunQuietly("command -v cpack && command -v dpkg-deb").status != 0)
+    GTEST_SKIP() << "cpack or dpkg-deb is not installed";
+  TempDir out;
+  const std::string build = std::filesystem::path(PAGLET_BINARY).parent_path().string();
+  const Finished made =
+      RunQuietly("cpack -G DEB --config " + ShellQuote(build + "/CPackConfig.cmake") + " -B " +
+                 ShellQuote(out.path().string()) + " 2>&1");
+  ASSERT_EQ(made.status, 0) << made.out;
+  const Finished listed = RunQuietly("dpkg-deb -c " + ShellQuote(out.path().string()) +
+                                     "/paglet_2.72_*.deb | awk '{print $6}' | grep -v '/$'");
+  EXPECT_EQ(listed.out,
+            "./usr/bin/paglet\n./usr/share/man/man1/paglet.1\n./usr/share/paglet/paglet.doc\n");
+}
+
+TEST_F(PagletInTmux, WithoutATerminalForKeysItSaysWhyAndEndsWithStatus2) {
+  TmuxSession detached("setsid -w " + Paglet() +
+                       " notes.txt </dev/null; echo EXIT=$?; exec sleep 60");
+  ASSERT_TRUE(detached.WaitForText("EXIT=2")) << detached.Screen();
+  EXPECT_TRUE(detached.WaitForText("paglet: no terminal to read keys from")) << detached.Screen();
 }
 
 TEST_F(PagletInTmux, AnUnknownTerminalTypeEndsWithStatus2) {

@@ -177,14 +177,12 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
   } cases[] = {
       {"SUB.DIR", "Disk Error  75"},        // a folder
       {"C:", "Disk Error  75"},             // a drive alone names its folder
-      {"PIPE.TXT", "Disk Error  75"},       // a FIFO, refused without waiting
       {"LPT1:", "Disk Error  75"},          // a device
       {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
       {"Q:A.TXT", "Disk Error  76"},        // a drive with no host folder
   };
   auto fill = [](const Harness& h) {
     std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
-    ASSERT_EQ(mkfifo((h.dir.path() / "PIPE.TXT").c_str(), 0644), 0);
   };
   for (const auto& c : cases) {
     Harness h;

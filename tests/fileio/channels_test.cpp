@@ -26,7 +26,6 @@ std::string AllByteValues() {
 TEST_F(ChannelsTest, OpenForInputRefusals) {
   dir.Write("sub/a.txt", "a");
   std::filesystem::create_directory(dir.path() / "folder");
-  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
   std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
 
   const std::vector<std::pair<std::string, int>> cases = {
@@ -37,7 +36,6 @@ TEST_F(ChannelsTest, OpenForInputRefusals) {
       {"", failure::kBadFileName},
       {"folder", failure::kPathAccessError},
       {"sub\\", failure::kPathAccessError},
-      {"fifo", failure::kPathAccessError},  // and it does not wait for a writer
       {"/dev/null", failure::kPathAccessError},
       {"LPT1:", failure::kPathAccessError},
   };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace paglet {
 namespace {
@@ -95,6 +99,57 @@ TEST(FileNamePromptTest, AnEntryIsTakenInCapitalsAndOpened) {
   EXPECT_EQ(h.paglet->program.fileSpec, "NOTES.TXT");
   EXPECT_EQ(h.Row(25).substr(39, 19), "File:  NOTES.TXT   ");
   EXPECT_EQ(h.Row(2).substr(0, 5), "hello");
+}
+
+// What the command line takes: a host path opens, its "/" is no editor
+// command, and a "/" behind it still names one; the field holds up to 127
+// characters, so a long one is neither cut nor widened into a pattern.
+TEST(FileNamePromptTest, HostPathsOpenAsOnTheCommandLine) {
+  struct Case {
+    std::string entry;  // "@" stands for the test's folder
+    std::string shows;
+    std::string editor;
+  };
+  const std::vector<Case> cases = {
+      {"../docs/notes.txt", "in docs", ""},
+      {"../up.txt", "one up", ""},
+      {"@/a-long-folder-name/with-a-longer-sub-folder/deep.txt", "deep", ""},
+      {"../docs/notes.txt/vi -n", "in docs", "VI -N"},  // upper-cased with the entry
+      {"-n @/docs/notes.txt", "in docs", ""},
+      {"./", "This file?:", ""},  // a folder offers its files
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Harness h;
+    h.dir.Write("docs/notes.txt", "in docs\n");
+    h.dir.Write("a-long-folder-name/with-a-longer-sub-folder/deep.txt", "deep\n");
+    h.dir.Write("up.txt", "one up\n");
+    const test::ChangeDir inDocs{h.dir.path() / "docs"};
+    std::string entry = c.entry;
+    if (const std::size_t at = entry.find('@'); at != std::string::npos)
+      entry.replace(at, 1, h.dir.path().string());
+    ASSERT_LT(entry.size(), 128u);
+    h.keys.Type(entry);
+    h.keys.Press(kEnter);
+    h.Run("");
+    EXPECT_EQ(h.RowTrimmed(2).substr(0, c.shows.size()), c.shows);
+    EXPECT_EQ(h.paglet->settings.editorPath, c.editor);
+  }
+}
+
+// Enter on the offered name opens the same file again, also where another
+// name differs from it only in case.
+TEST(FileNamePromptTest, EnterReopensANameThatDiffersFromAnotherOnlyInCase) {
+  for (const char* name : {"Notes.txt", "notes.txt"}) {
+    SCOPED_TRACE(name);
+    Harness h;
+    h.dir.Write("Notes.txt", "capital\n");
+    h.dir.Write("notes.txt", "small\n");
+    h.keys.Press(kEscape);  // leaves the file
+    h.keys.Press(kEnter);   // the offered name
+    h.Launch({name});
+    EXPECT_EQ(h.Row(2).substr(0, 5), name[0] == 'N' ? "capit" : "small");
+  }
 }
 
 TEST(FileNamePromptTest, EscapeEndsWithACleanScreen) {

@@ -1,5 +1,6 @@
 #include "support/harness.h"
 
+#include "launcher/launch_plan.h"
 #include "program/step_loop.h"
 
 namespace paglet::test {
@@ -11,6 +12,14 @@ Harness::Harness() {
 
 int Harness::Run(const std::string& commandTail) {
   paglet = MakePaglet(pc, host, commandTail);
+  StartWithPlan(*paglet, LaunchPlan{}, standardInput);
+  return RunPaglet(*paglet);
+}
+
+int Harness::Launch(std::vector<std::string_view> args) {
+  const LaunchPlan plan = PlanLaunch(ReadArguments(args), standardInput == nullptr);
+  paglet = MakePaglet(pc, host, plan.commandTail);
+  StartWithPlan(*paglet, plan, standardInput);
   return RunPaglet(*paglet);
 }
 

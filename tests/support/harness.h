@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/paglet.h"
 #include "dos/host_settings.h"
+#include "dos/kept_input.h"
 #include "pc/pc.h"
 #include "program/make_paglet.h"
 #include "scripted/screen_reader.h"
@@ -21,6 +24,9 @@ struct Harness {
   // Starts PAGLET with this command tail and runs it until it ends or the
   // script runs out; returns the exit status.
   int Run(const std::string& commandTail);
+  // Starts PAGLET as the launcher would with these arguments (standard
+  // input a terminal unless `standardInput` is set).
+  int Launch(std::vector<std::string_view> args);
 
   // Screen readers for page 0, 1-based.
   std::string Row(int row) const { return RowText(pc.video, row); }
@@ -33,6 +39,8 @@ struct Harness {
   Pc pc{keys};
   BiosStreamRecorder bios{pc};
   HostSettings host;  // edit before Run; drives C: = "/"
+  // Viewed as STDIN when set before Run or Launch.
+  std::shared_ptr<KeptInput> standardInput;
   std::unique_ptr<Paglet> paglet;
 };
 

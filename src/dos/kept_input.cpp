@@ -1,0 +1,151 @@
+#include "dos/kept_input.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+#include "dos/held_write_signals.h"
+#include "dos/host_errors.h"
+#include "pc/failure.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr int kLookEvery_ms = 30;
+
+// The kernel's own file systems, whose files report a size of 0 or of a
+// page whatever they hold.
+constexpr std::array<long, 7> kSizelessFileSystems = {
+    0x9fa0,      // proc
+    0x62656572,  // sysfs
+    0x64626720,  // debugfs
+    0x74726163,  // tracefs
+    0x73636673,  // securityfs
+    0x27e0eb,    // cgroup
+    0x63677270,  // cgroup2
+};
+
+UniqueFd NewTemporaryFile(const std::string& folder, int& error) {
+  UniqueFd fd(open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (fd) return fd;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    error = errno;
+    return {};
+  }
+  // A folder whose file system has no unnamed files: a name, gone at once.
+  std::string pattern = folder + "/paglet-XXXXXX";
+  fd = UniqueFd(mkostemp(pattern.data(), O_CLOEXEC));
+  if (!fd) {
+    error = errno;
+    return {};
+  }
+  unlink(pattern.c_str());
+  return fd;
+}
+
+}  // namespace
+
+std::optional<HostIdentity> IdentityOf(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return std::nullopt;
+  return HostIdentity{info.st_dev, info.st_ino};
+}
+
+bool ReportsNoTrueSize(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  struct statfs system {};
+  if (fstatfs(fd, &system) == 0 &&
+      std::find(kSizelessFileSystems.begin(), kSizelessFileSystems.end(),
+                static_cast<long>(system.f_type)) != kSizelessFileSystems.end())
+    return true;
+  if (info.st_size != 0) return false;
+  char byte = 0;
+  return pread(fd, &byte, 1, 0) != 0;  // something there, or it cannot say
+}
+
+KeptInput::KeptInput(UniqueFd source, UniqueFd kept)
+    : source_(std::move(source)), kept_(std::move(kept)), identity_(IdentityOf(source_.get())) {}
+
+std::optional<KeptInput> KeptInput::Start(UniqueFd source, const std::string& tempFolder,
+                                          int& error) {
+  UniqueFd kept = NewTemporaryFile(tempFolder.empty() ? "/tmp" : tempFolder, error);
+  if (!kept) return std::nullopt;
+  return KeptInput(std::move(source), std::move(kept));
+}
+
+bool KeptInput::Ready(int timeout_ms) const {
+  pollfd look{source_.get(), POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = poll(&look, 1, timeout_ms);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+int KeptInput::TakeOnce() {
+  std::array<char, kChunkBytes> chunk{};
+  ssize_t got = 0;
+  do {
+    got = read(source_.get(), chunk.data(), chunk.size());
+  } while (got < 0 && errno == EINTR);
+  if (got < 0 && errno == EAGAIN) return 0;
+  if (got <= 0) {
+    // A read error ends the input where it stands, as its end would.
+    ended_ = true;
+    source_.Close();
+    return 0;
+  }
+  const HeldWriteSignals held;
+  for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
+    const ssize_t written =
+        pwrite(kept_.get(), chunk.data() + done, static_cast<std::size_t>(got) - done, keptBytes_);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failure_ =
+          written < 0 ? FailureFromHostError(errno, HostOperation::File) : failure::kDiskFull;
+      return failure_;
+    }
+    done += static_cast<std::size_t>(written);
+    keptBytes_ += written;
+  }
+  return 0;
+}
+
+int KeptInput::TakeWaiting(std::int64_t limit) {
+  const std::int64_t until = keptBytes_ + limit;
+  while (failure_ == 0 && !ended_ && keptBytes_ < until && Ready(0)) {
+    if (const int failure = TakeOnce()) return failure;
+  }
+  return failure_;
+}
+
+int KeptInput::WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop) {
+  while (failure_ == 0 && !ended_ && keptBytes_ <= bytes) {
+    if (Ready(kLookEvery_ms)) {
+      if (const int failure = TakeOnce()) return failure;
+    } else if (stop && stop()) {
+      break;
+    }
+  }
+  return failure_;
+}
+
+bool KeptInput::WaitForEnd(const std::function<bool()>& stop, int& failure) {
+  while (!ended_) {
+    failure = WaitBeyond(keptBytes_, stop);
+    if (failure != 0) return false;
+    if (!ended_ && stop && stop()) return false;
+  }
+  return true;
+}
+
+}  // namespace paglet

@@ -1,0 +1,68 @@
+#pragma once
+// Input that arrives over time (standard input, a pipe or FIFO, a file whose
+// reported size says nothing of its content) kept in an unnamed temporary
+// file as it arrives, so that it can be read at any position and read again.
+// The temporary file has no name: it goes however PAGLET ends.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "dos/unique_fd.h"
+
+namespace paglet {
+
+// What the host calls one file, whatever name leads to it.
+struct HostIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const HostIdentity&) const = default;
+};
+
+std::optional<HostIdentity> IdentityOf(int fd);
+
+class KeptInput {
+ public:
+  // Keeps what `source` gives in a new temporary file in `tempFolder`;
+  // nullopt with the host's errno in `error` when none can be made.
+  static std::optional<KeptInput> Start(UniqueFd source, const std::string& tempFolder, int& error);
+
+  // The temporary file, to read with pread.
+  int keptFd() const { return kept_.get(); }
+  std::int64_t keptBytes() const { return keptBytes_; }
+  bool ended() const { return ended_; }
+  const std::optional<HostIdentity>& source() const { return identity_; }
+
+  // Keeps what has arrived, up to `limit` bytes, without waiting. Returns a
+  // failure code (61 for a full temporary folder), or 0.
+  int TakeWaiting(std::int64_t limit);
+  // Waits until more than `bytes` are kept, the input ends or `stop` says
+  // so (it is asked between looks at the input); returns a failure code or 0.
+  int WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop);
+  // Keeps everything until the input ends; false when `stop` ended the wait.
+  bool WaitForEnd(const std::function<bool()>& stop, int& failure);
+
+ private:
+  KeptInput(UniqueFd source, UniqueFd kept);
+  // Waits up to `timeout_ms` for the input; true when it has something (or
+  // its end) to read.
+  bool Ready(int timeout_ms) const;
+  // One read of the input into the file; 0 or a failure code.
+  int TakeOnce();
+
+  UniqueFd source_;
+  UniqueFd kept_;
+  std::optional<HostIdentity> identity_;
+  std::int64_t keptBytes_ = 0;
+  bool ended_ = false;
+  int failure_ = 0;  // once the file could not take more, it stays so
+};
+
+// A regular file whose reported size is not its content: size 0 with
+// something to read, or a file of the kernel's own file systems.
+bool ReportsNoTrueSize(int fd);
+
+}  // namespace paglet

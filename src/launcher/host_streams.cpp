@@ -1,0 +1,89 @@
+#include "launcher/host_streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "launcher/command_tail.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::size_t kCopyBytes = 128 * 1024;
+
+std::string HostError(int error) { return std::strerror(error); }
+
+// 0, or the errno of the read or the write that failed; `writeFailed` says
+// which.
+int Copy(int in, int out, bool& writeFailed) {
+  std::array<char, kCopyBytes> buffer{};
+  while (true) {
+    const ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if (!WriteAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+      writeFailed = true;
+      return errno;
+    }
+  }
+}
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+int CopyToOutput(const std::vector<std::string>& names, int out) {
+  const std::vector<std::string> standardInput = {std::string(kStandardInputArgument)};
+  int status = 0;
+  for (const std::string& name : names.empty() ? standardInput : names) {
+    const bool fromStandardInput = name == kStandardInputArgument;
+    UniqueFd opened;
+    if (!fromStandardInput) opened = UniqueFd(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    const int in = fromStandardInput ? STDIN_FILENO : opened.get();
+    struct stat info {};
+    int error = in < 0 ? errno : 0;
+    if (error == 0 && fstat(in, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    bool writeFailed = false;
+    if (error == 0) error = Copy(in, out, writeFailed);
+    if (error == 0) continue;
+    const std::string what = writeFailed ? "standard output" : name;
+    WriteAll(STDERR_FILENO, "paglet: " + what + ": " + HostError(error) + "\n");
+    status = 1;
+    if (writeFailed) break;
+  }
+  return status;
+}
+
+TakenInput TakeStandardInput() {
+  TakenInput taken;
+  taken.input = UniqueFd(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3));
+  if (!taken.input) {
+    taken.error = "standard input: " + HostError(errno);
+    return taken;
+  }
+  taken.error = KeysFromTerminal();
+  return taken;
+}
+
+std::string KeysFromTerminal() {
+  if (isatty(STDIN_FILENO)) return {};
+  const UniqueFd terminal(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!terminal) return "no terminal to read keys from: " + HostError(errno);
+  if (dup2(terminal.get(), STDIN_FILENO) < 0) return "/dev/tty: " + HostError(errno);
+  return {};
+}
+
+}  // namespace paglet

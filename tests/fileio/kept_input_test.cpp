@@ -1,0 +1,151 @@
+#include "dos/kept_input.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "fileio/channels_fixture.h"
+#include "pc/failure.h"
+
+namespace paglet::test {
+namespace {
+
+using Codes = std::vector<int>;
+
+// The read end of a pipe kept as standard input, and its write end.
+struct StandardInputPipe {
+  explicit StandardInputPipe(Dos& dos, const std::string& tempFolder = "/tmp") {
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    writeEnd = UniqueFd(ends[1]);
+    int error = 0;
+    std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), tempFolder, error);
+    EXPECT_TRUE(kept.has_value()) << error;
+    input = std::make_shared<KeptInput>(std::move(*kept));
+    dos.Keep(input, "STDIN");
+  }
+  void Send(std::string_view text) const {
+    EXPECT_EQ(write(writeEnd.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  std::shared_ptr<KeptInput> input;
+  UniqueFd writeEnd;
+};
+
+class KeptInputTest : public ChannelsTest {
+ protected:
+  void SetUp() override {
+    files.SetWaitStop([this] { return keyWaiting; });
+  }
+  bool keyWaiting = false;
+};
+
+TEST_F(KeptInputTest, ReadsPastWhatArrivedWaitForMoreAndAKeyStopsTheWait) {
+  StandardInputPipe in(dos);
+  in.Send("first\nsec");
+  files.Open("stdin", 1, OpenMode::Input);
+  EXPECT_EQ(files.Length(1), 9);  // what has arrived
+  EXPECT_EQ(files.ReadLine(1), "first");
+
+  // The rest of the line comes later: the read waits for it.
+  std::thread later([&in] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    in.Send("ond\nthird");
+  });
+  EXPECT_EQ(files.ReadLine(1), "second");
+  later.join();
+
+  // Nothing more arrives: a waiting key ends the wait, a line gives what of
+  // it arrived, and the end of what arrived reads as the end for now, with
+  // nothing raised.
+  keyWaiting = true;
+  EXPECT_EQ(files.ReadLine(1), "third");
+  EXPECT_TRUE(files.AtEnd(1));
+  EXPECT_FALSE(files.WaitForInputEnd(1));
+  EXPECT_TRUE(Raised().empty());
+
+  keyWaiting = false;
+  in.Send("\nfourth\n");
+  in.writeEnd.Close();
+  EXPECT_TRUE(files.WaitForInputEnd(1));
+  EXPECT_EQ(files.Length(1), 26);
+  EXPECT_EQ(files.ReadLine(1), "");  // the rest of "third": its line end
+  EXPECT_EQ(files.ReadLine(1), "fourth");
+  EXPECT_TRUE(files.AtEnd(1));
+
+  // Opened again, it shows the same text from its start.
+  files.Close(1);
+  files.Open("STDIN", 1, OpenMode::Input);
+  EXPECT_EQ(files.ReadBytes(1, 100), "first\nsecond\nthird\nfourth\n");
+  EXPECT_TRUE(Raised().empty());
+}
+
+TEST_F(KeptInputTest, AFifoWithNoWriterOpensAtOnceAndIsKeptForTheRun) {
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  files.Open("fifo", 1, OpenMode::Input);
+  ASSERT_TRUE(files.IsOpen(1));
+  keyWaiting = true;  // Escape, say: the wait for a writer ends
+  EXPECT_TRUE(files.AtEnd(1));
+  EXPECT_EQ(files.Length(1), 0);
+
+  keyWaiting = false;
+  {
+    const UniqueFd writer(open((dir.path() / "fifo").c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(writer);
+    ASSERT_EQ(write(writer.get(), "sent\n", 5), 5);
+  }
+  EXPECT_EQ(files.ReadLine(1), "sent");
+  EXPECT_TRUE(files.AtEnd(1));  // the writer has gone: its end
+  files.Close(1);
+  // What it sent is gone from the FIFO, not from PAGLET.
+  files.Open(dir.DosPath() + "FIFO", 1, OpenMode::Input);
+  EXPECT_EQ(files.ReadLine(1), "sent");
+  EXPECT_TRUE(Raised().empty());
+}
+
+// Their reported size is 0 (or a page); read as they arrive, their length
+// is their content.
+TEST_F(KeptInputTest, FilesWhoseSizeIsNotTheirContentShowTheirTrueLength) {
+  for (const char* name :
+       {"/proc/self/maps", "/proc/self/status", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+    if (!std::filesystem::exists(name)) continue;
+    SCOPED_TRACE(name);
+    files.Open(name, 1, OpenMode::Input);
+    const std::int64_t length = files.Length(1);
+    EXPECT_GT(length, 0);
+    EXPECT_EQ(static_cast<std::int64_t>(files.ReadBytes(1, 1 << 20).size()), length);
+    files.Close(1);
+  }
+  // An ordinary empty file stays one.
+  dir.Write("empty.txt", "");
+  files.Open("empty.txt", 1, OpenMode::Input);
+  EXPECT_TRUE(files.AtEnd(1));
+  EXPECT_EQ(Raised(), Codes{});
+}
+
+TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
+  int error = 0;
+  EXPECT_FALSE(KeptInput::Start(UniqueFd(dup(0)), (dir.path() / "missing").string(), error));
+  EXPECT_EQ(error, ENOENT);
+
+  // A full temporary folder: what was kept stays readable, the rest is a
+  // failure, not an end.
+  StandardInputPipe in(dos, dir.path().string());
+  in.Send(std::string(3000, 'x'));
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  files.Open("STDIN", 1, OpenMode::Input);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
+}
+
+}  // namespace
+}  // namespace paglet::test
