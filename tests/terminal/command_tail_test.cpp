@@ -136,6 +136,40 @@ TEST_F(CommandTailFiles, NamesDosCannotReadAsTheyAreBecomeAliasesThatLeadBack) {
   }
 }
 
+// The host's root is its own parent, and DOS has nothing above its root: a
+// ".." that climbs past "/" is left out rather than written into a name
+// that leads nowhere (found by fuzzing: "/.." gave "\\..\\").
+TEST_F(CommandTailFiles, AClimbAboveTheHostRootStaysAtTheRoot) {
+  const std::string below = dir.path().relative_path().string();
+  std::string toRoot;
+  for (const auto& folder : dir.path().relative_path()) toRoot += folder.empty() ? "" : "../";
+  EXPECT_EQ(DosFileArgument("/.."), "\\");
+  EXPECT_EQ(DosFileArgument("/../.."), "\\");
+  const Dos dos{HostSettings{}};
+  for (const std::string& arg :
+       {"/../" + below + "/notes.txt", toRoot + "../../" + below + "/notes.txt"}) {
+    SCOPED_TRACE(arg);
+    const HostName found = dos.Resolve(DosFileArgument(arg));
+    ASSERT_TRUE(found.exists);
+    EXPECT_TRUE(std::filesystem::equivalent(found.path, dir.path() / "notes.txt"));
+  }
+}
+
+// On the host a ".." behind a link climbs from where the link leads; DOS
+// climbs from the link's own folder. The launcher writes what the host
+// means (found by fuzzing: "/lib/.." named "\\", not "/usr").
+TEST_F(CommandTailFiles, AClimbBehindALinkLeadsWhereTheHostWouldGo) {
+  dir.Write("deep/inner/x.txt", "inner\n");
+  dir.Write("deep/x.txt", "deep\n");
+  dir.Write("x.txt", "top\n");
+  std::filesystem::create_directory_symlink("deep/inner", dir.path() / "jump");
+  const Dos dos{HostSettings{}};
+  const HostName found = dos.Resolve(DosFileArgument("jump/../x.txt"));
+  ASSERT_TRUE(found.exists);
+  EXPECT_TRUE(std::filesystem::equivalent(found.path, dir.path() / "deep/x.txt"));
+  EXPECT_EQ(DosFileArgument("docs/../notes.txt"), "docs\\..\\notes.txt") << "no link: as given";
+}
+
 TEST(CommandTailProgram, TheAliasTheLauncherWritesOpensTheFileAskedFor) {
   const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC";
   const std::vector<std::pair<std::string, std::string>> cases = {
