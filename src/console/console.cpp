@@ -76,7 +76,15 @@ void Console::ClearTextWindow() {
   MoveCursor(windowTop_, 1);
 }
 
-KeyCode Console::PollKey() { return pc_.backend.PollKey(); }
+KeyCode Console::PollKey() {
+  if (!waiting_.empty()) return std::exchange(waiting_, {});
+  return pc_.backend.PollKey();
+}
+
+bool Console::KeyWaiting() {
+  if (waiting_.empty()) waiting_ = pc_.backend.PollKey();
+  return !waiting_.empty();
+}
 
 KeyCode Console::WaitForKey() {
   for (;;) {

@@ -50,6 +50,8 @@ class Console {
   void SetTextWindow();  // the whole-screen window, rows 1-24
   void ClearTextWindow();
   KeyCode PollKey();
+  // Whether a key is waiting; it stays for the next poll.
+  bool KeyWaiting();
   std::uint8_t ReadScreenChar(int row, int column) const;
   void PlayTone(int frequency_hz, double ticks);
   double TimeOfDay();
@@ -111,6 +113,7 @@ class Console {
   int windowBottom_ = 24;
   int row_ = 1;  // the text cursor
   int column_ = 1;
+  KeyCode waiting_;  // polled by KeyWaiting, not yet taken
 };
 
 }  // namespace paglet

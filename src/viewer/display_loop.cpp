@@ -47,9 +47,15 @@ bool TakePolledKey(Paglet& p) {
     p.view.stopRequest = true;
     return true;
   }
+  p.view.messageText = message;
+  if (key != "." && message.empty()) {
+    // Any other key is thrown away at once: behind a held-down key the
+    // pauses would keep the screen changing long after it is let go.
+    p.console.ShowStatusField(p.view.messageText, kMessageColumn);
+    return false;
+  }
   // A "." has had its label for one pause; this blanks it again.
   p.console.ShortPause();
-  p.view.messageText = message;
   p.console.ShowStatusField(p.view.messageText, kMessageColumn);
   p.console.ShortPause();
   return false;
@@ -116,7 +122,9 @@ Step PageEnd(Paglet& p) {
   } else {
     v.messageText = "<More>";
   }
-  con.ShortPause();
+  // The pause gives the eye a moment before the message; a key already
+  // waiting has answered it.
+  if (!con.KeyWaiting()) con.ShortPause();
   if (!s.nonStop) con.ShowStatusField(v.messageText, kMessageColumn);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   return Step::CommandWait;
