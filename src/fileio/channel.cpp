@@ -89,7 +89,19 @@ bool Channel::HasByte(int& failure) {
   return bufferEnd_ > 0;
 }
 
-bool Channel::AtTextEnd(int& failure) { return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ; }
+void Channel::ForgetPastLength() {
+  struct stat info {};
+  if (bufferEnd_ == 0 || fstat(fd.get(), &info) != 0) return;
+  const std::int64_t held = std::clamp<std::int64_t>(info.st_size - bufferStart_, 0,
+                                                     static_cast<std::int64_t>(bufferEnd_));
+  bufferEnd_ = static_cast<std::size_t>(held);
+  bufferPos_ = std::min(bufferPos_, bufferEnd_);
+}
+
+bool Channel::AtTextEnd(int& failure) {
+  ForgetPastLength();
+  return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ;
+}
 
 void Channel::ConsumeLineEnd(int& failure) {
   const char first = buffer_[bufferPos_];
@@ -129,6 +141,7 @@ Text Channel::ReadLine(int& failure) {
 }
 
 Text Channel::ReadBytes(std::size_t count, int& failure) {
+  ForgetPastLength();
   Text bytes;
   while (bytes.size() < count && HasByte(failure)) {
     const std::size_t take = std::min(count - bytes.size(), bufferEnd_ - bufferPos_);

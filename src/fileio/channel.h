@@ -54,6 +54,9 @@ struct Channel {
  private:
   bool HasByte(int& failure);
   void ConsumeLineEnd(int& failure);
+  // Drops what the buffer holds past the file's current length: a file
+  // that shrank while it was read shows what it holds now.
+  void ForgetPastLength();
 
   std::vector<char> buffer_;
   std::int64_t bufferStart_ = 0;  // the file offset of buffer_[0]

@@ -14,8 +14,21 @@ void ScriptedBackend::Type(std::string_view chars) {
   for (const char c : chars) Press(KeyCode(1, c));
 }
 
+void ScriptedBackend::Then(std::function<void()> action) {
+  keys_.push_back({{}, true, std::move(action)});
+}
+
+void ScriptedBackend::RunDueActions() {
+  while (!keys_.empty() && keys_.front().action) {
+    const std::function<void()> action = std::move(keys_.front().action);
+    keys_.pop_front();
+    action();
+  }
+}
+
 KeyCode ScriptedBackend::PollKey() {
   ++polls;
+  RunDueActions();
   if (keys_.empty() || !keys_.front().ready) return {};
   KeyCode key = std::move(keys_.front().key);
   keys_.pop_front();
@@ -24,6 +37,7 @@ KeyCode ScriptedBackend::PollKey() {
 
 void ScriptedBackend::WaitForKey() {
   ++waits;
+  RunDueActions();
   if (keys_.empty()) throw InputClosed();
   keys_.front().ready = true;
 }

@@ -4,6 +4,7 @@
 // waits for a key, the run ends with InputClosed.
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ class ScriptedBackend : public Backend {
   void Press(KeyCode key);
   // Each character of `chars` pressed in turn, as by Press.
   void Type(std::string_view chars);
+  // Something that happens to the world outside once the script reaches it:
+  // at the first poll or wait after the key before it was taken (a file
+  // that changes while it is viewed).
+  void Then(std::function<void()> action);
 
   bool ScriptDone() const { return keys_.empty(); }
 
@@ -44,8 +49,11 @@ class ScriptedBackend : public Backend {
  private:
   struct Entry {
     KeyCode key;
-    bool ready = false;  // typed ahead, or released by a wait
+    bool ready = false;            // typed ahead, or released by a wait
+    std::function<void()> action;  // instead of a key
   };
+  // Runs the actions that have come to the front of the script.
+  void RunDueActions();
   std::deque<Entry> keys_;
 };
 
