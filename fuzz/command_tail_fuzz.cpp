@@ -14,7 +14,7 @@
 #include "dos/dos.h"
 #include "dos/dos_names.h"
 #include "generated_folder.h"
-#include "startup/command_tail.h"
+#include "launcher/command_tail.h"
 
 namespace {
 

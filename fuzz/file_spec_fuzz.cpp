@@ -5,13 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "check.h"
+#include "core/paglet.h"
 #include "pc/pc.h"
+#include "program/make_paglet.h"
 #include "scripted/scripted_backend.h"
 #include "startup/file_name_prompt.h"
-#include "startup/paglet.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ bool HasWildcard(std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ScriptedBackend keys;
   Pc pc(keys);
-  Paglet p(pc, HostSettings{}, Text{});
+  const std::unique_ptr<Paglet> program = MakePaglet(pc, HostSettings{}, Text{});
+  Paglet& p = *program;
   p.program.fileSpec.assign(reinterpret_cast<const char*>(data), size);
 
   Step next = Step::End;

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int columnBase = in.Next() % 82;
   const int row = in.Next() % 27;
   const unsigned char flags = in.Next();
-  const int echo = flags & 1;
-  int homeAndEnd = (flags >> 1) & 1;
+  const bool echo = (flags & 1) != 0;
+  bool homeAndEnd = (flags & 2) != 0;
   Text field;
   for (int n = in.Next() % 90; n > 0 && !in.done(); --n) field += static_cast<char>(in.Next());
 
@@ -70,19 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int ownRow = row < 1 ? 1 : row > kScreenRows ? kScreenRows : row;
   try {
     while (!keys.ScriptDone()) {
-      int escaped = 0;
-      int pageUp = 0;
-      int leftOut = 0;
-      Text result;
-      EditField(console, 0x0607, escaped, width, pageUp, columnBase, row, result, field, echo,
-                leftOut, homeAndEnd);
-      Require(escaped + pageUp + leftOut <= 1, "an edit ends one way");
-      Require(homeAndEnd == 0, "Home and End are off on return");
+      const FieldResult result = EditField(console, {.row = row,
+                                                     .columnBase = columnBase,
+                                                     .width = width,
+                                                     .field = field,
+                                                     .echo = echo,
+                                                     .homeAndEnd = homeAndEnd});
+      Require(result.escaped + result.pageUp + result.leftOut <= 1, "an edit ends one way");
       const BiosPos cursor = pc.video.pages[0].cursor;
       Require(cursor.column >= 0 && cursor.column < kScreenColumns && cursor.row >= 0 &&
                   cursor.row < kScreenRows,
               "the cursor stays on the screen");
-      homeAndEnd = (flags >> 2) & 1;
+      field = result.field;
+      homeAndEnd = (flags & 4) != 0;
     }
   } catch (const InputClosed&) {
   }

@@ -30,30 +30,22 @@ void DrawPrompt(Paglet& p) {
 
 }  // namespace
 
-std::string_view TrimLeading(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view TrimTrailing(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-std::string_view Trim(std::string_view text) { return TrimTrailing(TrimLeading(text)); }
-
 Step FileNamePrompt(Paglet& p) {
   Text& fileSpec = p.program.fileSpec;
   const Text shown = fileSpec;
   DrawPrompt(p);
   while (true) {
-    int pageUp = 0;
-    int leftOut = 0;
-    int homeAndEnd = 1;
-    Text entry;
     // The field edits fileSpec in place: Enter at once leaves it as shown.
-    EditField(p.console, p.program.cursorShape, p.program.exitCode, 40, pageUp, 33, 1, entry,
-              fileSpec, 1, leftOut, homeAndEnd);
+    const FieldResult edit = EditField(p.console, {.normalShape = p.program.cursorShape,
+                                                   .row = 1,
+                                                   .columnBase = 33,
+                                                   .width = 40,
+                                                   .field = fileSpec,
+                                                   .echo = true,
+                                                   .homeAndEnd = true});
+    p.program.exitCode = edit.escaped ? 1 : 0;
+    fileSpec = edit.field;
+    Text entry = edit.text;
 
     if (entry == "?") {
       // The directory listing is not there yet: refuse and ask again.
