@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 extern char** environ;
 
@@ -50,7 +52,12 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&setup.attributes, &all);
   posix_spawnattr_setsigmask(&setup.attributes, &none);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (io.ownGroup) {
+    posix_spawnattr_setpgroup(&setup.attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&setup.attributes, flags);
 
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -67,14 +74,55 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
   return started;
 }
 
+namespace {
+
+int ExitStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// Whether the child has ended, leaving it to be waited for.
+bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+  return info.si_pid == pid;
+}
+
+constexpr auto kGraceToEnd = std::chrono::milliseconds(500);
+constexpr auto kGraceStep = std::chrono::milliseconds(10);
+
+}  // namespace
+
 int WaitProcess(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return ExitStatus(status);
+}
+
+std::optional<int> ProcessEnded(pid_t pid) {
+  int status = 0;
+  pid_t got = 0;
+  do {
+    got = waitpid(pid, &status, WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got == 0) return std::nullopt;
+  return got < 0 ? -1 : ExitStatus(status);
+}
+
+void EndProcessGroup(pid_t pid) {
+  // A stopped command hears nothing until it is continued.
+  kill(-pid, SIGTERM);
+  kill(-pid, SIGCONT);
+  const auto until = std::chrono::steady_clock::now() + kGraceToEnd;
+  while (std::chrono::steady_clock::now() < until && !HasEnded(pid))
+    std::this_thread::sleep_for(kGraceStep);
+  // What it started may still run in its group. Not yet waited for, the
+  // child keeps its number, so the group cannot be another's meanwhile.
+  kill(-pid, SIGKILL);
+  WaitProcess(pid);
 }
 
 std::string FindHostProgram(const std::string& name, const std::string& searchPath) {

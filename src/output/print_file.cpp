@@ -46,7 +46,9 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
     const KeyCode key = con.PollKey();
-    if (key == KeyCode(1, key::kEscape) || p.files.AtEnd(fileNumber)) break;
+    if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
+        p.files.AtEnd(fileNumber))
+      break;
     PrintLine(p, p.files.ReadLine(fileNumber));
   }
   p.files.WriteRecord(kPrinterChannel, kFormFeed);

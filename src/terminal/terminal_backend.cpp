@@ -185,6 +185,21 @@ void TerminalBackend::Sleep(double seconds) {
   Pause(seconds);
 }
 
+void TerminalBackend::WaitForHost(int hostFd, short events, double seconds) {
+  speech_.Cut();
+  Draw();
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  while (keys_.empty() && !closed_) {
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return;
+    milliseconds wait = std::chrono::ceil<milliseconds>(end - now);
+    const milliseconds next = UntilNextEvent();
+    if (next.count() >= 0) wait = std::min(wait, next);
+    if (ReadInput(wait, hostFd, events)) return;
+  }
+}
+
 void TerminalBackend::Tone(int, double ticks) {
   Draw();
   beep();
@@ -338,9 +353,11 @@ std::chrono::milliseconds TerminalBackend::UntilNextEvent() const {
   return wait;
 }
 
-void TerminalBackend::ReadInput(milliseconds timeout) {
-  pollfd fds[2] = {{closed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {signals_->resizeFd(), POLLIN, 0}};
-  const int ready = poll(fds, 2, static_cast<int>(timeout.count()));
+bool TerminalBackend::ReadInput(milliseconds timeout, int hostFd, short events) {
+  pollfd fds[3] = {{closed_ ? -1 : STDIN_FILENO, POLLIN, 0},
+                   {signals_->resizeFd(), POLLIN, 0},
+                   {hostFd, events, 0}};
+  const int ready = poll(fds, 3, static_cast<int>(timeout.count()));
   if (ready > 0 && (fds[1].revents & POLLIN) && signals_->TakeResize()) Redraw();
   if (ready > 0 && fds[0].revents != 0) {
     std::array<char, 256> buffer{};
@@ -353,6 +370,7 @@ void TerminalBackend::ReadInput(milliseconds timeout) {
     }
   }
   DecodeInput();
+  return ready > 0 && fds[2].revents != 0;
 }
 
 void TerminalBackend::DecodeInput() {
