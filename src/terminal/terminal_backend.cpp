@@ -190,7 +190,8 @@ void TerminalBackend::WaitForHost(int hostFd, short events, double seconds) {
   Draw();
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(seconds));
-  while (keys_.empty() && !closed_) {
+  // A terminal that has gone leaves the host file and the time to wait on.
+  while (keys_.empty()) {
     const Clock::time_point now = Clock::now();
     if (now >= end) return;
     milliseconds wait = std::chrono::ceil<milliseconds>(end - now);
