@@ -1,36 +1,56 @@
-# make run   builds PAGLET and shows its own help document
-# make test  builds everything and runs every test
-# make fuzz  builds the fuzz targets with clang in ./build-fuzz and runs each
-#            for FUZZ_SECONDS
+# make run      builds PAGLET alone and shows its own help document
+# make test     builds everything and runs every test
+# make bench    builds the benchmarks and runs them
+# make install  installs the program, its help document and manual page
+#               (PREFIX=/usr/local by default; DESTDIR for staging)
+# make sanitize runs every test under AddressSanitizer and UBSan
+# make fuzz     builds the fuzz targets with clang (build-fuzz) and runs each
+#               for FUZZ_SECONDS
+# WERROR=ON     turns warnings into errors (CI does)
 BUILD ?= build
 JOBS ?= $(shell nproc)
-FUZZ_BUILD ?= build-fuzz
+PREFIX ?= /usr/local
+WERROR ?= OFF
 FUZZ_SECONDS ?= 20
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: deps build test run bench fuzz clean
+.PHONY: program run test bench install sanitize fuzz clean
 
-deps:
-	@tools/install-deps
+program:
+	@tools/install-deps program
+	$(CONFIGURE) -DPAGLET_TESTS=OFF -DPAGLET_BENCH=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target paglet
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j$(JOBS)
-
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
-
-run: build
+run: program
 	$(BUILD)/paglet doc/paglet.doc
 
-bench: build
+test:
+	@tools/install-deps program test
+	$(CONFIGURE) -DPAGLET_TESTS=ON -DPAGLET_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+bench:
+	@tools/install-deps program bench
+	$(CONFIGURE) -DPAGLET_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	bench/run $(BUILD)
 
+install: program
+	cmake --install $(BUILD)
+
+sanitize:
+	@tools/install-deps program test
+	cmake --preset sanitizer >/dev/null
+	cmake --build --preset sanitizer -j$(JOBS)
+	ctest --preset sanitizer -j$(JOBS)
+
 fuzz:
-	@tools/install-deps fuzz
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DPAGLET_FUZZ=ON -DPAGLET_TESTS=OFF -DPAGLET_BENCH=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j$(JOBS)
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@tools/install-deps program fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j$(JOBS)
+	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-release build-sanitizer build-fuzz
