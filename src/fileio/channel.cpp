@@ -111,10 +111,7 @@ void Channel::ForgetPastLength() {
   bufferPos_ = std::min(bufferPos_, bufferEnd_);
 }
 
-bool Channel::AtTextEnd(int& failure) {
-  ForgetPastLength();
-  return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ;
-}
+bool Channel::AtTextEnd(int& failure) { return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ; }
 
 void Channel::ConsumeLineEnd(int& failure) {
   const char first = buffer_[bufferPos_];
@@ -154,7 +151,6 @@ Text Channel::ReadLine(int& failure) {
 }
 
 Text Channel::ReadBytes(std::size_t count, int& failure) {
-  ForgetPastLength();
   Text bytes;
   while (bytes.size() < count && HasByte(failure)) {
     const std::size_t take = std::min(count - bytes.size(), bufferEnd_ - bufferPos_);

@@ -42,6 +42,8 @@ struct Channel {
   // A device that takes no data is waited for with `wait`, for at most
   // `timeout_s` without progress.
   int Write(std::string_view bytes, const DeviceWait& wait, double timeout_s);
+  // Drops what the buffer holds past the file's current length.
+  void ForgetPastLength();
   // Both are the same host file.
   bool SameFileAs(const Channel& other) const;
   // Releases the channel; for a command, waits for it to end as Write
@@ -58,9 +60,6 @@ struct Channel {
  private:
   bool HasByte(int& failure);
   void ConsumeLineEnd(int& failure);
-  // Drops what the buffer holds past the file's current length: a file
-  // that shrank while it was read shows what it holds now.
-  void ForgetPastLength();
   // Lets the device go, its command ended.
   void GiveUp();
   // The command's exit status once it has ended, or a failure of its own:

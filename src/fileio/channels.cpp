@@ -193,6 +193,10 @@ void Channels::CloseAll() {
   if (first != 0) raise_(first);
 }
 
+void Channels::Recheck(int channel) {
+  if (Channel* open = Get(channel)) open->ForgetPastLength();
+}
+
 bool Channels::AtEnd(int channel) {
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr) return true;

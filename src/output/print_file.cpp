@@ -43,6 +43,7 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
 
   p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output);
   p.files.SetPosition(fileNumber, 1);
+  p.files.Recheck(fileNumber);
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
     const KeyCode key = con.PollKey();

@@ -83,6 +83,9 @@ Step AfterTheScreenLine(Paglet& p) {
 
 Step ReadStep(Paglet& p) {
   ViewState& v = p.view;
+  // A page written again may find the file shrunk since it was last read;
+  // a look at the file per page is cheap, per line it is not.
+  if (v.screenRow == 1) p.files.Recheck(v.fileNumber);
   if (p.files.AtEnd(v.fileNumber)) {
     p.console.Beep();
     return Step::CommandWait;

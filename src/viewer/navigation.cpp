@@ -31,6 +31,8 @@ Step NextPage(Paglet& p) {
   ViewState& v = p.view;
   PageStarts& pages = p.pages;
 
+  // The file may have shrunk while the page end waited for the user.
+  p.files.Recheck(v.fileNumber);
   ++v.pageIndex;
   if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
