@@ -90,6 +90,12 @@ class Console {
   // the busy poll of the key waits, done the idle way.
   KeyCode WaitForKey();
 
+  // Waits on a device that takes no data until the host file `hostFd` is
+  // ready for the poll(2) `events` or about `seconds` pass, the screen
+  // shown meanwhile. True when the user gave up on the device with Escape;
+  // other keys are thrown away, as printing does between lines.
+  bool WaitForDevice(int hostFd, short events, double seconds);
+
   // State that callers read back.
   int foreground() const { return foreground_; }
   int background() const { return background_; }

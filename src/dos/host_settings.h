@@ -16,6 +16,8 @@ struct HostSettings {
   // Targets of LPT1:, LPT2:, COM1:, COM2:: a path appended to, or
   // "|command" piped to. Empty: the device is unavailable.
   std::string lpt1, lpt2, com1, com2;
+  // A printer that takes no data this long has timed out (failure 24).
+  double deviceTimeout_s = 30;
   std::string comspec, shell;
   std::string dataDir;  // where paglet.doc is found after the current folder
   std::string speech;   // the command that hears the spoken stream

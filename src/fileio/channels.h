@@ -18,6 +18,11 @@ namespace paglet {
 class Dos;
 struct Channel;
 
+// What a channel does while its device takes no data: waits until the host
+// file `hostFd` is ready for the poll(2) `events` or about `seconds` pass.
+// True when the user gave up on the device meanwhile.
+using DeviceWait = std::function<bool(int hostFd, short events, double seconds)>;
+
 using Text = std::string;  // CP437
 
 enum class OpenMode {
@@ -33,7 +38,8 @@ inline constexpr int kPrinterChannel = 3;
 
 class Channels {
  public:
-  Channels(Dos& dos, FailureHandler raise);
+  // Without a `wait`, a device that takes no data is only waited for.
+  Channels(Dos& dos, FailureHandler raise, DeviceWait wait = {});
   ~Channels();
   Channels(const Channels&) = delete;
   Channels& operator=(const Channels&) = delete;
@@ -50,7 +56,15 @@ class Channels {
   void Close(int channel);  // a closed channel: nothing happens
   void CloseAll();
   bool IsOpen(int channel) const;
+  // The user gave up on the channel's device while it took no data: the
+  // device has been let go, the channel takes nothing more and closes
+  // quietly.
+  bool GivenUp(int channel) const;
 
+  // Forgets what the channel read ahead past the file's current length, so
+  // that a file that shrank shows what it holds now. For a reader that may
+  // have waited since its last read: it costs a look at the file.
+  void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   bool AtEnd(int channel);
   std::int64_t Length(int channel);
@@ -74,6 +88,10 @@ class Channels {
   std::size_t ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
                             int& failure) const;
 
+  // A device never blocks the program: while it takes no data the channel
+  // waits with its DeviceWait, and a device that takes none for the host's
+  // time-out has failed (24), its command ended. Closing a printer command
+  // waits for it the same way.
   void WriteRecord(int channel, std::string_view text);  // text, CR, LF
   void WriteText(int channel, std::string_view text);
 
@@ -87,9 +105,11 @@ class Channels {
   Channel* Get(int channel) const;
   // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
   Channel* Use(int channel, Access access);
+  double DeviceTimeout() const;
   Dos& dos_;
   FailureHandler raise_;
   std::function<bool()> waitStop_;
+  DeviceWait wait_;
   std::unique_ptr<Channel> channels_[kChannelCount];
 };
 

@@ -43,10 +43,13 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
 
   p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output);
   p.files.SetPosition(fileNumber, 1);
+  p.files.Recheck(fileNumber);
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
     const KeyCode key = con.PollKey();
-    if (key == KeyCode(1, key::kEscape) || p.files.AtEnd(fileNumber)) break;
+    if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
+        p.files.AtEnd(fileNumber))
+      break;
     PrintLine(p, p.files.ReadLine(fileNumber));
   }
   p.files.WriteRecord(kPrinterChannel, kFormFeed);

@@ -47,9 +47,15 @@ bool TakePolledKey(Paglet& p) {
     p.view.stopRequest = true;
     return true;
   }
+  p.view.messageText = message;
+  if (key != "." && message.empty()) {
+    // Any other key is thrown away at once: behind a held-down key the
+    // pauses would keep the screen changing long after it is let go.
+    p.console.ShowStatusField(p.view.messageText, kMessageColumn);
+    return false;
+  }
   // A "." has had its label for one pause; this blanks it again.
   p.console.ShortPause();
-  p.view.messageText = message;
   p.console.ShowStatusField(p.view.messageText, kMessageColumn);
   p.console.ShortPause();
   return false;
@@ -77,6 +83,9 @@ Step AfterTheScreenLine(Paglet& p) {
 
 Step ReadStep(Paglet& p) {
   ViewState& v = p.view;
+  // A page written again may find the file shrunk since it was last read;
+  // a look at the file per page is cheap, per line it is not.
+  if (v.screenRow == 1) p.files.Recheck(v.fileNumber);
   if (p.files.AtEnd(v.fileNumber)) {
     p.console.Beep();
     return Step::CommandWait;
@@ -116,7 +125,9 @@ Step PageEnd(Paglet& p) {
   } else {
     v.messageText = "<More>";
   }
-  con.ShortPause();
+  // The pause gives the eye a moment before the message; a key already
+  // waiting has answered it.
+  if (!con.KeyWaiting()) con.ShortPause();
   if (!s.nonStop) con.ShowStatusField(v.messageText, kMessageColumn);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   return Step::CommandWait;

@@ -31,6 +31,8 @@ Step NextPage(Paglet& p) {
   ViewState& v = p.view;
   PageStarts& pages = p.pages;
 
+  // The file may have shrunk while the page end waited for the user.
+  p.files.Recheck(v.fileNumber);
   ++v.pageIndex;
   if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
@@ -68,7 +70,11 @@ Step JumpToPage(Paglet& p, std::int32_t page) {
   v.rawLine.clear();
   v.droppedBytes.clear();
   v.pageIndex = page - 1;
-  return NextPage(p);
+  const Step next = NextPage(p);
+  // Only a file that shrank to nothing since its pages were found has no
+  // text at a page start: its end is shown, rather than the file left.
+  if (p.files.AtEnd(v.fileNumber)) return Step::PageEnd;
+  return next;
 }
 
 void FindEndOfFile(Paglet& p) {
@@ -107,7 +113,14 @@ void FindEndOfFile(Paglet& p) {
     con.MoveCursor(12, 1);
     con.WriteLine("Reading byte # " + LongToText(position) + " ");
   };
+  // The table holds what this scan finds: pages found before may be gone
+  // from a file that shrank.
+  p.pages.lastKnownPage = 0;
   const bool completed = ScanPageStarts(source, length, hooks, p.pages);
+  // And none past what the file holds now, should it shrink during the scan.
+  const std::int64_t now = p.files.Length(file);
+  std::int32_t& last = p.pages.lastKnownPage;
+  while (last > 0 && p.pages.starts[static_cast<std::size_t>(last)] > now) --last;
 
   p.files.SetPosition(file, kept);
   v.stopRequest = !completed;

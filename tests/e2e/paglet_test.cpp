@@ -1,6 +1,7 @@
 // PAGLET itself: the launcher's answers, and the real program in tmux.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -170,6 +171,29 @@ TEST_F(PagletInTmux, ShowsTheFrameAndFirstPageAndPagesWithRealKeys) {
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
   EXPECT_FALSE(tmux.alternateScreen());
   EXPECT_EQ(CookedModesMissing(tmux.Screen()), std::vector<std::string>{}) << tmux.Screen();
+}
+
+// A printer command that takes no data: "Printing" shows while the real
+// terminal waits on it, Escape lets it go at once, and the command is gone.
+TEST_F(PagletInTmux, AStuckPrinterShowsPrintingAndEscapeLetsItGo) {
+  TempDir dir;
+  dir.Write("notes.txt", NumberedLines(100));
+  const std::string pidFile = (dir.path() / "pid").string();
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                       " notes.txt; echo EXIT=$?; exec sleep 60",
+                   TmuxOptions{80, 25, {"PAGLET_LPT1=|echo $$ > " + pidFile + "; exec sleep 60"}});
+  ASSERT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
+  tmux.SendKey("P");
+  ASSERT_TRUE(tmux.WaitForText("Printing")) << tmux.Screen();
+  ASSERT_TRUE(Eventually([&] { return !dir.Read("pid").empty(); }));
+  const int pid = std::stoi(dir.Read("pid"));
+  tmux.SendKey("Escape");
+  EXPECT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
+  EXPECT_TRUE(Eventually([pid] { return kill(pid, 0) != 0; })) << "the printer command runs on";
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForRow(1, "Enter pathname of file to print: ")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
 }
 
 }  // namespace
