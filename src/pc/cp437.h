@@ -33,5 +33,8 @@ void AppendUtf8(std::string& out, char32_t c);
 char UpperAz(char c);
 std::string UpperCaseAz(std::string_view text);
 bool EqualIgnoringAzCase(std::string_view a, std::string_view b);
+// Whether `text` holds `part`, with a-z compared without regard to case
+// unless `exactCase`; every other code is compared as it is.
+bool HoldsText(std::string_view text, std::string_view part, bool exactCase);
 
 }  // namespace paglet

@@ -21,6 +21,9 @@ enum class Step {
   LeaveFile,
   PickFirst,
   PickNext,
+  SearchForward,  // the keys ">" and "<"
+  SearchBackward,
+  Capture,  // the key C
   End,
 };
 

@@ -157,6 +157,10 @@ Step First(Paglet& p, const CommandKey&) { return FirstPage(p); }
 Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key[0] - '0'); }
 Step Previous(Paglet& p, const CommandKey&) { return PreviousPage(p); }
 Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
+Step Search(Paglet&, const CommandKey& k) {
+  return k.Is('>') ? Step::SearchForward : Step::SearchBackward;
+}
+Step CaptureKey(Paglet&, const CommandKey&) { return Step::Capture; }
 
 // The first line that matches acts.
 constexpr Command kCommands[] = {
@@ -166,7 +170,9 @@ constexpr Command kCommands[] = {
     {LeftOut, false, ReviewLeft},
     {Extended<scan::kHome>, false, ReviewTop},
     {Extended<scan::kEnd>, false, ReviewBottom},
+    {Letter<'<', '>'>, false, Search},
     {Letter<'B'>, false, ToggleKeyAction},
+    {Letter<'C'>, false, CaptureKey},
     {Letter<'D'>, false, ToggleKeyAction},
     {Letter<'F'>, true, ToggleKeyAction},
     {Letter<'H'>, true, Help},

@@ -15,9 +15,7 @@ namespace {
 
 // Whether a file line holds the search text, as the search compares it.
 bool HoldsSearchText(const Paglet& p, std::string_view line) {
-  const SearchState& search = p.search;
-  if (search.caseSensitive != 0) return line.find(search.searchText) != std::string_view::npos;
-  return UpperCaseAz(line).find(UpperCaseAz(search.searchText)) != Text::npos;
+  return HoldsText(line, p.search.searchText, p.search.caseSensitive != 0);
 }
 
 int TextAttrFor(const Paglet& p) {
@@ -95,6 +93,8 @@ Step PieceStep(Paglet& p) {
   LayOutPiece(v.rawLine, v.droppedBytes, v.piece, p.settings.returns);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
+  // A page that ends early leaves no text of the page before for capture.
+  if (line == 0) v.pageLines.fill({});
   v.pageLines[static_cast<std::size_t>(line)] = v.piece;
   v.textAttr = TextAttrFor(p);
   if (!WritePiece(p)) return Step::ContinueOrLeave;
