@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "console/line_editor.h"
+#include "core/view_state.h"
 #include "pc/cp437.h"
 #include "pc/failure.h"
-#include "viewer/view_state.h"
 
 namespace paglet {
 namespace {
@@ -227,7 +227,7 @@ void CaptureLines(Paglet& p) {
   }
 }
 
-Step Capture(Paglet& p) {
+Step CaptureCommand(Paglet& p) {
   Console& con = p.console;
   CaptureLines(p);
   con.MoveCursor(25, 40);

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 
@@ -18,6 +18,6 @@ void WriteMarked(Paglet& p, std::string_view text);
 
 // The C key of the command wait: capture, then the status line's name and
 // the review cursor back; the wait goes on.
-Step Capture(Paglet& p);
+Step CaptureCommand(Paglet& p);
 
 }  // namespace paglet

@@ -3,6 +3,7 @@
 // written from the page's recorded start.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "fileio/channels.h"
@@ -10,7 +11,7 @@
 namespace paglet {
 
 struct ScreenLine {
-  // As LayOutPiece cuts it, without the end-of-line mark (the search
+  // As the display cuts it, without the end-of-line mark (the search
   // compares the text itself, also where blanks end a line); empty for an
   // empty file line.
   Text text;
@@ -26,8 +27,8 @@ struct PageText {
   bool textEnds = false;  // nothing of the document comes after these lines
 };
 
-// Reads from `start` as the display's read step does; leaves the channel
-// wherever the page's reading stopped.
-PageText LayOutPage(Channels& files, int fileNumber, std::int64_t start);
+// The page that starts at a 1-based position, laid out by the display's
+// rule; the viewer, which owns that rule, hands it to the search.
+using PageLayout = std::function<PageText(std::int64_t start)>;
 
 }  // namespace paglet

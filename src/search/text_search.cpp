@@ -5,8 +5,6 @@
 
 #include "console/line_editor.h"
 #include "pc/cp437.h"
-#include "search/page_text.h"
-#include "viewer/navigation.h"
 
 namespace paglet {
 namespace {
@@ -95,18 +93,15 @@ bool HoldsHit(const PageText& page, std::string_view needle, bool exactCase) {
   return false;
 }
 
-Step SearchCommand(Paglet& p, char direction) {
+}  // namespace
+
+Step SearchCommand(Paglet& p, char direction, const PageLayout& layout) {
   Console& con = p.console;
   ViewState& v = p.view;
-  if (!p.pages.endKnown) {
-    FindEndOfFile(p);
-    // An interrupted scan limits the search to the pages it reached.
-    v.stopRequest = false;
-  }
   v.messageText = kSearching;
   con.ShowStatusField(v.messageText, kMessageColumn);
 
-  v.highlightMatches = SearchPages(p, direction);
+  v.highlightMatches = SearchPages(p, direction, layout);
   if (!v.highlightMatches) {
     v.messageText = kNotFound;
     con.ShowStatusField(v.messageText, kMessageColumn);
@@ -122,12 +117,7 @@ Step SearchCommand(Paglet& p, char direction) {
   return Step::ReadStep;
 }
 
-}  // namespace
-
-Step SearchForward(Paglet& p) { return SearchCommand(p, '>'); }
-Step SearchBackward(Paglet& p) { return SearchCommand(p, '<'); }
-
-bool SearchPages(Paglet& p, char direction) {
+bool SearchPages(Paglet& p, char direction, const PageLayout& layout) {
   if (!AskForText(p) || !AskForCase(p)) return false;
   const bool exactCase = p.search.caseSensitive != 0;
   const std::string_view needle = p.search.searchText;
@@ -138,7 +128,7 @@ bool SearchPages(Paglet& p, char direction) {
        page >= 0 && page <= pages.lastKnownPage; page += forward ? 1 : -1) {
     const std::int64_t start = pages.starts[static_cast<std::size_t>(page)];
     ShowFigures(p, page, start);
-    const PageText text = LayOutPage(p.files, p.view.fileNumber, start);
+    const PageText text = layout(start);
     if (HoldsHit(text, needle, exactCase)) {
       // One beep, whatever the beeps setting says.
       p.console.Beep();

@@ -2,17 +2,18 @@
 // The search of the page-end keys ">" and "<": a text asked for, then the
 // pages in that direction examined one by one from their recorded starts.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
+#include "search/page_text.h"
 
 namespace paglet {
 
-// The search command: after it the page found, or the page shown before,
-// is written again from its start.
-Step SearchForward(Paglet& p);
-Step SearchBackward(Paglet& p);
+// The search command, once the end-of-file scan has run where the end was
+// not known: the page found, or the page shown before, is then written
+// again from its start. Direction is '>' or '<'.
+Step SearchCommand(Paglet& p, char direction, const PageLayout& layout);
 
 // The dialog and the examination. On success pageIndex is the page found;
-// otherwise it is unchanged. Direction is '>' or '<'.
-bool SearchPages(Paglet& p, char direction);
+// otherwise it is unchanged.
+bool SearchPages(Paglet& p, char direction, const PageLayout& layout);
 
 }  // namespace paglet

@@ -3,9 +3,12 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "output/capture.h"
 #include "output/print_file.h"
+#include "search/text_search.h"
 #include "viewer/announce.h"
 #include "viewer/navigation.h"
+#include "viewer/page_layout.h"
 #include "viewer/status_line.h"
 #include "viewer/toggles.h"
 
@@ -157,10 +160,18 @@ Step First(Paglet& p, const CommandKey&) { return FirstPage(p); }
 Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key[0] - '0'); }
 Step Previous(Paglet& p, const CommandKey&) { return PreviousPage(p); }
 Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
-Step Search(Paglet&, const CommandKey& k) {
-  return k.Is('>') ? Step::SearchForward : Step::SearchBackward;
+// Every page has its start before the search looks at them; an interrupted
+// scan limits it to the pages reached.
+Step Search(Paglet& p, const CommandKey& k) {
+  if (!p.pages.endKnown) {
+    FindEndOfFile(p);
+    p.view.stopRequest = false;
+  }
+  return SearchCommand(p, k.key[0], [&p](std::int64_t start) {
+    return LayOutPage(p.files, p.view.fileNumber, start);
+  });
 }
-Step CaptureKey(Paglet&, const CommandKey&) { return Step::Capture; }
+Step CaptureKey(Paglet& p, const CommandKey&) { return CaptureCommand(p); }
 
 // The first line that matches acts.
 constexpr Command kCommands[] = {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "pc/cp437.h"
-#include "startup/start_up.h"
 #include "viewer/display_stops.h"
+#include "viewer/key_line.h"
 #include "viewer/line_layout.h"
 #include "viewer/page_writer.h"
 #include "viewer/status_line.h"

@@ -16,8 +16,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/view_state.h"
 #include "viewer/line_layout.h"
-#include "viewer/view_state.h"
 
 namespace paglet {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <span>
 
-#include "viewer/page_starts.h"
+#include "core/page_starts.h"
 
 namespace paglet {
 

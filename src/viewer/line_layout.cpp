@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "startup/settings.h"
 
 namespace paglet {
 namespace {
@@ -50,13 +49,6 @@ bool ExpandTabs(Text& piece) {
 
 void SubstituteFormFeeds(Text& line) {
   std::replace(line.begin(), line.end(), kFormFeed, kFormFeedStandIn);
-}
-
-bool IsBreakCharacter(unsigned char c) {
-  const bool digit = c >= '0' && c <= '9';
-  const bool upper = c >= 'A' && c <= 'Z';
-  const bool lower = c >= 'a' && c <= 'z';
-  return !(digit || upper || lower);
 }
 
 void LayOutPiece(Text& rawLine, DroppedBytes& dropped, Text& piece, bool returns) {

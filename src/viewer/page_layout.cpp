@@ -1,7 +1,7 @@
-#include "search/page_text.h"
+#include "viewer/page_layout.h"
 
+#include "core/view_state.h"
 #include "viewer/line_layout.h"
-#include "viewer/view_state.h"
 
 namespace paglet {
 

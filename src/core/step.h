@@ -21,9 +21,6 @@ enum class Step {
   LeaveFile,
   PickFirst,
   PickNext,
-  SearchForward,  // the keys ">" and "<"
-  SearchBackward,
-  Capture,  // the key C
   End,
 };
 

@@ -1,8 +1,6 @@
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 
 #include "files/picker.h"
-#include "output/capture.h"
-#include "search/text_search.h"
 #include "startup/file_name_prompt.h"
 #include "startup/start_up.h"
 #include "viewer/command_wait.h"
@@ -30,9 +28,6 @@ Step RunStep(Paglet& p, Step step) {
     case Step::LeaveFile: return LeaveFile(p);
     case Step::PickFirst: return PickFirst(p);
     case Step::PickNext: return PickNext(p);
-    case Step::SearchForward: return SearchForward(p);
-    case Step::SearchBackward: return SearchBackward(p);
-    case Step::Capture: return Capture(p);
     case Step::End: return Step::End;
   }
   return Step::End;

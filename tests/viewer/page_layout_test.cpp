@@ -1,13 +1,13 @@
-#include "search/page_text.h"
+#include "viewer/page_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 #include "viewer/navigation.h"
-#include "viewer/viewer_run.h"
+#include "viewer_run.h"
 
 namespace paglet {
 namespace {
