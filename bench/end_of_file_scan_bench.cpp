@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
 #include "scripted/scripted_backend.h"
-#include "startup/paglet.h"
-#include "startup/step_loop.h"
 #include "viewer/open_viewed_file.h"
 
 namespace {
@@ -58,7 +58,8 @@ Scan CtrlPgDn(const std::filesystem::path& file) {
   paglet::Pc pc{keys};
   paglet::HostSettings host;
   host.drives[2] = "/";
-  paglet::Paglet p{pc, host, ""};
+  const auto owned = paglet::MakePaglet(pc, host, "");
+  paglet::Paglet& p = *owned;
   p.program.fileSpec = file.string();
   paglet::Step step = paglet::OpenViewedFile(p);
   while (step != paglet::Step::CommandWait) step = paglet::RunStep(p, step);

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
 #include "scripted/scripted_backend.h"
-#include "startup/paglet.h"
-#include "startup/step_loop.h"
 #include "viewer/open_viewed_file.h"
 
 namespace {
@@ -53,7 +53,8 @@ double MicrosecondsPerPage(const std::filesystem::path& file, bool dirWrite, int
   paglet::Pc pc{keys};
   paglet::HostSettings host;
   host.drives[2] = "/";
-  paglet::Paglet p{pc, host, ""};
+  const auto owned = paglet::MakePaglet(pc, host, "");
+  paglet::Paglet& p = *owned;
   p.settings.dirWrite = dirWrite;
   p.settings.filter = false;
   p.program.fileSpec = file.string();

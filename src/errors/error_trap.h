@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

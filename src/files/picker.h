@@ -1,7 +1,7 @@
 #pragma once
 // The wildcard file picker: each match offered in turn.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "viewer/line_layout.h"
-#include "viewer/view_state.h"
+#include "core/line_breaks.h"
+#include "core/view_state.h"
 
 namespace paglet {
 namespace {

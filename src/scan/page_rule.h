@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/page_starts.h"
+#include "core/page_starts.h"
 
 namespace paglet {
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/line_breaks.h"
+
 namespace paglet {
 
 inline constexpr std::size_t kScreenLineWidth = 80;
 // The 0-based column of the last blank that a tab before that column makes.
 inline constexpr std::array<int, 9> kTabStops = {7, 15, 23, 31, 39, 47, 55, 63, 71};
 
-// Letters and digits are the only characters a line is never broken after.
+// IsBreakCharacter as a table, for the scan's inner loops.
 inline constexpr std::array<bool, 256> kBreakCharacters = [] {
   std::array<bool, 256> breaks{};
   for (int c = 0; c < 256; ++c) {
-    const bool alphanumeric =
-        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    breaks[static_cast<std::size_t>(c)] = !alphanumeric;
+    breaks[static_cast<std::size_t>(c)] = IsBreakCharacter(static_cast<unsigned char>(c));
   }
   return breaks;
 }();

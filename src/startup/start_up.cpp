@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "pc/cp437.h"
 #include "startup/file_name_prompt.h"
+#include "viewer/key_line.h"
 
 namespace paglet {
 namespace {
@@ -84,18 +86,6 @@ Step NewFileReset(Paglet& p) {
   if (!dirPartContained) prog.fileSpec = prog.dirPart + prog.fileSpec;
 
   return Step::FileNamePrompt;
-}
-
-void MarkKeyLetter(Paglet& p, char letter, bool flag) {
-  Console& con = p.console;
-  const auto found = p.program.keyLine.find(letter);
-  const int position = found == Text::npos ? 1 : static_cast<int>(found) + 1;
-  con.SetTextWindow();
-  con.MoveCursor(1, position + 1);
-  con.SetColours(flag ? 4 : 0, 7);
-  con.WriteLine(std::string_view(&letter, 1));
-  con.SetColours(p.program.normalFg, p.program.normalBg);
-  con.SetTextWindow(2, 24);
 }
 
 void ApplyOptions(Paglet& p) {

@@ -3,7 +3,7 @@
 // the BIOS write-character service, same character, same attribute, so that
 // a listener hears them while nothing changes on the screen.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

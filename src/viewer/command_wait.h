@@ -1,7 +1,7 @@
 #pragma once
 // The page-end command wait and the ways out of a document.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

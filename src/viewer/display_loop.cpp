@@ -5,8 +5,8 @@
 
 #include "pc/cp437.h"
 #include "scan/screen_line.h"
-#include "startup/start_up.h"
 #include "viewer/display_stops.h"
+#include "viewer/key_line.h"
 #include "viewer/line_layout.h"
 #include "viewer/page_writer.h"
 #include "viewer/status_line.h"

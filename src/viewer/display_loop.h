@@ -1,7 +1,7 @@
 #pragma once
 // Writing a page: the read step, the piece step and the page end.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/line_editor.h"
-#include "startup/start_up.h"
+#include "viewer/key_line.h"
 
 namespace paglet {
 namespace {

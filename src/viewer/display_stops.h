@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -17,8 +17,6 @@ void SubstituteFormFeeds(Text& line) {
   std::replace(line.begin(), line.end(), kFormFeed, kFormFeedStandIn);
 }
 
-bool IsBreakCharacter(unsigned char c) { return kBreakCharacters[c]; }
-
 void LayOutPiece(Text& rawLine, Text& piece, bool returns) {
   rawLine.erase(0, CutScreenLine(rawLine, &piece));
   if (piece.empty()) piece = " ";

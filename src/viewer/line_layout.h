@@ -9,8 +9,6 @@ using Text = std::string;  // CP437
 
 // Every form feed of a line just read becomes code 2.
 void SubstituteFormFeeds(Text& line);
-// Letters and digits are the only characters a line is never broken after.
-bool IsBreakCharacter(unsigned char c);
 // What stays in rawLine is always the line's own bytes, as read.
 void LayOutPiece(Text& rawLine, Text& piece, bool returns);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opening a document: its frame, the status line and the first page.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

@@ -2,7 +2,7 @@
 // Writing one laid-out screen line: cell by cell through the video BIOS, as
 // one text through the text output, or plainly on a search page.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

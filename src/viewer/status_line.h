@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

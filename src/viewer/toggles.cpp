@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "startup/start_up.h"
 #include "viewer/display_stops.h"
+#include "viewer/key_line.h"
 
 namespace paglet {
 namespace {

@@ -2,7 +2,7 @@
 // The settings that command keys flip, each with its message, its key-line
 // letter and where it leaves the cursor.
 
-#include "startup/paglet.h"
+#include "core/paglet.h"
 
 namespace paglet {
 

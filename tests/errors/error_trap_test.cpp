@@ -26,7 +26,7 @@ std::optional<Step> Trap(Paglet& p, int code) {
 }
 
 struct TrapTest : ::testing::Test {
-  TrapTest() { h.paglet = std::make_unique<Paglet>(h.pc, h.host, ""); }
+  TrapTest() { h.paglet = MakePaglet(h.pc, h.host, ""); }
   Paglet& p() { return *h.paglet; }
   Harness h;
 };

@@ -48,7 +48,8 @@ TEST(TakeFileSpecTest, TakesTheEntryApart) {
   for (const TakeCase& c : cases) {
     ScriptedBackend keys;
     Pc pc{keys};
-    Paglet p{pc, HostSettings{}, ""};
+    const auto owned = MakePaglet(pc, HostSettings{}, "");
+    Paglet& p = *owned;
     p.program.fileSpec = c.entry;
     EXPECT_EQ(TakeFileSpec(p), c.next) << c.entry;
     EXPECT_EQ(p.program.fileSpec, c.fileSpec) << c.entry;
@@ -61,7 +62,8 @@ TEST(TakeFileSpecTest, TakesTheEntryApart) {
 TEST(TakeFileSpecTest, KeptBlockAndEditorApplyToLaterEntries) {
   ScriptedBackend keys;
   Pc pc{keys};
-  Paglet p{pc, HostSettings{}, ""};
+  const auto owned = MakePaglet(pc, HostSettings{}, "");
+  Paglet& p = *owned;
   p.program.fileSpec = "-rb A.TXT/vi";
   TakeFileSpec(p);
   p.settings.returns = true;  // toggled back while viewing

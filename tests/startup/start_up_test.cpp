@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
+#include "viewer/key_line.h"
 
 namespace paglet {
 namespace {
@@ -13,7 +14,8 @@ using test::Harness;
 struct Settings : ::testing::Test {
   ScriptedBackend keys;
   Pc pc{keys};
-  Paglet p{pc, HostSettings{}, ""};
+  std::unique_ptr<Paglet> owned = MakePaglet(pc, HostSettings{}, "");
+  Paglet& p = *owned;
 
   void Apply(std::string letters) {
     p.settings.optionLetters = std::move(letters);

@@ -1,6 +1,6 @@
 #include "support/harness.h"
 
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 
 namespace paglet::test {
 
@@ -10,7 +10,7 @@ Harness::Harness() {
 }
 
 int Harness::Run(const std::string& commandTail) {
-  paglet = std::make_unique<Paglet>(pc, host, commandTail);
+  paglet = MakePaglet(pc, host, commandTail);
   return RunPaglet(*paglet);
 }
 

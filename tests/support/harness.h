@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "core/paglet.h"
 #include "dos/host_settings.h"
 #include "pc/pc.h"
+#include "program/make_paglet.h"
 #include "scripted/screen_reader.h"
 #include "scripted/scripted_backend.h"
-#include "startup/paglet.h"
 #include "support/temp_dir.h"
 
 namespace paglet::test {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/line_breaks.h"
+
 namespace paglet {
 namespace {
 

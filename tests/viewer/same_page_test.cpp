@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 #include "viewer/navigation.h"
 #include "viewer_run.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 #include "support/harness.h"
 #include "viewer/open_viewed_file.h"
 
@@ -19,7 +19,7 @@ struct ViewerRun {
   ViewerRun() { Remake(); }
 
   // A fresh program state, taking up any change to h.host.
-  void Remake() { h.paglet = std::make_unique<Paglet>(h.pc, h.host, ""); }
+  void Remake() { h.paglet = MakePaglet(h.pc, h.host, ""); }
 
   Paglet& p() { return *h.paglet; }
 

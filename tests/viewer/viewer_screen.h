@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/settings.h"
+#include "core/settings.h"
 
 namespace paglet::test {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/line_breaks.h"
 #include "fileio/channels.h"
-#include "viewer/line_layout.h"
 
 namespace paglet {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "startup/paglet.h"
-#include "startup/step.h"
+#include "core/paglet.h"
+#include "core/step.h"
 
 namespace paglet {
 

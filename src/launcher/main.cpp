@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "dos/host_settings.h"
+#include "launcher/command_tail.h"
 #include "pc/pc.h"
-#include "startup/command_tail.h"
-#include "startup/paglet.h"
-#include "startup/step_loop.h"
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
 #include "terminal/terminal_backend.h"
 
 namespace {
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     Pc pc(terminal);
     if (terminal.monochrome()) pc.video.mode = kMonochromeTextMode;
     pc.watcher = [&terminal](const BiosWrite& write) { terminal.Hear(write); };
-    Paglet program(pc, std::move(host), request.commandTail);
-    return RunPaglet(program);
+    const auto program = MakePaglet(pc, std::move(host), request.commandTail);
+    return RunPaglet(*program);
   } catch (const TerminalUnusable& unusable) {
     std::cerr << "paglet: " << unusable.what() << '\n';
     return 2;

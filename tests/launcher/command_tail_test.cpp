@@ -1,4 +1,4 @@
-#include "startup/command_tail.h"
+#include "launcher/command_tail.h"
 
 #include <gtest/gtest.h>
 

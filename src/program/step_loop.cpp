@@ -1,4 +1,4 @@
-#include "startup/step_loop.h"
+#include "program/step_loop.h"
 
 #include "files/picker.h"
 #include "startup/file_name_prompt.h"

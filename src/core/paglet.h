@@ -4,13 +4,13 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/page_starts.h"
+#include "core/settings.h"
+#include "core/step.h"
+#include "core/view_state.h"
 #include "dos/dos.h"
 #include "fileio/channels.h"
 #include "pc/pc.h"
-#include "startup/settings.h"
-#include "startup/step.h"
-#include "viewer/page_starts.h"
-#include "viewer/view_state.h"
 
 namespace paglet {
 
@@ -32,14 +32,20 @@ struct TrapState {
   bool fileOperationsTrap = false;
 };
 
+struct Paglet;
+// Handles a raised failure code: returns to let the failing operation's
+// caller go on, or throws Resume. The program binds the error trap here.
+using TrapHandler = void (*)(Paglet& p, int code);
+
 struct Paglet {
-  Paglet(Pc& machine, HostSettings host, Text commandTail);
+  Paglet(Pc& machine, HostSettings host, Text commandTail, TrapHandler trap);
   Paglet(const Paglet&) = delete;
   Paglet& operator=(const Paglet&) = delete;
 
-  // Raises a failure code: the error trap runs.
-  void Raise(int code);
+  // Raises a failure code: the trap handler runs.
+  void Raise(int code) { trapHandler(*this, code); }
 
+  TrapHandler trapHandler;
   Pc& pc;
   Console console;
   Dos dos;
