@@ -1,10 +1,14 @@
 #include "search/text_search.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <deque>
 #include <string_view>
 
 #include "console/line_editor.h"
 #include "pc/cp437.h"
+#include "search/text_finder.h"
 
 namespace paglet {
 namespace {
@@ -81,27 +85,158 @@ void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }
 
-// A screen line holds the text, and so does its file line, which the page
-// written next then marks: the page shown always shows the text marked.
-bool HoldsHit(const PageText& page, std::string_view needle, bool exactCase) {
-  for (const ScreenLine& line : page.lines) {
-    if (HoldsText(line.text, needle, exactCase) &&
-        HoldsText(page.fileLines[line.fileLine], needle, exactCase)) {
-      return true;
+// The open file's bytes for the page rule and the finder, which read on
+// several threads: a failure waits in `failure` to be raised afterwards.
+ScanSource ChannelSource(Paglet& p, std::atomic<int>& failure) {
+  const int file = p.view.fileNumber;
+  return [&p, file, &failure](std::int64_t offset, std::span<char> out) {
+    int code = 0;
+    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
+    if (code != 0) {
+      int none = 0;
+      failure.compare_exchange_strong(none, code);
+    }
+    return got;
+  };
+}
+
+std::int64_t StartOfPage(Paglet& p, std::int32_t page) {
+  std::atomic<int> failure{0};
+  const std::int64_t start =
+      PageStart(ChannelSource(p, failure), p.files.Length(p.view.fileNumber), p.pages, page);
+  if (failure != 0) p.Raise(failure);
+  return start;
+}
+
+// The examination: the text found in the file's bytes, then the pages
+// around it laid out by the page rule. A page holds a hit when one of its
+// screen lines holds the text whole, so its file line holds it too and the
+// page written next marks it.
+class Examination {
+ public:
+  Examination(Paglet& p, bool exactCase)
+      : p_(p),
+        fold_(exactCase),
+        needle_(Folded(p.search.searchText)),
+        length_(p.files.Length(p.view.fileNumber)),
+        source_(ChannelSource(p, failure_)) {
+    request_.source = &source_;
+    request_.needle = p.search.searchText;
+    request_.exactCase = exactCase;
+    request_.progress = [this](std::int64_t offset) {
+      ShowFigures(p_, KeptPageAt(offset), offset + 1);
+    };
+  }
+  ~Examination() {
+    if (failure_ != 0) p_.Raise(failure_);
+  }
+  Examination(const Examination&) = delete;
+  Examination& operator=(const Examination&) = delete;
+
+  // The first page after `page` that holds a hit, or -1.
+  std::int32_t Forward(std::int32_t page) {
+    const std::int32_t last = p_.pages.lastKnownPage;
+    if (page + 1 > last) return -1;
+    std::int32_t from = page + 1;
+    std::int64_t fromByte = Start(from) - 1;
+    for (;;) {
+      const std::int64_t at = FindFirst(request_, fromByte, length_);
+      if (at < 0) return -1;
+      std::int32_t found = -1;
+      std::int32_t next = -1;
+      ForEachPage(source_, length_, p_.pages, std::max(from, KeptPageAt(at)), last,
+                  [&](const Page& shown) {
+                    if (shown.start - 1 > at) {
+                      next = shown.index;
+                      fromByte = shown.start - 1;
+                      return false;
+                    }
+                    ShowFigures(p_, shown.index, shown.start);
+                    if (!Hit(shown)) return true;
+                    found = shown.index;
+                    return false;
+                  });
+      // Past the last page, or past the end of the text: nothing more.
+      if (found >= 0 || next < 0) return found;
+      from = next;
     }
   }
-  return false;
-}
+
+  // The nearest page before `page` that holds a hit, or -1.
+  std::int32_t Backward(std::int32_t page) {
+    if (page == 0) return -1;
+    std::int64_t toByte = Start(page) - 1;
+    for (;;) {
+      const std::int64_t at = FindLast(request_, 0, toByte);
+      if (at < 0) return -1;
+      // The page that holds the occurrence: the last one starting at or
+      // before it.
+      std::int32_t holder = -1;
+      std::int64_t holderStart = 0;
+      bool hit = false;
+      ForEachPage(source_, length_, p_.pages, KeptPageAt(at), page - 1, [&](const Page& shown) {
+        if (shown.start - 1 > at) return false;
+        holder = shown.index;
+        holderStart = shown.start;
+        hit = Hit(shown);
+        return true;
+      });
+      if (holder < 0) return -1;
+      ShowFigures(p_, holder, holderStart);
+      if (hit) return holder;
+      // Every occurrence on that page has been looked at.
+      if (holder == 0) return -1;
+      toByte = holderStart - 1;
+    }
+  }
+
+ private:
+  std::string Folded(std::string_view text) const {
+    std::string folded(text);
+    for (char& c : folded) c = static_cast<char>(fold_(static_cast<unsigned char>(c)));
+    return folded;
+  }
+
+  bool Hit(const Page& page) const {
+    for (const ScreenLine& line : page.lines) {
+      if (fold_.Holds(line.bytes, needle_)) return true;
+    }
+    return false;
+  }
+
+  std::int64_t Start(std::int32_t page) const {
+    return PageStart(source_, length_, p_.pages, page);
+  }
+
+  // The last kept page that starts at or before 0-based `offset`.
+  std::int32_t KeptPageAt(std::int64_t offset) const {
+    const std::deque<std::int64_t>& kept = p_.pages.kept;
+    const auto usable = std::min(
+        kept.size(), static_cast<std::size_t>(p_.pages.lastKnownPage / kKeepEveryPage + 1));
+    const auto after = std::upper_bound(
+        kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(usable), offset + 1);
+    const auto index = std::max<std::ptrdiff_t>(0, after - kept.begin() - 1);
+    return static_cast<std::int32_t>(index) * kKeepEveryPage;
+  }
+
+  Paglet& p_;
+  TextFolding fold_;
+  std::string needle_;
+  std::int64_t length_ = 0;
+  std::atomic<int> failure_{0};
+  ScanSource source_;
+  FindRequest request_;
+};
 
 }  // namespace
 
-Step SearchCommand(Paglet& p, char direction, const PageLayout& layout) {
+Step SearchCommand(Paglet& p, char direction) {
   Console& con = p.console;
   ViewState& v = p.view;
   v.messageText = kSearching;
   con.ShowStatusField(v.messageText, kMessageColumn);
 
-  v.highlightMatches = SearchPages(p, direction, layout);
+  v.highlightMatches = SearchPages(p, direction);
   if (!v.highlightMatches) {
     v.messageText = kNotFound;
     con.ShowStatusField(v.messageText, kMessageColumn);
@@ -112,34 +247,23 @@ Step SearchCommand(Paglet& p, char direction, const PageLayout& layout) {
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});
   v.rawLine.clear();
-  v.droppedBytes.clear();
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.files.SetPosition(v.fileNumber, StartOfPage(p, v.pageIndex));
   return Step::ReadStep;
 }
 
-bool SearchPages(Paglet& p, char direction, const PageLayout& layout) {
+bool SearchPages(Paglet& p, char direction) {
   if (!AskForText(p) || !AskForCase(p)) return false;
-  const bool exactCase = p.search.caseSensitive != 0;
-  const std::string_view needle = p.search.searchText;
-  const bool forward = direction == '>';
-  const PageStarts& pages = p.pages;
-
-  for (std::int32_t page = p.view.pageIndex + (forward ? 1 : -1);
-       page >= 0 && page <= pages.lastKnownPage; page += forward ? 1 : -1) {
-    const std::int64_t start = pages.starts[static_cast<std::size_t>(page)];
-    ShowFigures(p, page, start);
-    const PageText text = layout(start);
-    if (HoldsHit(text, needle, exactCase)) {
-      // One beep, whatever the beeps setting says.
-      p.console.Beep();
-      p.view.pageIndex = page;
-      return true;
-    }
-    // Nothing comes after the end of the text; before it a file that has
-    // shrunk may still hold earlier pages.
-    if (forward && text.textEnds) break;
+  std::int32_t found = -1;
+  {
+    Examination examination(p, p.search.caseSensitive != 0);
+    found = direction == '>' ? examination.Forward(p.view.pageIndex)
+                             : examination.Backward(p.view.pageIndex);
   }
-  return false;
+  if (found < 0) return false;
+  // One beep, whatever the beeps setting says.
+  p.console.Beep();
+  p.view.pageIndex = found;
+  return true;
 }
 
 }  // namespace paglet

@@ -8,7 +8,6 @@
 #include "search/text_search.h"
 #include "viewer/announce.h"
 #include "viewer/navigation.h"
-#include "viewer/page_layout.h"
 #include "viewer/status_line.h"
 #include "viewer/toggles.h"
 
@@ -127,7 +126,7 @@ Step KeyLine(Paglet& p, const CommandKey&) {
 
 Step ShowAgain(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
   p.console.ClearTextWindow();
   v.outColumn = 0;
   v.screenRow = 1;
@@ -167,9 +166,7 @@ Step Search(Paglet& p, const CommandKey& k) {
     FindEndOfFile(p);
     p.view.stopRequest = false;
   }
-  return SearchCommand(p, k.key[0], [&p](std::int64_t start) {
-    return LayOutPage(p.files, p.view.fileNumber, start);
-  });
+  return SearchCommand(p, k.key[0]);
 }
 Step CaptureKey(Paglet& p, const CommandKey&) { return CaptureCommand(p); }
 

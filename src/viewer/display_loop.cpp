@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pc/cp437.h"
+#include "scan/screen_line.h"
 #include "viewer/display_stops.h"
 #include "viewer/key_line.h"
 #include "viewer/line_layout.h"
@@ -71,6 +72,21 @@ Step AfterTheScreenLine(Paglet& p) {
   return v.rawLine.empty() ? Step::ReadStep : Step::PieceStep;
 }
 
+// A file line longer than the line reader's piece comes in several; they
+// are laid out as the one line they are, so a screen line never breaks at
+// a piece's end, and a page that starts inside the line, read again from
+// there, is cut as it was.
+void TakeTheRestOfALongLine(Paglet& p) {
+  ViewState& v = p.view;
+  while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
+         !p.files.AtEnd(v.fileNumber)) {
+    Text more = p.files.ReadLine(v.fileNumber);
+    v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
+    SubstituteFormFeeds(more);
+    v.rawLine += more;
+  }
+}
+
 }  // namespace
 
 Step ReadStep(Paglet& p) {
@@ -80,7 +96,6 @@ Step ReadStep(Paglet& p) {
     return Step::CommandWait;
   }
   v.rawLine = p.files.ReadLine(v.fileNumber);
-  v.droppedBytes.clear();
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -90,7 +105,8 @@ Step ReadStep(Paglet& p) {
 Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
-  LayOutPiece(v.rawLine, v.droppedBytes, v.piece, p.settings.returns);
+  TakeTheRestOfALongLine(p);
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
   // A page that ends early leaves no text of the page before for capture.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "search/page_text.h"
 #include "support/harness.h"
 #include "viewer/command_wait.h"
 #include "viewer/navigation.h"

@@ -1,5 +1,3 @@
-#include "viewer/page_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +5,7 @@
 
 #include "program/step_loop.h"
 #include "viewer/navigation.h"
-#include "viewer_run.h"
+#include "viewer/viewer_run.h"
 
 namespace paglet {
 namespace {
@@ -52,25 +50,9 @@ std::vector<std::vector<Text>> DisplayedPages(test::ViewerRun& run) {
   return pages;
 }
 
-TEST(PageText, IsWhatTheDisplayWritesOnEveryPage) {
-  test::ViewerRun run;
-  ASSERT_EQ(run.View("A.TXT", Awkward()), Step::CommandWait);
-  const std::vector<std::vector<Text>> shown = DisplayedPages(run);
-  Paglet& p = run.p();
-  ASSERT_GT(p.pages.lastKnownPage, 3);
-  for (std::int32_t page = 0; page <= p.pages.lastKnownPage; ++page) {
-    SCOPED_TRACE(page);
-    const PageText text = LayOutPage(p.files, kViewedFileChannel, p.pages.starts[page]);
-    std::vector<Text> lines;
-    for (const ScreenLine& line : text.lines) lines.push_back(line.text.empty() ? " " : line.text);
-    EXPECT_EQ(lines, shown[static_cast<std::size_t>(page)]);
-    EXPECT_EQ(text.textEnds, page == p.pages.lastKnownPage);
-  }
-}
-
 // Whatever the search finds, the page it shows holds the text on a marked
 // row; and it finds the text wherever a later page shows it.
-TEST(PageText, ThePageFoundShowsTheTextMarked) {
+TEST(FoundPage, ShowsTheTextMarkedAndIsTheFirstLaterPageThatShowsIt) {
   test::ViewerRun oracle;
   ASSERT_EQ(oracle.View("A.TXT", Awkward()), Step::CommandWait);
   const std::vector<std::vector<Text>> shown = DisplayedPages(oracle);
@@ -104,7 +86,7 @@ TEST(PageText, ThePageFoundShowsTheTextMarked) {
 
 // The file loses most of its text after the end-of-file scan: the pages
 // past its new end hold nothing, and the search ends there.
-TEST(PageText, AFileThatShrankEndsTheSearchAtItsNewEnd) {
+TEST(FoundPage, AFileThatShrankEndsTheSearchAtItsNewEnd) {
   test::ViewerRun run;
   std::string text;
   for (int i = 1; i <= 40000; ++i) {
@@ -113,9 +95,7 @@ TEST(PageText, AFileThatShrankEndsTheSearchAtItsNewEnd) {
   ASSERT_EQ(run.View("A.TXT", text), Step::CommandWait);
   Paglet& p = run.p();
   FindEndOfFile(p);
-  const std::int32_t last = p.pages.lastKnownPage;
   std::filesystem::resize_file(run.h.dir.path() / "A.TXT", 100000);
-  EXPECT_TRUE(LayOutPage(p.files, kViewedFileChannel, p.pages.starts[last]).lines.empty());
 
   run.h.keys.Type(">needle");
   run.h.keys.Press(kEnter);
