@@ -8,6 +8,7 @@
 
 #include "console/line_editor.h"
 #include "pc/cp437.h"
+#include "scan/open_document.h"
 #include "search/text_finder.h"
 
 namespace paglet {
@@ -85,29 +86,6 @@ void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }
 
-// The open file's bytes for the page rule and the finder, which read on
-// several threads: a failure waits in `failure` to be raised afterwards.
-ScanSource ChannelSource(Paglet& p, std::atomic<int>& failure) {
-  const int file = p.view.fileNumber;
-  return [&p, file, &failure](std::int64_t offset, std::span<char> out) {
-    int code = 0;
-    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
-    if (code != 0) {
-      int none = 0;
-      failure.compare_exchange_strong(none, code);
-    }
-    return got;
-  };
-}
-
-std::int64_t StartOfPage(Paglet& p, std::int32_t page) {
-  std::atomic<int> failure{0};
-  const std::int64_t start =
-      PageStart(ChannelSource(p, failure), p.files.Length(p.view.fileNumber), p.pages, page);
-  if (failure != 0) p.Raise(failure);
-  return start;
-}
-
 // The examination: the text found in the file's bytes, then the pages
 // around it laid out by the page rule. A page holds a hit when one of its
 // screen lines holds the text whole, so its file line holds it too and the
@@ -119,7 +97,7 @@ class Examination {
         fold_(exactCase),
         needle_(Folded(p.search.searchText)),
         length_(p.files.Length(p.view.fileNumber)),
-        source_(ChannelSource(p, failure_)) {
+        source_(SourceOf(p, failure_)) {
     request_.source = &source_;
     request_.needle = p.search.searchText;
     request_.exactCase = exactCase;
@@ -247,7 +225,7 @@ Step SearchCommand(Paglet& p, char direction) {
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});
   v.rawLine.clear();
-  p.files.SetPosition(v.fileNumber, StartOfPage(p, v.pageIndex));
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
   return Step::ReadStep;
 }
 

@@ -18,21 +18,6 @@ ScanKey PollScanKey(Console& con) {
   return ScanKey::Other;
 }
 
-// The open file's bytes for the scans; a failure waits in `failure` for
-// this thread to raise it, since the scan's workers read too.
-ScanSource SourceOf(Paglet& p, std::atomic<int>& failure) {
-  const int file = p.view.fileNumber;
-  return [&p, file, &failure](std::int64_t offset, std::span<char> out) {
-    int code = 0;
-    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
-    if (code != 0) {
-      int none = 0;
-      failure.compare_exchange_strong(none, code);
-    }
-    return got;
-  };
-}
-
 }  // namespace
 
 void ResetPageStarts(Paglet& p) {
@@ -83,14 +68,6 @@ Step JumpToPage(Paglet& p, std::int32_t page) {
   v.rawLine.clear();
   v.pageIndex = page - 1;
   return NextPage(p);
-}
-
-std::int64_t PageStartOf(Paglet& p, std::int32_t page) {
-  std::atomic<int> failure{0};
-  const std::int64_t start =
-      PageStart(SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, page);
-  if (failure != 0) p.Raise(failure);
-  return start;
 }
 
 void FindEndOfFile(Paglet& p) {
