@@ -15,7 +15,10 @@
 namespace paglet {
 namespace {
 
+// A thread takes a piece of the range at a time, read in blocks of the
+// scan's chunk size, so that memory stays as small as the scan's.
 constexpr std::int64_t kChunkBytes = 2 * 1024 * 1024;
+constexpr std::int64_t kReadBytes = 512 * 1024;
 constexpr unsigned char kFormFeed = 12;
 constexpr unsigned char kFormFeedStandIn = 2;
 
@@ -116,17 +119,23 @@ std::int64_t Search(const FindRequest& request, const std::vector<Piece>& order,
                               order.begin() + static_cast<std::ptrdiff_t>(window + count));
     auto work = [&](std::size_t k) {
       Piece& piece = pieces[k];
-      const std::int64_t readEnd = std::min(piece.end + overlap, to);
       std::vector<char>& buffer = buffers[k];
-      buffer.resize(static_cast<std::size_t>(readEnd - piece.begin));
-      const std::size_t got =
-          (*request.source)(piece.begin, std::span<char>(buffer.data(), buffer.size()));
-      const std::string_view bytes(buffer.data(), got);
-      Scan(bytes, static_cast<std::size_t>(piece.end - piece.begin), folded, fold,
-           [&](std::size_t at) {
-             piece.hit = piece.begin + static_cast<std::int64_t>(at);
-             return wantLast;  // the first is enough going forward
-           });
+      for (std::int64_t block = piece.begin; block < piece.end; block += kReadBytes) {
+        const std::int64_t blockEnd = std::min(block + kReadBytes, piece.end);
+        const std::int64_t readEnd = std::min(blockEnd + overlap, to);
+        buffer.resize(static_cast<std::size_t>(readEnd - block));
+        const std::size_t got =
+            (*request.source)(block, std::span<char>(buffer.data(), buffer.size()));
+        bool more = true;
+        Scan(std::string_view(buffer.data(), got), static_cast<std::size_t>(blockEnd - block),
+             folded, fold, [&](std::size_t at) {
+               piece.hit = block + static_cast<std::int64_t>(at);
+               // The first is enough going forward.
+               more = wantLast;
+               return wantLast;
+             });
+        if (!more) return;
+      }
     };
     if (count == 1) {
       work(0);
