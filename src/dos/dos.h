@@ -60,6 +60,8 @@ class Dos {
   // ("/tmp/x.txt"); each component matched exactly, then without regard to
   // a-z case, then by its short alias.
   HostName Resolve(std::string_view dosName) const;
+  // Whether two names lead to one existing file, by whatever names.
+  bool SameFile(std::string_view a, std::string_view b) const;
 
   // "LPT1:" and the like, in either case; nullopt for any other name.
   static std::optional<Device> DeviceNamed(std::string_view name);

@@ -113,7 +113,11 @@ Text AskForName(Paglet& p) {
     const Text name = answer.text.empty() ? field : answer.text;
     if (name == p.program.fileSpec || name.find_first_of("*?") != Text::npos) continue;
     const Text& dirPart = p.program.dirPart;
-    return name.find(dirPart) == Text::npos ? dirPart + name : name;
+    Text placed = name.find(dirPart) == Text::npos ? dirPart + name : name;
+    // Any other name of the viewed file too: while help is shown no open
+    // channel would keep it from being emptied.
+    if (p.dos.SameFile(placed, p.program.fileSpec)) continue;
+    return placed;
   }
 }
 

@@ -224,35 +224,37 @@ TEST_F(Capture, TheViewedFilesNameOrAWildcardAsksForTheNameAgain) {
   EXPECT_EQ(h.dir.Read("OUT.TXT"), "line 23" + kMark + "\r\n");
 }
 
-// Another name of the viewed file gets past the name check; the channels
-// refuse to open it for writing while it is viewed (55), and it stays whole.
+// Any other name of the viewed file asks again too, also while help is
+// shown and the file is not open; it stays whole.
 TEST_F(Capture, TheViewedFileUnderAnotherNameIsNeverEmptied) {
   const struct {
     const char* name;
+    const char* file;
     const char* fileSpec;
     std::string typed;
-    KeyCode answer;
+    bool inHelp;
   } cases[] = {
-      {"lower case, overwrite", "SUB\\A.TXT", "a.txt", Key('O')},
-      {"lower case, append", "SUB\\A.TXT", "a.txt", kEnter},
-      {"dot and backslash", "A.TXT", ".\\A.TXT", Key('O')},
-      {"its short alias", "LONGNAME.TEXT", "LONGNA~1.TEX", Key('O')},
+      {"lower case", "SUB/A.TXT", "SUB\\A.TXT", "a.txt", false},
+      {"dot and backslash", "A.TXT", "A.TXT", ".\\A.TXT", false},
+      {"its short alias", "longname.text", "longname.text", "LONGNA~1.TEX", false},
+      {"lower case while help is shown", "A.TXT", "A.TXT", "a.txt", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::Harness run;
-    std::string file = c.fileSpec;
-    std::replace(file.begin(), file.end(), '\\', '/');
-    if (file == "LONGNAME.TEXT") file = "longname.text";
-    run.dir.Write(file, Lines(30));
+    run.dir.Write(c.file, Lines(30));
+    run.dir.Write("paglet.doc", "help text\n");
+    if (c.inHelp) run.keys.Press(Key('H'));
     run.keys.Press(Key('C'));
     run.keys.Press(Key('S'));
     run.keys.Type(c.typed);
     run.keys.Press(kEnter);
-    run.keys.Press(c.answer);
-    run.Run(file == "longname.text" ? "longname.text" : c.fileSpec);
-    EXPECT_EQ(run.RowTrimmed(2), "Error # 55");
-    EXPECT_EQ(run.dir.Read(file), Lines(30));
+    run.keys.Press(kEnter);  // the name offered again: PAGLET.CAP
+    run.Run(c.fileSpec);
+    EXPECT_EQ(run.dir.Read(c.file), Lines(30));
+    const std::string folder = std::string(c.file).starts_with("SUB/") ? "SUB/" : "";
+    EXPECT_EQ(run.dir.Read(folder + "PAGLET.CAP").substr(0, 5), c.inHelp ? "help " : "line ");
+    EXPECT_EQ(run.Row(25).substr(64), "Capture: OFF    ");
   }
 }
 
