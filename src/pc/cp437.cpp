@@ -182,13 +182,6 @@ bool EqualIgnoringAzCase(std::string_view a, std::string_view b) {
          });
 }
 
-bool HoldsText(std::string_view text, std::string_view part, bool exactCase) {
-  if (exactCase) return text.find(part) != std::string_view::npos;
-  const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                                 [](char x, char y) { return UpperAz(x) == UpperAz(y); });
-  return part.empty() || found != text.end();
-}
-
 std::string_view TrimLeading(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view{} : text.substr(first);

@@ -50,9 +50,6 @@ void AppendUtf8(std::string& out, char32_t c);
 char UpperAz(char c);
 std::string UpperCaseAz(std::string_view text);
 bool EqualIgnoringAzCase(std::string_view a, std::string_view b);
-// Whether `text` holds `part`, with a-z compared without regard to case
-// unless `exactCase`; every other code is compared as it is.
-bool HoldsText(std::string_view text, std::string_view part, bool exactCase);
 
 // Blanks taken off the ends of a text, the way every entry is cleaned.
 std::string_view TrimLeading(std::string_view text);

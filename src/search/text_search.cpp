@@ -105,11 +105,13 @@ class Examination {
       ShowFigures(p_, KeptPageAt(offset), offset + 1);
     };
   }
-  ~Examination() {
-    if (failure_ != 0) p_.Raise(failure_);
-  }
   Examination(const Examination&) = delete;
   Examination& operator=(const Examination&) = delete;
+
+  // A read that failed on a worker, raised here on the program's thread.
+  void RaiseFailure() {
+    if (failure_ != 0) p_.Raise(failure_);
+  }
 
   // The first page after `page` that holds a hit, or -1.
   std::int32_t Forward(std::int32_t page) {
@@ -231,12 +233,10 @@ Step SearchCommand(Paglet& p, char direction) {
 
 bool SearchPages(Paglet& p, char direction) {
   if (!AskForText(p) || !AskForCase(p)) return false;
-  std::int32_t found = -1;
-  {
-    Examination examination(p, p.search.caseSensitive != 0);
-    found = direction == '>' ? examination.Forward(p.view.pageIndex)
-                             : examination.Backward(p.view.pageIndex);
-  }
+  Examination examination(p, p.search.caseSensitive != 0);
+  const std::int32_t found = direction == '>' ? examination.Forward(p.view.pageIndex)
+                                              : examination.Backward(p.view.pageIndex);
+  examination.RaiseFailure();
   if (found < 0) return false;
   // One beep, whatever the beeps setting says.
   p.console.Beep();

@@ -5,6 +5,7 @@
 
 #include "pc/cp437.h"
 #include "scan/screen_line.h"
+#include "search/text_finder.h"
 #include "viewer/display_stops.h"
 #include "viewer/key_line.h"
 #include "viewer/line_layout.h"
@@ -14,9 +15,10 @@
 namespace paglet {
 namespace {
 
-// Whether a file line holds the search text, as the search compares it.
+// Whether a file line holds the search text, compared as the search
+// compares it.
 bool HoldsSearchText(const Paglet& p, std::string_view line) {
-  return HoldsText(line, p.search.searchText, p.search.caseSensitive != 0);
+  return TextFolding(p.search.caseSensitive != 0).Holds(line, p.search.searchText);
 }
 
 int TextAttrFor(const Paglet& p) {
