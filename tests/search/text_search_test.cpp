@@ -129,6 +129,7 @@ TEST(SearchCases, FindThePageTheyShould) {
        kEnter,
        -1},
       {"a last line of one character", Lines(23) + "Q", {}, '>', "q", kEnter, 1},
+      {"a form feed, read as code 2", Lines(30) + "x\fy\n", {}, '>', "x\fy", kEnter, 1},
       {"a one-page file", Lines(5, {{2, "needle"}}), {}, '>', "needle", kEnter, -1},
       {"an empty text", Lines(50, {{40, "needle"}}), {}, '>', "", kEnter, -1},
       {"58 characters",
