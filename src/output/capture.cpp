@@ -61,25 +61,24 @@ int MarkingAttr(const Paglet& p) {
 void UseNormalColours(Paglet& p) { p.console.SetColours(p.program.normalFg, p.program.normalBg); }
 
 // One field on the status row, in black on light grey, its text shown first.
-Answer AskOnStatusRow(Paglet& p, int columnBase, int width, Text& field, int echo) {
+Answer AskOnStatusRow(Paglet& p, int columnBase, int width, const Text& field, bool echo) {
   Console& con = p.console;
   con.SetColours(0, 7);
-  if (echo != 0) {
+  if (echo) {
     Text shown = field;
     shown.resize(static_cast<std::size_t>(width), ' ');
     con.MoveCursor(kStatusRow, columnBase + 1);
     con.WriteText(shown);
   }
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  int homeAndEnd = 0;
-  Answer answer;
-  EditField(con, p.program.cursorShape, escaped, width, pageUp, columnBase, kStatusRow, answer.text,
-            field, echo, leftOut, homeAndEnd);
+  const FieldResult edited = EditField(con, {.normalShape = p.program.cursorShape,
+                                             .row = kStatusRow,
+                                             .columnBase = columnBase,
+                                             .width = width,
+                                             .field = field,
+                                             .echo = echo});
   UseNormalColours(p);
-  answer.escaped = escaped != 0;
-  return answer;
+  // An empty answer takes the field's text as the edit left it.
+  return {edited.text.empty() ? edited.field : edited.text, edited.escaped};
 }
 
 void MarkRow(Paglet& p, int row) {
@@ -107,10 +106,9 @@ void MoveWithin(Paglet& p, Block& block, int step) {
 Text AskForName(Paglet& p) {
   p.console.ShowStatusField(kAskName, kPromptColumn);
   for (;;) {
-    Text field(kDefaultName);
-    const Answer answer = AskOnStatusRow(p, kNameColumnBase, kNameWidth, field, 1);
+    const Answer answer = AskOnStatusRow(p, kNameColumnBase, kNameWidth, Text(kDefaultName), true);
     if (answer.escaped) return {};
-    const Text name = answer.text.empty() ? field : answer.text;
+    const Text& name = answer.text;
     if (name == p.program.fileSpec || name.find_first_of("*?") != Text::npos) continue;
     const Text& dirPart = p.program.dirPart;
     Text placed = name.find(dirPart) == Text::npos ? dirPart + name : name;
@@ -134,8 +132,7 @@ void Save(Paglet& p, const Block& block) {
   bool append = false;
   if (p.trap.probeResult == failure::kFileAlreadyExists) {
     p.console.ShowStatusField(kAskAppend, kPromptColumn);
-    Text field = "A";
-    const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, field, 1);
+    const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, "A", true);
     if (answer.escaped) return;
     append = UpperCaseAz(answer.text) != "O";
   }
@@ -171,8 +168,7 @@ void Finish(Paglet& p, const Block& block, Output output) {
 void Ask(Paglet& p, const Block& block) {
   p.console.ShowStatusField(kAskAction, kActionColumn);
   p.console.SetCursorShape(p.program.cursorShape);
-  Text field;
-  const Answer answer = AskOnStatusRow(p, 79, 1, field, 0);
+  const Answer answer = AskOnStatusRow(p, 79, 1, "", false);
   const Text key = UpperCaseAz(answer.text);
   if (!answer.escaped && key == "S") {
     Save(p, block);
@@ -204,12 +200,9 @@ void CaptureLines(Paglet& p) {
   con.SetCursorShape(kHalfBlock);
 
   for (;;) {
-    int escaped = 0;
-    int pageUp = 0;
-    int leftOut = 0;
-    Text key;
-    WaitKey(con, kHalfBlock, escaped, pageUp, key, leftOut);
-    if (escaped != 0) return Finish(p, block, Output::None);
+    const FieldResult waited = WaitKey(con, kHalfBlock);
+    const Text& key = waited.text;
+    if (waited.escaped) return Finish(p, block, Output::None);
     if (key == ExtendedKey(scan::kUp)) {
       MoveWithin(p, block, -1);
     } else if (key == ExtendedKey(scan::kDown)) {

@@ -27,17 +27,16 @@ struct FieldAnswer {
   bool escaped = false;
 };
 
-FieldAnswer AskField(Paglet& p, int row, int columnBase, int width, Text& field) {
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  int homeAndEnd = 0;
-  FieldAnswer answer;
-  EditField(p.console, p.program.cursorShape, escaped, width, pageUp, columnBase, row,
-            answer.result, field, 1, leftOut, homeAndEnd);
-  answer.escaped = escaped != 0;
-  // Enter without typing takes the text shown.
-  if (answer.result.empty()) answer.result = field;
+FieldAnswer AskField(Paglet& p, int row, int columnBase, int width, const Text& field) {
+  const FieldResult edited = EditField(p.console, {.normalShape = p.program.cursorShape,
+                                                   .row = row,
+                                                   .columnBase = columnBase,
+                                                   .width = width,
+                                                   .field = field,
+                                                   .echo = true});
+  FieldAnswer answer{edited.text, edited.escaped};
+  // Enter without typing takes the text shown, as the edit left it.
+  if (answer.result.empty()) answer.result = edited.field;
   return answer;
 }
 
@@ -50,9 +49,8 @@ bool AskForText(Paglet& p) {
   Text prompt(kTextPrompt);
   prompt += kept;
   p.console.DosPrint(prompt);
-  Text field = kept;
   const FieldAnswer answer =
-      AskField(p, 10, static_cast<int>(kTextPrompt.size()), kTextWidth, field);
+      AskField(p, 10, static_cast<int>(kTextPrompt.size()), kTextWidth, kept);
   if (answer.escaped || answer.result.empty()) return false;
   kept = answer.result;
   return true;
@@ -66,11 +64,11 @@ bool AskForCase(Paglet& p) {
   Text prompt(kCasePrompt);
   prompt += kAnswerWords[caseSensitive != 0 ? 1 : 0];
   p.console.DosPrint(prompt);
-  Text field(kAnswerWords[caseSensitive != 0 ? 1 : 0]);
-  const FieldAnswer answer = AskField(p, 12, static_cast<int>(kCasePrompt.size()), 1, field);
+  const Text shown(kAnswerWords[caseSensitive != 0 ? 1 : 0]);
+  const FieldAnswer answer = AskField(p, 12, static_cast<int>(kCasePrompt.size()), 1, shown);
   if (answer.escaped) return false;
-  Text word = UpperCaseAz(answer.result);
-  if (word != kAnswerWords[0] && word != kAnswerWords[1]) word = field;
+  // Any other key stands in the field's text, and is no Y.
+  const Text word = UpperCaseAz(answer.result);
   caseSensitive = word == kAnswerWords[1] ? 1 : 0;
   return true;
 }
