@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <deque>
+#include <optional>
 #include <string_view>
 
 #include "console/line_editor.h"
 #include "pc/cp437.h"
 #include "scan/open_document.h"
-#include "search/text_finder.h"
+#include "scan/page_search.h"
+#include "search/text_folding.h"
 
 namespace paglet {
 namespace {
@@ -84,127 +85,35 @@ void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }
 
-// The examination: the text found in the file's bytes, then the pages
-// around it laid out by the page rule. A page holds a hit when one of its
-// screen lines holds the text whole, so its file line holds it too and the
-// page written next marks it.
-class Examination {
- public:
-  Examination(Paglet& p, bool exactCase)
-      : p_(p),
-        fold_(exactCase),
-        needle_(Folded(p.search.searchText)),
-        length_(p.files.Length(p.view.fileNumber)),
-        source_(SourceOf(p, failure_)) {
-    request_.source = &source_;
-    request_.needle = p.search.searchText;
-    request_.exactCase = exactCase;
-    request_.progress = [this](std::int64_t offset) {
-      ShowFigures(p_, KeptPageAt(offset), offset + 1);
-    };
-  }
-  Examination(const Examination&) = delete;
-  Examination& operator=(const Examination&) = delete;
+// The examination: the pages in the search's direction laid out by the
+// display's page rule on several threads, and the nearest one that holds a
+// hit found. A page holds a hit when one of its screen lines holds the text
+// whole: its file line then holds it too, and the page written next marks it.
+std::optional<std::int32_t> Examine(Paglet& p, char direction) {
+  const bool forward = direction == '>';
+  const std::int32_t shown = p.view.pageIndex;
+  const PageSearch search{
+      .from = shown + (forward ? 1 : -1),
+      .to = forward ? p.pages.lastKnownPage : 0,
+      .direction = forward ? SearchDirection::Forward : SearchDirection::Backward,
+  };
+  if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
 
-  // A read that failed on a worker, raised here on the program's thread.
-  void RaiseFailure() {
-    if (failure_ != 0) p_.Raise(failure_);
-  }
-
-  // The first page after `page` that holds a hit, or -1.
-  std::int32_t Forward(std::int32_t page) {
-    const std::int32_t last = p_.pages.lastKnownPage;
-    if (page + 1 > last) return -1;
-    std::int32_t from = page + 1;
-    std::int64_t fromByte = Start(from) - 1;
-    for (;;) {
-      const std::int64_t at = FindFirst(request_, fromByte, length_);
-      if (at < 0) return -1;
-      std::int32_t found = -1;
-      std::int32_t next = -1;
-      ForEachPage(source_, length_, p_.pages, std::max(from, KeptPageAt(at)), last,
-                  [&](const Page& shown) {
-                    if (shown.start - 1 > at) {
-                      next = shown.index;
-                      fromByte = shown.start - 1;
-                      return false;
-                    }
-                    ShowFigures(p_, shown.index, shown.start);
-                    if (!Hit(shown)) return true;
-                    found = shown.index;
-                    return false;
-                  });
-      // Past the last page, or past the end of the text: nothing more.
-      if (found >= 0 || next < 0) return found;
-      from = next;
-    }
-  }
-
-  // The nearest page before `page` that holds a hit, or -1.
-  std::int32_t Backward(std::int32_t page) {
-    if (page == 0) return -1;
-    std::int64_t toByte = Start(page) - 1;
-    for (;;) {
-      const std::int64_t at = FindLast(request_, 0, toByte);
-      if (at < 0) return -1;
-      // The page that holds the occurrence: the last one starting at or
-      // before it.
-      std::int32_t holder = -1;
-      std::int64_t holderStart = 0;
-      bool hit = false;
-      ForEachPage(source_, length_, p_.pages, KeptPageAt(at), page - 1, [&](const Page& shown) {
-        if (shown.start - 1 > at) return false;
-        holder = shown.index;
-        holderStart = shown.start;
-        hit = Hit(shown);
-        return true;
+  const TextFolding fold(p.search.caseSensitive != 0);
+  const std::string_view needle = p.search.searchText;
+  std::atomic<int> failure{0};
+  const std::optional<std::int32_t> found = FindPage(
+      SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, search,
+      [&fold, needle](const Page& page) {
+        return std::any_of(page.lines.begin(), page.lines.end(),
+                           [&](const ScreenLine& line) { return fold.Holds(line.bytes, needle); });
       });
-      if (holder < 0) return -1;
-      ShowFigures(p_, holder, holderStart);
-      if (hit) return holder;
-      // Every occurrence on that page has been looked at.
-      if (holder == 0) return -1;
-      toByte = holderStart - 1;
-    }
-  }
-
- private:
-  std::string Folded(std::string_view text) const {
-    std::string folded(text);
-    for (char& c : folded) c = static_cast<char>(fold_(static_cast<unsigned char>(c)));
-    return folded;
-  }
-
-  bool Hit(const Page& page) const {
-    for (const ScreenLine& line : page.lines) {
-      if (fold_.Holds(line.bytes, needle_)) return true;
-    }
-    return false;
-  }
-
-  std::int64_t Start(std::int32_t page) const {
-    return PageStart(source_, length_, p_.pages, page);
-  }
-
-  // The last kept page that starts at or before 0-based `offset`.
-  std::int32_t KeptPageAt(std::int64_t offset) const {
-    const std::deque<std::int64_t>& kept = p_.pages.kept;
-    const auto usable = std::min(
-        kept.size(), static_cast<std::size_t>(p_.pages.lastKnownPage / kKeepEveryPage + 1));
-    const auto after = std::upper_bound(
-        kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(usable), offset + 1);
-    const auto index = std::max<std::ptrdiff_t>(0, after - kept.begin() - 1);
-    return static_cast<std::int32_t>(index) * kKeepEveryPage;
-  }
-
-  Paglet& p_;
-  TextFolding fold_;
-  std::string needle_;
-  std::int64_t length_ = 0;
-  std::atomic<int> failure_{0};
-  ScanSource source_;
-  FindRequest request_;
-};
+  if (failure != 0) p.Raise(failure);
+  // The figures of the page found, or of the last one examined.
+  const std::int32_t last = found.value_or(search.to);
+  ShowFigures(p, last, PageStartOf(p, last));
+  return found;
+}
 
 }  // namespace
 
@@ -231,14 +140,11 @@ Step SearchCommand(Paglet& p, char direction) {
 
 bool SearchPages(Paglet& p, char direction) {
   if (!AskForText(p) || !AskForCase(p)) return false;
-  Examination examination(p, p.search.caseSensitive != 0);
-  const std::int32_t found = direction == '>' ? examination.Forward(p.view.pageIndex)
-                                              : examination.Backward(p.view.pageIndex);
-  examination.RaiseFailure();
-  if (found < 0) return false;
+  const std::optional<std::int32_t> found = Examine(p, direction);
+  if (!found) return false;
   // One beep, whatever the beeps setting says.
   p.console.Beep();
-  p.view.pageIndex = found;
+  p.view.pageIndex = *found;
   return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "pc/cp437.h"
 #include "scan/screen_line.h"
-#include "search/text_finder.h"
+#include "search/text_folding.h"
 #include "viewer/display_stops.h"
 #include "viewer/key_line.h"
 #include "viewer/line_layout.h"
