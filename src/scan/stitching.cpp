@@ -60,7 +60,7 @@ class Scan {
   bool CutInChunks(std::int64_t from) {
     if (from >= length_) return true;
     const int workers = WorkerCount(from);
-    std::vector<Chunk> chunks(static_cast<std::size_t>(2 * workers + 2));
+    std::vector<Chunk> chunks(static_cast<std::size_t>(workers + 2));
     chunkBytes_ = std::clamp(
         tuning_.bufferBytes / static_cast<std::int64_t>(chunks.size()) - tuning_.marginBytes,
         tuning_.minChunkBytes, tuning_.maxChunkBytes);
