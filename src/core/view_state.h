@@ -26,7 +26,6 @@ struct ViewState {
   int screenRow = 1;  // 0-based screen row of the line being written
   int outColumn = 0;
   Text rawLine;
-  DroppedBytes droppedBytes{};  // of the line, missing from rawLine
   Text piece;
   int lineEndBytes = 0;  // consumed after the line now in rawLine
   int textAttr = 5;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "scan/page_rule.h"
+#include "scan/stitching.h"
 #include "viewer/display_stops.h"
-#include "viewer/end_of_file_scan.h"
 
 namespace paglet {
 namespace {
@@ -37,11 +38,10 @@ Step NextPage(Paglet& p) {
   if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
     // A page that begins inside a file line starts where its pending text
-    // began: before the line-end bytes already read and the text not shown,
-    // counting the tabs the layout dropped from it, or the page would open
-    // past text that was never shown.
+    // began, before the line-end bytes already read: the layout keeps that
+    // text as it was read.
     if (!v.rawLine.empty()) {
-      const auto pending = static_cast<std::int64_t>(v.rawLine.size() + v.droppedBytes.size());
+      const auto pending = static_cast<std::int64_t>(v.rawLine.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
     }
     pages.lastKnownPage = v.pageIndex;
@@ -66,9 +66,8 @@ Step NextPage(Paglet& p) {
 Step JumpToPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(page)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, page));
   v.rawLine.clear();
-  v.droppedBytes.clear();
   v.pageIndex = page - 1;
   const Step next = NextPage(p);
   // Only a file that shrank to nothing since its pages were found has no
@@ -96,17 +95,8 @@ void FindEndOfFile(Paglet& p) {
   con.MoveCursor(10, 1);
   con.DosPrint("Finding end of file..." + LongToText(length) + " bytes$");
 
-  // The workers read too; a failure waits for this thread to be raised.
   std::atomic<int> failure{0};
-  const ScanSource source = [&p, file, &failure](std::int64_t offset, std::span<char> out) {
-    int code = 0;
-    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
-    if (code != 0) {
-      int none = 0;
-      failure.compare_exchange_strong(none, code);
-    }
-    return got;
-  };
+  const ScanSource source = SourceOf(p, failure);
   ScanHooks hooks;
   hooks.poll = [&con] { return PollScanKey(con); };
   hooks.progress = [&con](std::int64_t position) {
@@ -120,7 +110,7 @@ void FindEndOfFile(Paglet& p) {
   // And none past what the file holds now, should it shrink during the scan.
   const std::int64_t now = p.files.Length(file);
   std::int32_t& last = p.pages.lastKnownPage;
-  while (last > 0 && p.pages.starts[static_cast<std::size_t>(last)] > now) --last;
+  while (last > 0 && PageStartOf(p, last) > now) --last;
 
   p.files.SetPosition(file, kept);
   v.stopRequest = !completed;
