@@ -13,6 +13,7 @@
 
 #include "dos/unique_fd.h"
 #include "fileio/channels.h"
+#include "fileio/text_encoding.h"
 
 namespace paglet {
 
@@ -50,6 +51,14 @@ struct Channel {
   ChannelKind kind = ChannelKind::File;
   pid_t command = -1;
   int lastLineEndBytes = 0;
+
+  // The text of an input file (channel_text.cpp): its encoding, and the
+  // 0-based offset its text begins at, past a UTF-8 byte-order mark.
+  TextEncoding encoding = TextEncoding::Cp437;
+  std::int64_t textStart = 0;
+  void TakeEncoding(EncodingChoice choice, int& failure);
+  bool AtFileTextEnd(int& failure);
+  Text ReadFileLine(ByteWidths& widths, int& failure);
 
  private:
   bool HasByte(int& failure);

@@ -42,23 +42,29 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Decodes one UTF-8 character at `pos`; nullopt for a malformed sequence.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
-  int extra = 0;
-  char32_t c = 0;
   if (lead < 0x80) {
     ++pos;
     return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
+  }
+  int extra = 0;
+  char32_t c = 0;
+  char32_t least = 0;  // below it the form is overlong
+  if ((lead & 0xE0) == 0xC0) {
     extra = 1;
     c = lead & 0x1F;
+    least = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
     extra = 2;
     c = lead & 0x0F;
+    least = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3;
     c = lead & 0x07;
+    least = 0x10000;
   } else {
     return std::nullopt;
   }
@@ -68,11 +74,11 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
     if ((next & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (next & 0x3F);
   }
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  if (c < least || surrogate || c > 0x10FFFF) return std::nullopt;
   pos += extra + 1;
   return c;
 }
-
-}  // namespace
 
 char32_t Cp437Glyph(std::uint8_t code) { return kGlyphs[code]; }
 

@@ -25,6 +25,11 @@ std::string Cp437ToUtf8(std::string_view text);
 std::optional<std::string> Utf8ToCp437(std::string_view text,
                                        std::optional<char> replacement = '?');
 
+// Decodes the UTF-8 character at `pos` and moves past it; nullopt, with
+// `pos` unmoved, for a byte that starts no valid character: a stray or
+// missing continuation, an overlong form, a surrogate, past U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
+
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);
 

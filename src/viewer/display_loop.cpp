@@ -81,7 +81,7 @@ Step ReadStep(Paglet& p) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber);
+  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
   v.droppedBytes.clear();
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);

@@ -37,9 +37,11 @@ Step NextPage(Paglet& p) {
     // A page that begins inside a file line starts where its pending text
     // began: before the line-end bytes already read and the text not shown,
     // counting the tabs the layout dropped from it, or the page would open
-    // past text that was never shown.
+    // past text that was never shown. The pending text is the line's last
+    // characters, and a UTF-8 file's characters may be wider than a byte.
     if (!v.rawLine.empty()) {
-      const auto pending = static_cast<std::int64_t>(v.rawLine.size() + v.droppedBytes.size());
+      const std::int64_t pending =
+          TrailingBytes(v.lineWidths, v.rawLine.size() + v.droppedBytes.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
     }
     pages.lastKnownPage = v.pageIndex;
