@@ -14,7 +14,6 @@ using Text = std::string;  // CP437
 inline constexpr std::string_view kKeyLine =
     "? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU";
 inline constexpr std::array<std::string_view, 2> kOnOffWords = {"ON", "OFF"};
-inline constexpr std::array<int, 9> kTabStops = {7, 15, 23, 31, 39, 47, 55, 63, 71};
 // The entries of the file-operations menu, in their order.
 inline constexpr std::array<std::string_view, 6> kDosMenuCaptions = {
     "Copy this file",   "Delete this file", "directory Listing",

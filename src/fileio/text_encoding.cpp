@@ -26,14 +26,13 @@ TextEncoding DetectEncoding(std::string_view start, EncodingChoice choice) {
   std::size_t invalid = 0;
   std::size_t pos = 0;
   while (pos < sampleEnd) {
-    const std::size_t at = pos;
-    if (static_cast<unsigned char>(start[pos]) < 0x80) {
-      ++pos;
-    } else if (DecodeUtf8(start, pos)) {
-      if (pos <= sampleEnd) ++characters;
+    const Utf8Sequence sequence = DecodeUtf8(start.substr(pos));
+    if (sequence.kind == Utf8Sequence::Kind::Character) {
+      pos += sequence.length;
+      if (sequence.length > 1 && pos <= sampleEnd) ++characters;
     } else {
       ++invalid;
-      pos = at + 1;
+      ++pos;
     }
   }
   return characters > invalid ? TextEncoding::Utf8 : TextEncoding::Cp437;
@@ -53,29 +52,28 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths) {
       if (wide) widths.push_back(1);
       continue;
     }
-    const std::size_t at = pos;
-    const std::optional<char32_t> c = DecodeUtf8(bytes, pos);
-    if (!c) pos = at + 1;
-    const auto width = static_cast<std::uint8_t>(pos - at);
+    const Utf8Sequence sequence = DecodeUtf8(bytes.substr(pos));
+    const bool character = sequence.kind == Utf8Sequence::Kind::Character;
+    // What is no character is shown byte by byte, each as its CP437 one.
+    const std::size_t width = character ? sequence.length : 1;
+    pos += width;
     if (!wide && width > 1) {
       wide = true;
       widths.assign(cells.size(), 1);
     }
-    cells += static_cast<char>(c ? Cp437Cell(*c) : byte);
-    if (wide) widths.push_back(width);
+    cells += static_cast<char>(character ? Cp437Cell(sequence.c) : byte);
+    if (wide) widths.push_back(static_cast<std::uint8_t>(width));
   }
 }
 
 std::size_t WholeCharacters(std::string_view piece, std::string_view after) {
   const std::size_t from = piece.size() - std::min(piece.size(), kLongestCharacter - 1);
-  for (std::size_t lead = piece.size(); lead > from; --lead) {
-    const auto byte = static_cast<unsigned char>(piece[lead - 1]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    std::string joined(piece.substr(lead - 1));
+  for (std::size_t lead = from; lead < piece.size(); ++lead) {
+    const std::string_view tail = piece.substr(lead);
+    if (DecodeUtf8(tail).kind != Utf8Sequence::Kind::Incomplete) continue;
+    std::string joined(tail);
     joined.append(after.substr(0, kLongestCharacter - 1));
-    std::size_t pos = 0;
-    const bool crosses = DecodeUtf8(joined, pos) && pos > piece.size() - (lead - 1);
-    return crosses ? lead - 1 : piece.size();
+    return DecodeUtf8(joined).kind == Utf8Sequence::Kind::Character ? lead : piece.size();
   }
   return piece.size();
 }

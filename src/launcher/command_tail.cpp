@@ -1,11 +1,9 @@
 #include "launcher/command_tail.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
-#include "dos/short_names.h"
+#include "dos/host_paths.h"
 #include "pc/cp437.h"
 
 namespace paglet {
@@ -21,46 +19,6 @@ bool Exists(std::string_view path) {
 bool IsFolder(std::string_view path) {
   std::error_code ec;
   return fs::is_directory(fs::path(path), ec);
-}
-
-// Where CP437 lacks a character. Not "?", which DOS would read as a wildcard
-// that matches some other file.
-constexpr char kNoCp437Code = '_';
-
-Text ToCp437(std::string_view text) { return *Utf8ToCp437(text, kNoCp437Code); }
-
-// CP437 holds the name exactly, and DOS reads no separator, wildcard or
-// control character in it.
-bool ReachesDosAsItIs(std::string_view hostName) {
-  const std::optional<Text> converted = Utf8ToCp437(hostName, std::nullopt);
-  if (!converted || Cp437ToUtf8(*converted) != hostName) return false;
-  return std::none_of(converted->begin(), converted->end(), [](char c) {
-    return static_cast<unsigned char>(c) < 32 || c == '\\' || c == '?' || c == '*';
-  });
-}
-
-// One name of a host path, with the folder it is looked up in ("" for the
-// current one).
-Text DosComponent(std::string_view folder, std::string_view hostName) {
-  if (!ReachesDosAsItIs(hostName)) {
-    if (std::optional<Text> alias =
-            ShortNameIn(folder.empty() ? "." : std::string(folder), hostName))
-      return *alias;
-  }
-  return ToCp437(hostName);
-}
-
-Text ToDos(std::string_view hostPath, bool folder) {
-  Text dos;
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = hostPath.find('/', start);
-    dos += DosComponent(hostPath.substr(0, start), hostPath.substr(start, slash - start));
-    if (slash == std::string_view::npos) break;
-    dos += '\\';
-    start = slash + 1;
-  }
-  if (folder && !dos.ends_with('\\')) dos += '\\';
-  return dos;
 }
 
 }  // namespace
@@ -113,7 +71,7 @@ Text CommandTail(std::span<const std::string_view> args) {
       fileSeen = true;
       tail += DosFileArgument(arg);
     } else {
-      tail += ToCp437(arg);
+      tail += DosText(arg);
     }
   }
   return tail;
@@ -125,13 +83,13 @@ Text DosFileArgument(std::string_view arg) {
        slash = arg.find('/', slash + 1)) {
     const std::string_view before = arg.substr(0, slash);
     if (Exists(before) && !IsFolder(before))
-      return ToDos(before, false) + ToCp437(arg.substr(slash));
+      return DosPath(before, false) + DosText(arg.substr(slash));
   }
-  if (Exists(arg)) return ToDos(arg, IsFolder(arg));
+  if (Exists(arg)) return DosPath(arg, IsFolder(arg));
   const std::size_t last = arg.rfind('/');
   if (last != std::string_view::npos && last > 0 && IsFolder(arg.substr(0, last)))
-    return ToDos(arg, false);
-  return ToCp437(arg);
+    return DosPath(arg, false);
+  return DosText(arg);
 }
 
 }  // namespace paglet

@@ -42,43 +42,24 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace
-
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
+// Decodes one UTF-8 character at `pos`; nullopt for a malformed sequence.
+// The range the byte after a lead byte must fall in: only these leave out
+// the overlong forms, the surrogates and what lies past U+10FFFF.
+struct SecondByte {
+  unsigned char low;
+  unsigned char high;
+};
+SecondByte SecondByteRange(unsigned char lead) {
+  switch (lead) {
+    case 0xE0: return {0xA0, 0xBF};
+    case 0xED: return {0x80, 0x9F};
+    case 0xF0: return {0x90, 0xBF};
+    case 0xF4: return {0x80, 0x8F};
+    default: return {0x80, 0xBF};
   }
-  int extra = 0;
-  char32_t c = 0;
-  char32_t least = 0;  // below it the form is overlong
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-    least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-    least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-    least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + extra >= text.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-  if (c < least || surrogate || c > 0x10FFFF) return std::nullopt;
-  pos += extra + 1;
-  return c;
 }
+
+}  // namespace
 
 char32_t Cp437Glyph(std::uint8_t code) { return kGlyphs[code]; }
 
@@ -132,19 +113,51 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+Utf8Sequence DecodeUtf8(std::string_view bytes) {
+  using Kind = Utf8Sequence::Kind;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return {Kind::Character, lead, 1};
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    return {Kind::Invalid, 0, 1};
+  }
+  const SecondByte second = SecondByteRange(lead);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {Kind::Incomplete, 0, i};
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    const unsigned char low = i == 1 ? second.low : 0x80;
+    const unsigned char high = i == 1 ? second.high : 0xBF;
+    if (next < low || next > high) return {Kind::Invalid, 0, i};
+    c = (c << 6) | (next & 0x3F);
+  }
+  return {Kind::Character, c, length};
+}
+
 std::optional<std::string> Utf8ToCp437(std::string_view text, std::optional<char> replacement) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const auto c = DecodeUtf8(text, pos);
-    if (!c) {
+    const Utf8Sequence sequence = DecodeUtf8(text.substr(pos));
+    if (sequence.kind != Utf8Sequence::Kind::Character) {
+      // Each byte that is not UTF-8 gets a replacement of its own.
       if (!replacement) return std::nullopt;
       out += *replacement;
       ++pos;
       continue;
     }
-    if (const auto code = Cp437FromUnicode(*c)) {
+    pos += sequence.length;
+    if (const auto code = Cp437FromUnicode(sequence.c)) {
       out += static_cast<char>(*code);
     } else if (replacement) {
       out += *replacement;
@@ -168,5 +181,17 @@ bool EqualIgnoringAzCase(std::string_view a, std::string_view b) {
            return UpperAz(x) == UpperAz(y);
          });
 }
+
+std::string_view TrimLeading(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view TrimTrailing(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+std::string_view Trim(std::string_view text) { return TrimTrailing(TrimLeading(text)); }
 
 }  // namespace paglet

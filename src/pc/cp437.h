@@ -1,6 +1,7 @@
 #pragma once
 // The PC character set (code page 437) and its meeting points with Unicode.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,15 +21,26 @@ char Cp437Ascii(std::uint8_t code);
 // Host texts are UTF-8, PAGLET's are CP437. Bytes below 128 pass unchanged.
 std::string Cp437ToUtf8(std::string_view text);
 
+// One UTF-8 sequence read from the front of some bytes. Only the shortest
+// form of a character up to U+10FFFF and no surrogate is a character, so no
+// overlong form can smuggle in a "/" or a line end.
+struct Utf8Sequence {
+  enum class Kind {
+    Character,   // `c`, in `length` bytes
+    Invalid,     // the first `length` bytes (at least one) start no character
+    Incomplete,  // all `length` bytes begin a character that is cut off
+  };
+  Kind kind = Kind::Invalid;
+  char32_t c = 0;
+  std::size_t length = 0;
+};
+// `bytes` must not be empty.
+Utf8Sequence DecodeUtf8(std::string_view bytes);
+
 // Characters with no CP437 code become `replacement`; returns nullopt for
 // text that is not valid UTF-8 when no replacement may be made.
 std::optional<std::string> Utf8ToCp437(std::string_view text,
                                        std::optional<char> replacement = '?');
-
-// Decodes the UTF-8 character at `pos` and moves past it; nullopt, with
-// `pos` unmoved, for a byte that starts no valid character: a stray or
-// missing continuation, an overlong form, a surrogate, past U+10FFFF.
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);
@@ -38,5 +50,10 @@ void AppendUtf8(std::string& out, char32_t c);
 char UpperAz(char c);
 std::string UpperCaseAz(std::string_view text);
 bool EqualIgnoringAzCase(std::string_view a, std::string_view b);
+
+// Blanks taken off the ends of a text, the way every entry is cleaned.
+std::string_view TrimLeading(std::string_view text);
+std::string_view TrimTrailing(std::string_view text);
+std::string_view Trim(std::string_view text);
 
 }  // namespace paglet

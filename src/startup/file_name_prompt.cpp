@@ -30,18 +30,6 @@ void DrawPrompt(Paglet& p) {
 
 }  // namespace
 
-std::string_view TrimLeading(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
-
-std::string_view TrimTrailing(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-std::string_view Trim(std::string_view text) { return TrimTrailing(TrimLeading(text)); }
-
 Step FileNamePrompt(Paglet& p) {
   Text& fileSpec = p.program.fileSpec;
   const Text shown = fileSpec;

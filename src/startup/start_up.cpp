@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "pc/cp437.h"
 #include "startup/file_name_prompt.h"
 #include "viewer/key_line.h"
 

@@ -286,31 +286,17 @@ DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
   return Dropped(byte < 0x20 || byte == 0x7F ? 2 : 1);
 }
 
-DecodedKey DecodeUtf8(std::string_view bytes, bool moreMayFollow) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    return Dropped(1);
+DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
+  const Utf8Sequence sequence = DecodeUtf8(bytes);
+  switch (sequence.kind) {
+    case Utf8Sequence::Kind::Incomplete:
+      return moreMayFollow ? NeedMore() : Dropped(sequence.length);
+    case Utf8Sequence::Kind::Invalid: return Dropped(sequence.length);
+    case Utf8Sequence::Kind::Character: break;
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return moreMayFollow ? NeedMore() : Dropped(i);
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return Dropped(i);
-    c = (c << 6) | (next & 0x3F);
-  }
-  const auto code = c >= 0x80 ? Cp437FromUnicode(c) : std::nullopt;
-  if (!code) return Dropped(length);
-  return Key(length, KeyCode(1, static_cast<char>(*code)));
+  const auto code = sequence.c >= 0x80 ? Cp437FromUnicode(sequence.c) : std::nullopt;
+  if (!code) return Dropped(sequence.length);
+  return Key(sequence.length, KeyCode(1, static_cast<char>(*code)));
 }
 
 }  // namespace
@@ -321,7 +307,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   if (first == 0x7F || first == 0x08) return Key(1, KeyCode(1, key::kBackspace));
   if (first == 0x00) return Key(1, ExtendedKey(kCtrlAt));
   if (first < 0x80) return Key(1, KeyCode(1, static_cast<char>(first)));
-  return DecodeUtf8(bytes, moreMayFollow);
+  return TypedCharacter(bytes, moreMayFollow);
 }
 
 }  // namespace paglet

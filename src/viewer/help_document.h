@@ -1,12 +1,13 @@
 #pragma once
 // Where the help document is read from.
 
-#include "dos/host_settings.h"
+#include "dos/dos.h"
 
 namespace paglet {
 
-// "paglet.doc" when the current folder holds it, else the one installed in
-// the host's data folder, else the bare name again (and its failure).
-std::string HelpDocumentName(const HostSettings& host);
+// "paglet.doc" when the current folder holds it, in any case, else the one
+// installed in the host's data folder, else the bare name again (and its
+// failure: a missing data folder must not fail as a missing path).
+Text HelpDocumentName(const Dos& dos);
 
 }  // namespace paglet

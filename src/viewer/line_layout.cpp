@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/settings.h"
 
 namespace paglet {
 namespace {

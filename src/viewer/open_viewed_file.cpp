@@ -65,7 +65,7 @@ Step OpenViewedFileAtOpen(Paglet& p) {
   if (p.program.fileSpec.empty()) return Step::NewFileReset;
   if (p.settings.helpMode) {
     p.view.fileNumber = kHelpChannel;
-    p.files.Open(HelpDocumentName(p.dos.settings()), kHelpChannel, OpenMode::Input);
+    p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input);
   } else {
     p.view.fileNumber = kViewedFileChannel;
     p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);

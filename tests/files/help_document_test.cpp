@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,6 +51,37 @@ TEST(HelpDocumentTest, EveryPageIsShownWholeFromItsTopLine) {
       const std::string expected = index < lines.size() ? lines[index] : "";
       EXPECT_EQ(Shown(h, row + 2), expected) << "page " << page + 1 << ", row " << row + 2;
     }
+  }
+}
+
+// Where H finds the help document: in the current folder whatever the case
+// of its name, else in the data folder, even one whose host name CP437
+// cannot hold.
+TEST(HelpDocumentTest, TheCurrentFolderComesFirstInAnyCaseThenTheDataFolder) {
+  const struct {
+    const char* here;        // a file in the current folder, or nullptr
+    const char* folderHere;  // a folder in the current folder, or nullptr
+    const char* dataFolder;  // below the test folder, holding paglet.doc
+    const char* shown;       // row 2 after H
+  } cases[] = {
+      {"paglet.doc", nullptr, "data", "HERE"},
+      {"PAGLET.DOC", nullptr, "data", "HERE"},
+      {"Paglet.Doc", nullptr, "data", "HERE"},
+      {nullptr, nullptr, "data", "INSTALLED"},
+      {nullptr, "PAGLET.DOC", "data", "INSTALLED"},
+      {nullptr, nullptr, "d\xc3\xa4t\xe2\x9c\x93", "INSTALLED"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("A.TXT", "a\n");
+    if (c.here) h.dir.Write(c.here, "HERE\n");
+    if (c.folderHere) std::filesystem::create_directory(h.dir.path() / c.folderHere);
+    const std::filesystem::path data = h.dir.path() / "sub" / c.dataFolder;
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "paglet.doc") << "INSTALLED\n";
+    h.host.dataDir = data.string();
+    h.Run("-h A.TXT");
+    EXPECT_EQ(Shown(h, 2), c.shown) << (c.here ? c.here : c.dataFolder);
   }
 }
 

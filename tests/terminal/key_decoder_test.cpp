@@ -157,7 +157,7 @@ TEST(KeyDecoder, BrokenBytesAreDroppedWithoutSwallowingTheNextKey) {
       {"\xff", 1},           // never valid in UTF-8
       {"\x1b[5\x1b[6~", 3},  // a sequence broken off by the next
       {"\x1b[[\x1b", 3},     // the Linux console form broken off
-      {"\xc0\xa1", 2},       // an overlong "!"
+      {"\xc0\xa1", 1},       // an overlong "!": its lead starts no character
   };
   for (const Case& c : cases) {
     const DecodedKey d = DecodeKey(c.bytes, true);
