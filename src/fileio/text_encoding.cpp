@@ -78,6 +78,22 @@ std::size_t WholeCharacters(std::string_view piece, std::string_view after) {
   return piece.size();
 }
 
+void AppendWidths(ByteWidths& widths, std::size_t kept, const ByteWidths& moreWidths,
+                  std::size_t more) {
+  if (widths.empty() && moreWidths.empty()) return;
+  if (widths.empty()) {
+    widths.assign(kept, 1);
+  } else {
+    widths.erase(widths.begin(),
+                 widths.end() - static_cast<std::ptrdiff_t>(std::min(kept, widths.size())));
+  }
+  if (moreWidths.empty()) {
+    widths.insert(widths.end(), more, 1);
+  } else {
+    widths.insert(widths.end(), moreWidths.begin(), moreWidths.end());
+  }
+}
+
 std::int64_t TrailingBytes(const ByteWidths& widths, std::size_t characters) {
   if (widths.empty()) return static_cast<std::int64_t>(characters);
   characters = std::min(characters, widths.size());

@@ -42,6 +42,12 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths);
 // follow it in the file.
 std::size_t WholeCharacters(std::string_view piece, std::string_view after);
 
+// The widths of a line of which only the last `kept` characters are still
+// wanted, followed by the next piece of it, `more` characters of widths
+// `moreWidths`: what a line read in pieces keeps, and no more.
+void AppendWidths(ByteWidths& widths, std::size_t kept, const ByteWidths& moreWidths,
+                  std::size_t more);
+
 // The file bytes of the last `characters` characters of a line.
 std::int64_t TrailingBytes(const ByteWidths& widths, std::size_t characters);
 

@@ -74,6 +74,14 @@ TEST(Utf8ToCells, OneCellPerCharacterAndItsWidthInBytes) {
     EXPECT_EQ(widths, c.widths);
   }
   EXPECT_EQ(TrailingBytes({1, 2, 3, 1}, 2), 4);
+  ByteWidths joined{2, 2, 1, 3};
+  AppendWidths(joined, 2, {}, 2);
+  EXPECT_EQ(joined, (ByteWidths{1, 3, 1, 1})) << "only the pending characters stay";
+  ByteWidths plain;
+  AppendWidths(plain, 2, {4, 1}, 2);
+  EXPECT_EQ(plain, (ByteWidths{1, 1, 4, 1}));
+  AppendWidths(plain = {}, 3, {}, 5);
+  EXPECT_TRUE(plain.empty()) << "all one byte wide";
   EXPECT_EQ(TrailingBytes({}, 7), 7);
 }
 
