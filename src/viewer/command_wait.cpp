@@ -124,7 +124,7 @@ Step KeyLine(Paglet& p, const CommandKey&) {
 
 Step ShowAgain(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
   p.console.ClearTextWindow();
   v.outColumn = 0;
   v.screenRow = 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pc/cp437.h"
+#include "scan/screen_line.h"
 #include "viewer/display_stops.h"
 #include "viewer/key_line.h"
 #include "viewer/line_layout.h"
@@ -73,6 +74,23 @@ Step AfterTheScreenLine(Paglet& p) {
   return v.rawLine.empty() ? Step::ReadStep : Step::PieceStep;
 }
 
+// A file line longer than the line reader's piece comes in several; they
+// are laid out as the one line they are, so a screen line never breaks at
+// a piece's end, and a page that starts inside the line, read again from
+// there, is cut as it was.
+void TakeTheRestOfALongLine(Paglet& p) {
+  ViewState& v = p.view;
+  while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
+         !p.files.AtEnd(v.fileNumber)) {
+    ByteWidths moreWidths;
+    Text more = p.files.ReadLine(v.fileNumber, moreWidths);
+    v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
+    SubstituteFormFeeds(more);
+    AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
+    v.rawLine += more;
+  }
+}
+
 }  // namespace
 
 Step ReadStep(Paglet& p) {
@@ -82,7 +100,6 @@ Step ReadStep(Paglet& p) {
     return Step::CommandWait;
   }
   v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
-  v.droppedBytes.clear();
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -92,7 +109,8 @@ Step ReadStep(Paglet& p) {
 Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
-  LayOutPiece(v.rawLine, v.droppedBytes, v.piece, p.settings.returns);
+  TakeTheRestOfALongLine(p);
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
   v.pageLines[static_cast<std::size_t>(line)] = v.piece;

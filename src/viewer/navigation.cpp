@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "scan/page_rule.h"
+#include "scan/stitching.h"
 #include "viewer/display_stops.h"
-#include "viewer/end_of_file_scan.h"
 
 namespace paglet {
 namespace {
@@ -15,6 +16,21 @@ ScanKey PollScanKey(Console& con) {
   if (key.empty()) return ScanKey::None;
   if (IsStopKey(key)) return ScanKey::Stop;
   return ScanKey::Other;
+}
+
+// The open file's bytes for the scans; a failure waits in `failure` for
+// this thread to raise it, since the scan's workers read too.
+ScanSource SourceOf(Paglet& p, std::atomic<int>& failure) {
+  const int file = p.view.fileNumber;
+  return [&p, file, &failure](std::int64_t offset, std::span<char> out) {
+    int code = 0;
+    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
+    if (code != 0) {
+      int none = 0;
+      failure.compare_exchange_strong(none, code);
+    }
+    return got;
+  };
 }
 
 }  // namespace
@@ -35,13 +51,11 @@ Step NextPage(Paglet& p) {
   if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
     // A page that begins inside a file line starts where its pending text
-    // began: before the line-end bytes already read and the text not shown,
-    // counting the tabs the layout dropped from it, or the page would open
-    // past text that was never shown. The pending text is the line's last
-    // characters, and a UTF-8 file's characters may be wider than a byte.
+    // began, before the line-end bytes already read: the layout keeps that
+    // text as it was read, the line's last characters, and a UTF-8 file's
+    // characters may be wider than a byte.
     if (!v.rawLine.empty()) {
-      const std::int64_t pending =
-          TrailingBytes(v.lineWidths, v.rawLine.size() + v.droppedBytes.size());
+      const std::int64_t pending = TrailingBytes(v.lineWidths, v.rawLine.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
     }
     pages.lastKnownPage = v.pageIndex;
@@ -66,11 +80,18 @@ Step NextPage(Paglet& p) {
 Step JumpToPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(page)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, page));
   v.rawLine.clear();
-  v.droppedBytes.clear();
   v.pageIndex = page - 1;
   return NextPage(p);
+}
+
+std::int64_t PageStartOf(Paglet& p, std::int32_t page) {
+  std::atomic<int> failure{0};
+  const std::int64_t start = PageStart(SourceOf(p, failure), p.files.Length(p.view.fileNumber),
+                                       p.pages, page, p.files.Encoding(p.view.fileNumber));
+  if (failure != 0) p.Raise(failure);
+  return start;
 }
 
 void FindEndOfFile(Paglet& p) {
@@ -85,24 +106,15 @@ void FindEndOfFile(Paglet& p) {
   con.MoveCursor(10, 1);
   con.DosPrint("Finding end of file..." + LongToText(length) + " bytes$");
 
-  // The workers read too; a failure waits for this thread to be raised.
   std::atomic<int> failure{0};
-  const ScanSource source = [&p, file, &failure](std::int64_t offset, std::span<char> out) {
-    int code = 0;
-    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
-    if (code != 0) {
-      int none = 0;
-      failure.compare_exchange_strong(none, code);
-    }
-    return got;
-  };
+  const ScanSource source = SourceOf(p, failure);
   ScanHooks hooks;
   hooks.poll = [&con] { return PollScanKey(con); };
   hooks.progress = [&con](std::int64_t position) {
     con.MoveCursor(12, 1);
     con.WriteLine("Reading byte # " + LongToText(position) + " ");
   };
-  const bool completed = ScanPageStarts(source, length, hooks, p.pages);
+  const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, p.files.Encoding(file));
 
   p.files.SetPosition(file, kept);
   v.stopRequest = !completed;

@@ -13,6 +13,9 @@ Step JumpToPage(Paglet& p, std::int32_t page);
 // Fills the page-start table for the whole document; sets stopRequest when
 // Escape or Ctrl+C interrupted it.
 void FindEndOfFile(Paglet& p);
+// The 1-based start of a known page, 0 ≤ page ≤ lastKnownPage, found from
+// the table's nearest kept start.
+std::int64_t PageStartOf(Paglet& p, std::int32_t page);
 
 // The navigation keys of the command wait.
 Step PreviousPage(Paglet& p);

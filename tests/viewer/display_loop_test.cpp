@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "viewer/navigation.h"
 #include "viewer_run.h"
 #include "viewer_screen.h"
 
@@ -162,7 +163,7 @@ TEST_F(Display, LongLineStartingOnTheLastRowGoesOnAtTheTopOfTheNextPage) {
   EXPECT_EQ(Shown(v, 2), words.substr(160, 39) + kMark);
   EXPECT_EQ(Shown(v, 3), "after" + kMark);
   // The second page starts at the line's 81st character.
-  EXPECT_EQ(v.p().pages.starts[1], static_cast<std::int64_t>(Lines(22).size()) + 81);
+  EXPECT_EQ(PageStartOf(v.p(), 1), static_cast<std::int64_t>(Lines(22).size()) + 81);
 }
 
 // A line holding codes 7, 27 and 0, in each write path and filter/swap state.

@@ -56,7 +56,7 @@ TEST_F(Opening, DrawsTheFrameInBlackOnGreyAndReadiesThePageArea) {
   EXPECT_EQ(con.windowBottom(), 24);
   EXPECT_EQ(v.p().view.screenRow, 1);
   EXPECT_EQ(v.p().view.fileNumber, 1);
-  EXPECT_EQ(v.p().pages.starts[0], 1);
+  EXPECT_EQ(v.p().pages.KeptStart(0), 1);
 }
 
 TEST_F(Opening, IndicatorLettersAreRedWhereTheirOptionLettersPutThem) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "scan/page_rule.h"
 #include "support/harness.h"
 
 namespace paglet {
@@ -101,7 +104,6 @@ struct Utf8Pages : ::testing::Test {
     for (int i = 0; i < 79; ++i) line += "é";
     line += " ";
     for (int i = 0; i < 40; ++i) line += "ü";
-    std::string text;
     for (int i = 0; i < kLines; ++i) text += line + "\n";
     h.dir.Write("P.TXT", text);
   }
@@ -111,11 +113,20 @@ struct Utf8Pages : ::testing::Test {
     return (s / 2) * kLineBytes + (s % 2 == 0 ? 0 : 79 * 2 + 1) + 1;
   }
 
+  // The table's page starts, those between its kept entries found by the
+  // page rule over the file's bytes.
   std::vector<std::int64_t> Starts() const {
+    const ScanSource source = [this](std::int64_t offset, std::span<char> out) {
+      const std::string_view rest = std::string_view(text).substr(static_cast<std::size_t>(offset));
+      const std::size_t n = std::min(rest.size(), out.size());
+      std::copy_n(rest.begin(), n, out.begin());
+      return n;
+    };
     const PageStarts& pages = h.paglet->pages;
     std::vector<std::int64_t> starts;
     for (std::int32_t page = 0; page <= pages.lastKnownPage; ++page) {
-      starts.push_back(pages.starts[static_cast<std::size_t>(page)]);
+      starts.push_back(PageStart(source, static_cast<std::int64_t>(text.size()), pages, page,
+                                 TextEncoding::Utf8));
     }
     return starts;
   }
@@ -126,6 +137,7 @@ struct Utf8Pages : ::testing::Test {
     return starts;
   }
 
+  std::string text;
   test::Harness h;
 };
 
@@ -142,6 +154,14 @@ TEST_F(Utf8Pages, PagingForwardRecordsTheBytesWhereThePagesBegin) {
   EXPECT_EQ(h.Row(25).substr(14, 13), "Bytes: " + std::to_string(46 * kLineBytes + 1) + " ");
   EXPECT_EQ(h.Row(25).substr(33, 3),
             std::to_string((46 * kLineBytes + 1) * 100 / (kLines * kLineBytes)) + "%");
+}
+
+TEST_F(Utf8Pages, TheScanFindsTheSamePageStarts) {
+  h.keys.Press(kCtrlPgDn);
+  h.Run("P.TXT");
+  EXPECT_EQ(Starts(), Expected());
+  EXPECT_EQ(h.paglet->view.pageIndex, 4);
+  EXPECT_EQ(h.RowTrimmed(2), std::string(79, '\x82'));
 }
 
 }  // namespace
