@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,33 @@ TEST_F(Utf8Channel, APieceOfALongLineEndsBeforeACharacterItWouldCut) {
     EXPECT_EQ(lines[1].widths, (ByteWidths{3, 1}));
     files.Close(1);
   }
+}
+
+TEST_F(Utf8Channel, ACharacterAcrossAReadBlockIsOneCharacter) {
+  // The channel reads 128 KiB at a time; "é" stands across the first end.
+  const std::string before((std::size_t{128} << 10) - 4, 'x');
+  const std::vector<Line> lines = ReadAll(std::string(kUtf8ByteOrderMark) + before + kE + "y\n");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text.substr(before.size()), "\x82y");
+  EXPECT_EQ(lines[0].widths.size(), before.size() + 2);
+  EXPECT_EQ(TrailingBytes(lines[0].widths, 2), 3);
+}
+
+TEST_F(Utf8Channel, PositionsPast2GiBStayTheFilesBytes) {
+  const std::int64_t far = std::int64_t{1} << 31;
+  const std::filesystem::path file = dir.Write("big.txt", std::string(kUtf8ByteOrderMark) + "\n");
+  std::filesystem::resize_file(file, static_cast<std::uintmax_t>(far));
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << "caf" << kE << "\n";
+  }
+  files.Open("big.txt", 1, OpenMode::Input);
+  files.SetPosition(1, far + 1);
+  ByteWidths widths;
+  EXPECT_EQ(files.ReadLine(1, widths), "caf\x82");
+  EXPECT_EQ(files.Position(1), far + 7);
+  EXPECT_EQ(TrailingBytes(widths, 1), 2);
+  EXPECT_TRUE(Raised().empty());
 }
 
 TEST_F(Utf8Channel, ACp437FileComesAsItsBytes) {
