@@ -104,7 +104,7 @@ void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length) {
 }
 
 void RecordChunk(Chunk& c) {
-  c.pages.clear();
+  c.pages.Clear();
   PageFinder finder{c.linesBefore, &c.pages};
   // Short of the text's end, every line ends before the data does.
   auto line = [&finder, &c](std::int64_t next) {

@@ -12,6 +12,22 @@
 
 namespace paglet {
 
+// The pages that begin among a run of screen lines: how many, and the
+// starts of those the page-start table keeps.
+struct FoundPages {
+  std::int64_t count = 0;
+  struct Kept {
+    std::int64_t page = 0;
+    std::int64_t start = 0;  // 1-based
+  };
+  std::vector<Kept> kept;
+
+  void Clear() {
+    count = 0;
+    kept.clear();
+  }
+};
+
 struct Chunk {
   enum class State { Free, Counting, Counted, Recording, Recorded };
 
@@ -32,8 +48,8 @@ struct Chunk {
   bool textEnds = false;
 
   std::int64_t linesBefore = 0;
-  std::vector<std::int64_t> pages;         // 1-based starts, in order
-  std::vector<std::int64_t> resumedPages;  // those of the line resumed past the data
+  FoundPages pages;
+  FoundPages resumedPages;  // those of the line resumed past the data
 
   const char* At(std::int64_t offset) const { return data + (offset - dataBase); }
 };
@@ -43,16 +59,19 @@ void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length);
 // Finds the starts of the pages that begin among the chunk's screen lines.
 void RecordChunk(Chunk& c);
 
-// Counts screen lines and keeps the starts of the pages they end.
+// Counts screen lines and finds the pages they end.
 struct PageFinder {
   std::int64_t lines = 0;  // in the whole text
-  std::vector<std::int64_t>* pages = nullptr;
+  FoundPages* pages = nullptr;
 
   // A page ends every 23 lines, and the next one begins if text remains;
   // `next` is the 0-based offset where the next screen line would start.
   void Line(std::int64_t next, bool textRemains) {
     ++lines;
-    if (lines % kScreenLinesPerPage == 0 && textRemains) pages->push_back(next + 1);
+    if (lines % kScreenLinesPerPage != 0 || !textRemains) return;
+    ++pages->count;
+    const std::int64_t page = lines / kScreenLinesPerPage;
+    if (page % kKeepEveryPage == 0) pages->kept.push_back({page, next + 1});
   }
 };
 

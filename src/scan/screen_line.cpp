@@ -19,14 +19,24 @@ std::size_t CutLength(const char* text) {
   return kScreenLineWidth;
 }
 
+// The stops are every eighth column, which TabWidth counts on.
+constexpr bool EveryEighth() {
+  for (std::size_t j = 0; j < kTabStops.size(); ++j) {
+    if (kTabStops[j] != 7 + 8 * static_cast<int>(j)) return false;
+  }
+  return true;
+}
+static_assert(EveryEighth());
+constexpr std::size_t kLastStop = static_cast<std::size_t>(kTabStops.back());
+
 // How many blanks the tab at 1-based position `p` of a piece of `length`
-// characters widens to; 1 when it stays a character, 0 when it goes.
+// characters widens to: up to the first stop t with p - 1 < t; 1 when it
+// stays a character (no stop is left), 0 when it goes (it ends the piece).
 std::size_t TabWidth(std::size_t p, std::size_t length) {
   if (p == 1) return static_cast<std::size_t>(kTabStops[0] + 1);
   if (p == length) return 0;
-  const auto stop = std::find_if(kTabStops.begin(), kTabStops.end(),
-                                 [p](int t) { return static_cast<int>(p) - 1 < t; });
-  return stop == kTabStops.end() ? 1 : static_cast<std::size_t>(*stop - static_cast<int>(p) + 2);
+  const std::size_t stop = 7 + p / 8 * 8;  // the first 8k + 7 >= p
+  return stop > kLastStop ? 1 : stop - p + 2;
 }
 
 }  // namespace
@@ -40,8 +50,16 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
     return cut;
   }
 
+  // Most lines with tabs still fit once widened: measured first, the text
+  // is made only where it is wanted or the widened piece breaks again.
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < cut; ++i) {
+    columns += piece[i] == kTab ? TabWidth(columns + 1, columns + cut - i) : 1;
+  }
+  if (columns <= kScreenLineWidth && widened == nullptr) return cut;
+
   // Tabs are widened left to right, each where the ones before it put it.
-  std::array<char, kWidenedRoom> text{};
+  std::array<char, kWidenedRoom> text;
   std::size_t n = 0;
   bool tabRemoved = false;
   for (std::size_t i = 0; i < cut; ++i) {

@@ -15,6 +15,7 @@ namespace paglet {
 namespace {
 
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
+constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 
 class Scan {
  public:
@@ -145,7 +146,7 @@ class Scan {
     c.dataBase = c.lineStartAtBegin ? begin : begin - 1;
     c.dataEnd = std::min(c.end + tuning_.marginBytes, length_);
     c.textEnds = false;
-    c.resumedPages.clear();
+    c.resumedPages.Clear();
   }
 
   // The file line that ran on past the chunk's data, cut here in blocks;
@@ -173,9 +174,13 @@ class Scan {
   }
 
   void Stitch(const Chunk& c) {
-    for (const auto* list : {&c.pages, &c.resumedPages}) {
-      for (const std::int64_t start : *list) RecordPage(start);
+    for (const FoundPages* found : {&c.pages, &c.resumedPages}) {
+      for (const FoundPages::Kept& kept : found->kept) {
+        if (kept.page <= kLastPage) pages_.Record(static_cast<std::int32_t>(kept.page), kept.start);
+      }
+      page_ = static_cast<std::int32_t>(std::min<std::int64_t>(page_ + found->count, kLastPage));
     }
+    pages_.lastKnownPage = page_;
     if (c.textEnds && c.resumeAt < 0) textEnd_ = c.dataEnd;
     if (!c.textEnds) figures_.CutTo(c.end, pages_, page_);
   }
@@ -188,7 +193,7 @@ class Scan {
   }
 
   void RecordPage(std::int64_t start) {
-    if (page_ == std::numeric_limits<std::int32_t>::max()) return;
+    if (page_ == kLastPage) return;
     ++page_;
     pages_.Record(page_, start);
     pages_.lastKnownPage = page_;

@@ -138,5 +138,42 @@ TEST_F(PagletInTmux, AUtf8FileShowsItsAccentsAndBoxLines) {
   EXPECT_EQ(rows[24].substr(46, 12), "utf8.txt    ") << rows[24];
 }
 
+// Eight tabs widen to column 64, so each of these lines takes two screen
+// lines: paging forward and the end-of-file scan must agree on that.
+TEST_F(PagletInTmux, TabIndentedFileShowsTheSameLastPageEitherWay) {
+  TempDir dir;
+  std::string text;
+  for (int i = 1; i <= 92; ++i)
+    text += "\t\t\t\t\t\t\t\tentry " + std::to_string(i) + " of a short text\n";
+  dir.Write("tabs.txt", text);
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                   " tabs.txt; exec sleep 60");
+  auto pageShown = [&tmux](const std::string& page, const char* message) {
+    return tmux.WaitFor([&page, message](const std::vector<std::string>& rows) {
+      return rows.size() == 25 && rows[24].starts_with(" Page: " + page + " ") &&
+             rows[24].find(message) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(pageShown("1", "<More>")) << tmux.Screen();
+  for (int page = 2; page <= 7; ++page) {
+    tmux.SendKey("NPage");
+    ASSERT_TRUE(pageShown(std::to_string(page), "<More>")) << tmux.Screen();
+  }
+  tmux.SendKey("NPage");
+  ASSERT_TRUE(pageShown("8", "<End of File>")) << tmux.Screen();
+  const std::vector<std::string> forward = tmux.Rows();
+  EXPECT_NE(forward[22].find("entry 92 of a"), std::string::npos) << tmux.Screen();
+
+  tmux.SendKey("C-PPage");
+  ASSERT_TRUE(pageShown("1", "<More>")) << tmux.Screen();
+  tmux.SendKey("C-NPage");
+  ASSERT_TRUE(pageShown("8", "<End of File>")) << tmux.Screen();
+  const std::vector<std::string> scanned = tmux.Rows();
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(scanned[static_cast<std::size_t>(row)], forward[static_cast<std::size_t>(row)])
+        << "row " << row + 1;
+  }
+}
+
 }  // namespace
 }  // namespace paglet::test
