@@ -1,25 +1,47 @@
-# make run   builds PAGLET and shows its own help document
-# make test  builds everything and runs every test
+# make run      builds PAGLET alone and shows its own help document
+# make test     builds everything and runs every test
+# make bench    builds the benchmarks and runs them
+# make install  installs the program, its help document and manual page
+#               (PREFIX=/usr/local by default; DESTDIR for staging)
+# make sanitize runs every test under AddressSanitizer and UBSan
+# WERROR=ON     turns warnings into errors (CI does)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+WERROR ?= OFF
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: deps build test run bench clean
+.PHONY: program run test bench install sanitize clean
 
-deps:
-	@tools/install-deps
+program:
+	@tools/install-deps program
+	$(CONFIGURE) -DPAGLET_TESTS=OFF -DPAGLET_BENCH=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target paglet
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j$(JOBS)
-
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
-
-run: build
+run: program
 	$(BUILD)/paglet doc/paglet.doc
 
-bench: build
+test:
+	@tools/install-deps program test
+	$(CONFIGURE) -DPAGLET_TESTS=ON -DPAGLET_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+bench:
+	@tools/install-deps program bench
+	$(CONFIGURE) -DPAGLET_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	bench/run $(BUILD)
 
+install: program
+	cmake --install $(BUILD)
+
+sanitize:
+	@tools/install-deps program test
+	cmake --preset sanitizer >/dev/null
+	cmake --build --preset sanitizer -j$(JOBS)
+	ctest --preset sanitizer -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-release build-sanitizer

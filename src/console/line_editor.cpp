@@ -14,8 +14,8 @@ constexpr std::uint16_t kInsertShape = 0x0107;
 // One call of EditField: the caller's parameters and the working state.
 class FieldEdit {
  public:
-  FieldEdit(Console& console, std::uint16_t normalShape, int& escaped, int width, int& pageUp,
-            int columnBase, int row, Text& fieldText, bool echo, int& leftOut, bool homeAndEnd)
+  FieldEdit(Console& console, std::uint16_t normalShape, bool& escaped, int width, bool& pageUp,
+            int columnBase, int row, Text& fieldText, bool echo, bool& leftOut, bool homeAndEnd)
       : console_(console),
         normalShape_(normalShape),
         escaped_(escaped),
@@ -41,9 +41,9 @@ class FieldEdit {
  private:
   void Restart() {
     position_ = 1;
-    escaped_ = 0;
-    pageUp_ = 0;
-    leftOut_ = 0;
+    escaped_ = false;
+    pageUp_ = false;
+    leftOut_ = false;
     insert_ = false;
     accepted_.clear();
     starting_ = field_;
@@ -63,7 +63,7 @@ class FieldEdit {
 
     if (key == KeyCode(1, key::kEscape)) {
       if (position_ == 1) {
-        escaped_ = 1;
+        escaped_ = true;
         return true;
       }
       Redraw(starting_);
@@ -72,12 +72,12 @@ class FieldEdit {
       return false;
     }
     if (key == ExtendedKey(scan::kPgUp)) {
-      pageUp_ = 1;
+      pageUp_ = true;
       return true;
     }
     if (key == ExtendedKey(scan::kLeft)) {
       if (position_ == 1) {
-        leftOut_ = 1;
+        leftOut_ = true;
         return true;
       }
       if (position_ == 2) {
@@ -173,14 +173,14 @@ class FieldEdit {
 
   Console& console_;
   const std::uint16_t normalShape_;
-  int& escaped_;
+  bool& escaped_;
   const int width_;
-  int& pageUp_;
+  bool& pageUp_;
   const int columnBase_;
   const int row_;
   Text& field_;
   const bool echo_;
-  int& leftOut_;
+  bool& leftOut_;
   const bool homeAndEnd_;
 
   int position_ = 1;
@@ -191,22 +191,20 @@ class FieldEdit {
 
 }  // namespace
 
-void EditField(Console& console, std::uint16_t normalShape, int& escaped, int width, int& pageUp,
-               int columnBase, int row, Text& result, Text& fieldText, int echo, int& leftOut,
-               int& homeAndEnd) {
-  FieldEdit edit(console, normalShape, escaped, width, pageUp, columnBase, row, fieldText,
-                 echo != 0, leftOut, homeAndEnd != 0);
-  result = edit.Run();
-  homeAndEnd = 0;
+FieldResult EditField(Console& console, const FieldRequest& request) {
+  FieldResult result;
+  result.field = request.field;
+  FieldEdit edit(console, request.normalShape, result.escaped, request.width, result.pageUp,
+                 request.columnBase, request.row, result.field, request.echo, result.leftOut,
+                 request.homeAndEnd);
+  result.text = edit.Run();
+  return result;
 }
 
-void WaitKey(Console& console, std::uint16_t normalShape, int& escaped, int& pageUp, Text& result,
-             int& leftOut) {
-  Text fieldText;
-  int homeAndEnd = 0;
-  EditField(console, normalShape, escaped, 1, pageUp, 79, 25, result, fieldText, 0, leftOut,
-            homeAndEnd);
-  result = UpperCaseAz(result);
+FieldResult WaitKey(Console& console, std::uint16_t normalShape) {
+  FieldResult result = EditField(console, {.normalShape = normalShape});
+  result.text = UpperCaseAz(result.text);
+  return result;
 }
 
 }  // namespace paglet

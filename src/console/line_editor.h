@@ -7,16 +7,30 @@
 
 namespace paglet {
 
-// The eleven parameters, in order: normal cursor shape, escaped (out), width,
-// page up (out), column base, row, result (out), field text (in/out), echo,
-// left out (out), home and end (in/out, 0 on return).
-void EditField(Console& console, std::uint16_t normalShape, int& escaped, int width, int& pageUp,
-               int columnBase, int row, Text& result, Text& fieldText, int echo, int& leftOut,
-               int& homeAndEnd);
+// One field to edit. The defaults are the one-key wait's: a width-1 field
+// without echo at row 25, column 80, so a caller names only what differs.
+struct FieldRequest {
+  std::uint16_t normalShape = 0x0607;  // the cursor outside insert mode
+  int row = 25;
+  int columnBase = 79;  // the field starts in the column after it
+  int width = 1;
+  Text field;  // the text the field starts with, as the caller has shown it
+  bool echo = false;
+  bool homeAndEnd = false;  // Home and End move within the field
+};
+
+struct FieldResult {
+  Text text;   // the accepted text: what stood left of the cursor
+  Text field;  // the field's text as the edit left it
+  bool escaped = false;
+  bool pageUp = false;
+  bool leftOut = false;  // Left at the field's first column
+};
+
+FieldResult EditField(Console& console, const FieldRequest& request);
 
 // A key, upper-cased (a-z only, also as the second character of an extended
-// key), through a width-1 field without echo at row 25, column 80.
-void WaitKey(Console& console, std::uint16_t normalShape, int& escaped, int& pageUp, Text& result,
-             int& leftOut);
+// key), through the default field.
+FieldResult WaitKey(Console& console, std::uint16_t normalShape);
 
 }  // namespace paglet

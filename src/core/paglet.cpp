@@ -2,8 +2,8 @@
 
 namespace paglet {
 
-Paglet::Paglet(Pc& machine, HostSettings host, Text tail, TrapHandler trap)
-    : trapHandler(trap),
+Paglet::Paglet(Pc& machine, HostSettings host, Text tail, TrapHandler handler)
+    : trapHandler(handler),
       pc(machine),
       console(machine, [this](int code) { Raise(code); }),
       dos(std::move(host)),

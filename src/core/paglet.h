@@ -38,7 +38,7 @@ struct Paglet;
 using TrapHandler = void (*)(Paglet& p, int code);
 
 struct Paglet {
-  Paglet(Pc& machine, HostSettings host, Text commandTail, TrapHandler trap);
+  Paglet(Pc& machine, HostSettings host, Text commandTail, TrapHandler handler);
   Paglet(const Paglet&) = delete;
   Paglet& operator=(const Paglet&) = delete;
 

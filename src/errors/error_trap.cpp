@@ -56,27 +56,18 @@ constexpr std::string_view kCantFind = "Can't find ";
 constexpr std::string_view kPressAKey = "<Press a key>";
 constexpr std::string_view kPressAnyKey = "Press any key to continue.";
 
-void WaitAnyKey(Paglet& p) {
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  Text key;
-  WaitKey(p.console, p.program.cursorShape, escaped, pageUp, key, leftOut);
-}
+void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }
 
 // The missing help document: reported, then back to the viewed file.
 [[noreturn]] void ReportMissingHelp(Paglet& p) {
   p.console.ClearTextWindow();
   p.console.SetCursorPos(BiosPos{1, 9});
   p.console.DosPrint(kHelpMissing);
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  int homeAndEnd = 0;
-  Text result;
-  Text field = " ";
-  EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 1, 12, result, field, 1, leftOut,
-            homeAndEnd);
+  EditField(p.console, {.normalShape = p.program.cursorShape,
+                        .row = 12,
+                        .columnBase = 1,
+                        .field = " ",
+                        .echo = true});
   throw Resume{Step::LeaveHelp};
 }
 

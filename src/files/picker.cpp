@@ -15,14 +15,13 @@ constexpr std::size_t kNameCells = 12;
 // One keystroke in a width-1 field showing "Y"; returns it, with the escaped
 // flag in exitCode.
 Text AskOneKey(Paglet& p, int columnBase, int row) {
-  int pageUp = 0;
-  int leftOut = 0;
-  int homeAndEnd = 0;
-  Text answer;
-  Text field = "Y";
-  EditField(p.console, p.program.cursorShape, p.program.exitCode, 1, pageUp, columnBase, row,
-            answer, field, 1, leftOut, homeAndEnd);
-  return answer;
+  const FieldResult answer = EditField(p.console, {.normalShape = p.program.cursorShape,
+                                                   .row = row,
+                                                   .columnBase = columnBase,
+                                                   .field = "Y",
+                                                   .echo = true});
+  p.program.exitCode = answer.escaped ? 1 : 0;
+  return answer.text;
 }
 
 Step NoFilesFound(Paglet& p) {

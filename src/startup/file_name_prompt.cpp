@@ -35,13 +35,17 @@ Step FileNamePrompt(Paglet& p) {
   const Text shown = fileSpec;
   DrawPrompt(p);
   while (true) {
-    int pageUp = 0;
-    int leftOut = 0;
-    int homeAndEnd = 1;
-    Text entry;
     // The field edits fileSpec in place: Enter at once leaves it as shown.
-    EditField(p.console, p.program.cursorShape, p.program.exitCode, 40, pageUp, 33, 1, entry,
-              fileSpec, 1, leftOut, homeAndEnd);
+    const FieldResult edit = EditField(p.console, {.normalShape = p.program.cursorShape,
+                                                   .row = 1,
+                                                   .columnBase = 33,
+                                                   .width = 40,
+                                                   .field = fileSpec,
+                                                   .echo = true,
+                                                   .homeAndEnd = true});
+    p.program.exitCode = edit.escaped ? 1 : 0;
+    fileSpec = edit.field;
+    Text entry = edit.text;
 
     if (entry == "?") {
       // The directory listing is not there yet: refuse and ask again.

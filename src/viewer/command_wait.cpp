@@ -188,16 +188,9 @@ constexpr Command kCommands[] = {
 };
 
 CommandKey WaitForCommand(Paglet& p) {
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  CommandKey k;
-  WaitKey(p.console, p.program.cursorShape, escaped, pageUp, k.key, leftOut);
-  p.program.exitCode = escaped;
-  k.escaped = escaped != 0;
-  k.pageUp = pageUp != 0;
-  k.leftOut = leftOut != 0;
-  return k;
+  const FieldResult key = WaitKey(p.console, p.program.cursorShape);
+  p.program.exitCode = key.escaped ? 1 : 0;
+  return CommandKey{key.text, key.escaped, key.pageUp, key.leftOut};
 }
 
 }  // namespace

@@ -17,15 +17,8 @@ struct WaitedKey {
 
 // A one-key wait that draws nothing and leaves the key as typed.
 WaitedKey KeyWait(Paglet& p) {
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  int homeAndEnd = 0;
-  Text key;
-  Text field;
-  EditField(p.console, p.program.cursorShape, escaped, 1, pageUp, 79, 25, key, field, 0, leftOut,
-            homeAndEnd);
-  return WaitedKey{key, escaped != 0};
+  const FieldResult key = EditField(p.console, {.normalShape = p.program.cursorShape});
+  return WaitedKey{key.text, key.escaped};
 }
 
 bool IsLetterL(std::string_view key) { return key == "L" || key == "l"; }

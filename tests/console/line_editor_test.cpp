@@ -37,15 +37,14 @@ struct Field {
   int columnBase = 50;
   int row = 25;
   Text text;
-  int echo = 1;
-  int homeAndEnd = 0;
+  bool echo = true;
+  bool homeAndEnd = false;
 };
 
 struct Outcome {
   int escaped = -1;
   int pageUp = -1;
   int leftOut = -1;
-  int homeAndEnd = -1;
   Text result;
   Text fieldText;
 };
@@ -69,14 +68,18 @@ class LineEditorTest : public ::testing::Test {
 
   // Shows the initial text first, as every caller does, then edits.
   Outcome Edit(const Field& f) {
-    if (f.echo != 0) {
+    if (f.echo) {
       console.MoveCursor(f.row, f.columnBase + 1);
       console.WriteText(f.text);
     }
-    Outcome out{1, 1, 1, f.homeAndEnd, "stale", f.text};  // flags start dirty
-    EditField(console, kNormal, out.escaped, f.width, out.pageUp, f.columnBase, f.row, out.result,
-              out.fieldText, f.echo, out.leftOut, out.homeAndEnd);
-    return out;
+    const FieldResult r = EditField(console, {.normalShape = kNormal,
+                                              .row = f.row,
+                                              .columnBase = f.columnBase,
+                                              .width = f.width,
+                                              .field = f.text,
+                                              .echo = f.echo,
+                                              .homeAndEnd = f.homeAndEnd});
+    return Outcome{r.escaped, r.pageUp, r.leftOut, r.text, r.field};
   }
 
   // The field's cells on a screen, 1-based base as the editor counts it.
@@ -133,7 +136,6 @@ TEST_F(LineEditorTest, KeyWaitTable) {
     EXPECT_EQ(out.escaped, c.escaped);
     EXPECT_EQ(out.pageUp, c.pageUp);
     EXPECT_EQ(out.leftOut, c.leftOut);
-    EXPECT_EQ(out.homeAndEnd, 0);
     EXPECT_TRUE(keys.ScriptDone());
     EXPECT_EQ(keys.waits - waitsBefore, static_cast<int>(c.keys.size()));
     // Nothing drawn, the cursor neither moved nor reshaped.
@@ -158,22 +160,14 @@ TEST_F(LineEditorTest, WaitKeyUpperCasesLettersAlsoInsideExtendedCodes) {
   };
   for (const auto& [pressed, expected] : cases) {
     keys.Press(pressed);
-    int escaped = 1;
-    int pageUp = 1;
-    int leftOut = 1;
-    Text result;
-    WaitKey(console, kNormal, escaped, pageUp, result, leftOut);
-    EXPECT_EQ(result, expected);
-    EXPECT_EQ(escaped + pageUp + leftOut, 0);
+    const FieldResult r = WaitKey(console, kNormal);
+    EXPECT_EQ(r.text, expected);
+    EXPECT_FALSE(r.escaped || r.pageUp || r.leftOut);
   }
   keys.Press(kEsc);
-  int escaped = 0;
-  int pageUp = 0;
-  int leftOut = 0;
-  Text result = "old";
-  WaitKey(console, kNormal, escaped, pageUp, result, leftOut);
-  EXPECT_EQ(escaped, 1);
-  EXPECT_EQ(result, "");
+  const FieldResult r = WaitKey(console, kNormal);
+  EXPECT_TRUE(r.escaped);
+  EXPECT_EQ(r.text, "");
 }
 
 // --- overwrite mode ---
@@ -253,7 +247,6 @@ TEST_F(LineEditorTest, EditingKeys) {
     const Outcome out = Edit(f);
     EXPECT_EQ(out.result, c.result);
     EXPECT_EQ(out.fieldText, c.fieldText);
-    EXPECT_EQ(out.homeAndEnd, 0);
     EXPECT_TRUE(keys.ScriptDone());
   }
 }

@@ -61,7 +61,9 @@ TEST(DecodeUtf8Test, OnlyTheShortestFormOfACharacterIsOne) {
     const Utf8Sequence got = DecodeUtf8(c.bytes);
     EXPECT_EQ(got.kind, c.kind) << c.name;
     EXPECT_EQ(got.length, c.length) << c.name;
-    if (c.kind == Kind::Character) EXPECT_EQ(got.c, c.c) << c.name;
+    if (c.kind == Kind::Character) {
+      EXPECT_EQ(got.c, c.c) << c.name;
+    }
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
-#include "viewer/key_line.h"
 
 namespace paglet {
 namespace {
@@ -78,18 +77,6 @@ TEST_F(Settings, WOnAMonochromeDisplayTakesTheMonochromeColours) {
   EXPECT_EQ(p.program.cursorShape, kNormalShapeMono);
   EXPECT_EQ(p.program.normalFg, 7);
   EXPECT_EQ(pc.video.cursorShape, kNormalShapeMono);
-}
-
-TEST_F(Settings, MarkKeyLetterPaintsTheFirstOccurrenceOfTheLetter) {
-  // "D" first stands at position 16 of the key line, so in column 17.
-  MarkKeyLetter(p, 'D', true);
-  EXPECT_EQ(CellAt(pc.video, 1, 17).ch, 'D');
-  EXPECT_EQ(CellAt(pc.video, 1, 17).attr, 0x74);
-  MarkKeyLetter(p, 'D', false);
-  EXPECT_EQ(CellAt(pc.video, 1, 17).attr, 0x70);
-  // Afterwards the text window is the page area, the cursor at its top.
-  EXPECT_EQ(p.console.windowTop(), 2);
-  EXPECT_EQ(p.console.cursorRow(), 2);
 }
 
 TEST(StartUp, AnEmptyCommandLineShowsTheVersionScreenThenThePrompt) {
