@@ -19,7 +19,7 @@ void SubstituteFormFeeds(Text& line) {
 
 void LayOutPiece(Text& rawLine, Text& piece, bool returns) {
   rawLine.erase(0, CutScreenLine(rawLine, &piece));
-  if (piece.empty()) piece = " ";
+  if (piece.empty()) piece.assign(1, ' ');
 
   if (returns && rawLine.empty()) {
     const std::size_t kept = piece.find_last_not_of(' ') + 1;  // npos + 1 is 0
