@@ -30,11 +30,12 @@ std::int64_t FirstFileLineStart(const Chunk& c) {
   return at + 1;
 }
 
-// Cuts the chunk's file lines; `line` hears every screen line's end as the
-// offset where the next one would start. The first pass meets any Ctrl+Z
-// and ends the data there for the second.
-template <typename Sink>
-void CutChunk(Chunk& c, Sink& line) {
+// Counts the chunk's screen lines and keeps, for the second pass, each
+// file line that takes more than one. Meets any Ctrl+Z and ends the data
+// there.
+void CountLines(Chunk& c) {
+  c.lines = 0;
+  c.wrapped.clear();
   std::int64_t pos = c.firstStart;
   c.resumeAt = -1;
   if (pos >= c.dataEnd) {
@@ -44,9 +45,19 @@ void CutChunk(Chunk& c, Sink& line) {
   LineStops stops(c.At(pos), c.At(c.dataEnd));
   while (pos < c.end && pos < c.dataEnd) {
     const char* e = stops.From(c.At(pos));
+    // The tabs widened on the way, as if none ended the line; most lines
+    // with tabs are so measured and need no layout of their own.
     bool tabs = false;
+    std::size_t added = 0;
+    const char* lastTab = nullptr;
+    std::size_t lastTabAt = 0;
+    std::size_t lastTabWidth = 0;
     while (e != c.At(c.dataEnd) && *e == kTabCharacter) {
       tabs = true;
+      lastTab = e;
+      lastTabAt = static_cast<std::size_t>(e - c.At(pos)) + added + 1;
+      lastTabWidth = TabWidth(lastTabAt, lastTabAt + 1);
+      added += lastTabWidth - 1;
       e = stops.From(e + 1);
     }
     std::int64_t textEnd = c.dataEnd;
@@ -67,23 +78,62 @@ void CutChunk(Chunk& c, Sink& line) {
       return;
     }
     if (lineEnd > pos) {
-      // Most lines fit the screen and hold no tab: one screen line.
-      if (!tabs && textEnd - pos <= static_cast<std::int64_t>(kScreenLineWidth)) {
-        line(lineEnd);
+      // Most lines fit the screen, widened: one screen line. A tab that
+      // ends the line goes, unless it is the line's only character. In a
+      // UTF-8 line a byte's place is never before its character's, so
+      // measured by bytes a line that fits fits.
+      const auto length = static_cast<std::size_t>(textEnd - pos);
+      std::size_t columns = length + added;
+      if (tabs && lastTab == c.At(textEnd) - 1 && lastTabAt != 1) columns -= lastTabWidth;
+      if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
+        ++c.lines;
       } else {
-        std::string_view rest(c.At(pos), static_cast<std::size_t>(textEnd - pos));
-        std::int64_t at = pos;
-        do {
-          const std::size_t taken = CutFileScreenLine(rest, c.encoding);
-          rest.remove_prefix(taken);
-          at += static_cast<std::int64_t>(taken);
-          line(rest.empty() ? lineEnd : at);
-        } while (!rest.empty());
+        const auto lines =
+            static_cast<std::int64_t>(FileScreenLinesOf({c.At(pos), length}, c.encoding));
+        c.wrapped.push_back({pos, lines});
+        c.lines += lines;
       }
     }
     pos = lineEnd;
   }
   c.textEnds = c.textEndsInData && pos >= c.dataEnd;
+}
+
+// The pages that begin among the chunk's screen lines, from the counts of
+// the first pass: a wrapped file line is cut again only where a page
+// begins inside it.
+void FindPages(Chunk& c, PageFinder& finder) {
+  std::int64_t pos = c.firstStart;
+  auto wrapped = c.wrapped.begin();
+  // Short of the text's end, every line ends before the data does.
+  auto remains = [&c](std::int64_t next) { return !c.textEndsInData || next < c.dataEnd; };
+  while (pos < c.end && pos < c.dataEnd && pos != c.resumeAt) {
+    const char* e = FirstLineEnd(c.At(pos), c.At(c.dataEnd));
+    const std::int64_t textEnd = pos + (e - c.At(pos));
+    std::int64_t lineEnd = textEnd;
+    if (e != c.At(c.dataEnd)) {
+      lineEnd = (*e == kCr && textEnd + 1 < c.dataEnd && e[1] == kLf) ? textEnd + 2 : textEnd + 1;
+    }
+    if (wrapped == c.wrapped.end() || wrapped->start != pos) {
+      finder.Line(lineEnd, remains(lineEnd));
+    } else if (kScreenLinesPerPage - finder.lines % kScreenLinesPerPage >= wrapped->lines) {
+      finder.lines += wrapped->lines - 1;
+      finder.Line(lineEnd, remains(lineEnd));
+      ++wrapped;
+    } else {
+      std::string_view rest(c.At(pos), static_cast<std::size_t>(textEnd - pos));
+      std::int64_t at = pos;
+      do {
+        const std::size_t taken = CutFileScreenLine(rest, c.encoding);
+        rest.remove_prefix(taken);
+        at += static_cast<std::int64_t>(taken);
+        const std::int64_t next = rest.empty() ? lineEnd : at;
+        finder.Line(next, remains(next));
+      } while (!rest.empty());
+      ++wrapped;
+    }
+    pos = lineEnd;
+  }
 }
 
 }  // namespace
@@ -97,20 +147,13 @@ void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length) {
   c.dataEnd = c.dataBase + got;
   c.textEndsInData = got < want || c.dataEnd == length;
   c.firstStart = std::max(FirstFileLineStart(c), c.begin);
-  std::int64_t lines = 0;
-  auto count = [&lines](std::int64_t) { ++lines; };
-  CutChunk(c, count);
-  c.lines = lines;
+  CountLines(c);
 }
 
 void RecordChunk(Chunk& c) {
   c.pages.Clear();
   PageFinder finder{c.linesBefore, &c.pages};
-  // Short of the text's end, every line ends before the data does.
-  auto line = [&finder, &c](std::int64_t next) {
-    finder.Line(next, !c.textEndsInData || next < c.dataEnd);
-  };
-  CutChunk(c, line);
+  FindPages(c, finder);
 }
 
 }  // namespace paglet

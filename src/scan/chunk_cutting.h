@@ -44,6 +44,12 @@ struct Chunk {
 
   std::int64_t firstStart = 0;
   std::int64_t lines = 0;
+  // The file lines of more than one screen line, in order.
+  struct Wrapped {
+    std::int64_t start = 0;
+    std::int64_t lines = 0;
+  };
+  std::vector<Wrapped> wrapped;
   std::int64_t resumeAt = -1;  // a file line that runs on past the data
   bool textEnds = false;
 

@@ -96,4 +96,14 @@ std::size_t CutFileScreenLine(std::string_view pending, TextEncoding encoding) {
   return pos;
 }
 
+std::size_t FileScreenLinesOf(std::string_view line, TextEncoding encoding) {
+  if (encoding == TextEncoding::Cp437) return ScreenLinesOf(line);
+  std::size_t lines = 0;
+  do {
+    line.remove_prefix(CutFileScreenLine(line, encoding));
+    ++lines;
+  } while (!line.empty());
+  return lines;
+}
+
 }  // namespace paglet

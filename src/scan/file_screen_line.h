@@ -18,4 +18,7 @@ std::size_t CutViewBytes(TextEncoding encoding);
 // or at least CutViewBytes of it.
 std::size_t CutFileScreenLine(std::string_view pending, TextEncoding encoding);
 
+// ScreenLinesOf over the bytes of a file line in `encoding`.
+std::size_t FileScreenLinesOf(std::string_view line, TextEncoding encoding);
+
 }  // namespace paglet

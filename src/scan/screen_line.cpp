@@ -19,6 +19,8 @@ std::size_t CutLength(const char* text) {
   return kScreenLineWidth;
 }
 
+}  // namespace
+
 // The stops are every eighth column, which TabWidth counts on.
 constexpr bool EveryEighth() {
   for (std::size_t j = 0; j < kTabStops.size(); ++j) {
@@ -29,17 +31,12 @@ constexpr bool EveryEighth() {
 static_assert(EveryEighth());
 constexpr std::size_t kLastStop = static_cast<std::size_t>(kTabStops.back());
 
-// How many blanks the tab at 1-based position `p` of a piece of `length`
-// characters widens to: up to the first stop t with p - 1 < t; 1 when it
-// stays a character (no stop is left), 0 when it goes (it ends the piece).
 std::size_t TabWidth(std::size_t p, std::size_t length) {
   if (p == 1) return static_cast<std::size_t>(kTabStops[0] + 1);
   if (p == length) return 0;
   const std::size_t stop = 7 + p / 8 * 8;  // the first 8k + 7 >= p
   return stop > kLastStop ? 1 : stop - p + 2;
 }
-
-}  // namespace
 
 std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
   const std::size_t cut =
@@ -50,13 +47,19 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
     return cut;
   }
 
-  // Most lines with tabs still fit once widened: measured first, the text
-  // is made only where it is wanted or the widened piece breaks again.
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < cut; ++i) {
-    columns += piece[i] == kTab ? TabWidth(columns + 1, columns + cut - i) : 1;
+  if (widened == nullptr) {
+    // Measured without making the text: the widened piece's last break
+    // character within 80 columns always ends a character as read, since
+    // every widened blank lies by column 72 and is a break character too.
+    std::size_t columns = 0;
+    std::size_t throughBreak = 0;  // the bytes up to that break character
+    for (std::size_t i = 0; i < cut; ++i) {
+      const std::size_t width = piece[i] == kTab ? TabWidth(columns + 1, columns + cut - i) : 1;
+      if (width > 0 && columns < kScreenLineWidth && Breaks(piece[i])) throughBreak = i + 1;
+      columns += width;
+    }
+    return columns <= kScreenLineWidth ? cut : throughBreak;
   }
-  if (columns <= kScreenLineWidth && widened == nullptr) return cut;
 
   // Tabs are widened left to right, each where the ones before it put it.
   std::array<char, kWidenedRoom> text;
@@ -77,7 +80,7 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
     tabRemoved = width == 0;
   }
   if (n <= kScreenLineWidth) {
-    if (widened != nullptr) widened->assign(text.data(), n);
+    widened->assign(text.data(), n);
     return cut;
   }
 
@@ -86,7 +89,7 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
   // So it is the piece's last bytes as read, with the tab that ended the
   // piece, which did not end a screen line after all.
   const std::size_t k = CutLength(text.data());
-  if (widened != nullptr) widened->assign(text.data(), k);
+  widened->assign(text.data(), k);
   return cut - (n - k) - (tabRemoved ? 1 : 0);
 }
 

@@ -32,6 +32,11 @@ inline constexpr std::array<bool, 256> kBreakCharacters = [] {
 // that ends it removed, at most 80 characters.
 std::size_t CutScreenLine(std::string_view pending, std::string* widened = nullptr);
 
+// How many blanks the tab at 1-based position `p` of a piece of `length`
+// characters widens to: up to the first stop t with p - 1 < t; 1 when it
+// stays a character (no stop is left), 0 when it goes (it ends the piece).
+std::size_t TabWidth(std::size_t p, std::size_t length);
+
 // How many screen lines the file line `line` (line end excluded) takes:
 // at least one, for an empty line too.
 std::size_t ScreenLinesOf(std::string_view line);
