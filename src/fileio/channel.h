@@ -16,6 +16,7 @@
 #include "dos/kept_input.h"
 #include "dos/unique_fd.h"
 #include "fileio/channels.h"
+#include "fileio/text_encoding.h"
 
 namespace paglet {
 
@@ -63,6 +64,14 @@ struct Channel {
   // has arrived waits for more until `waitStop` says a key is waiting.
   std::shared_ptr<KeptInput> kept;
   const std::function<bool()>* waitStop = nullptr;
+
+  // The text of an input file (channel_text.cpp): its encoding, and the
+  // 0-based offset its text begins at, past a UTF-8 byte-order mark.
+  TextEncoding encoding = TextEncoding::Cp437;
+  std::int64_t textStart = 0;
+  void TakeEncoding(EncodingChoice choice, int& failure);
+  bool AtFileTextEnd(int& failure);
+  Text ReadFileLine(ByteWidths& widths, int& failure);
 
  private:
   bool HasByte(int& failure);

@@ -194,6 +194,11 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
       return raise_(failure::kFileAlreadyOpen);
     }
   }
+  if (mode == OpenMode::Input) {
+    int failure = 0;
+    opened.channel->TakeEncoding(dos_.settings().encoding, failure);
+    if (failure != 0) return raise_(failure);
+  }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
   if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
     return raise_(FailureFromHostError(errno, HostOperation::File));
@@ -227,7 +232,7 @@ bool Channels::AtEnd(int channel) {
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr) return true;
   int failure = 0;
-  const bool atEnd = open->AtTextEnd(failure);
+  const bool atEnd = open->AtFileTextEnd(failure);
   if (failure != 0) raise_(failure);
   return atEnd;
 }
@@ -252,17 +257,32 @@ void Channels::SetPosition(int channel, std::int64_t position) {
 }
 
 Text Channels::ReadLine(int channel) {
+  ByteWidths widths;
+  return ReadLine(channel, widths);
+}
+
+Text Channels::ReadLine(int channel, ByteWidths& widths) {
+  widths.clear();
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr) return {};
   int failure = 0;
-  if (open->AtTextEnd(failure)) {
+  if (open->AtFileTextEnd(failure)) {
     open->lastLineEndBytes = 0;
     raise_(failure != 0 ? failure : failure::kInputPastEnd);
     return {};
   }
-  Text line = open->ReadLine(failure);
+  Text line = open->ReadFileLine(widths, failure);
   if (failure != 0) raise_(failure);
   return line;
+}
+
+TextEncoding Channels::Encoding(int channel) const {
+  const Channel* open = Get(channel);
+  return open == nullptr ? TextEncoding::Cp437 : open->encoding;
+}
+
+Text Channels::InFileEncoding(int channel, std::string_view text) const {
+  return paglet::InFileEncoding(Encoding(channel), text);
 }
 
 int Channels::LastLineEndBytes(int channel) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/text_encoding.h"
 #include "pc/failure.h"
 
 namespace paglet {
@@ -75,6 +76,8 @@ class Channels {
   // Lines end at CR, CR LF or a lone LF; the end is not part of the line.
   // A line longer than 1 MiB comes in pieces of 1 MiB. At the end: 62.
   Text ReadLine(int channel);
+  // The same, with each character's width in the file (text_encoding.h).
+  Text ReadLine(int channel, ByteWidths& widths);
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.
@@ -87,6 +90,13 @@ class Channels {
   // instead of being raised.
   std::size_t ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
                             int& failure) const;
+
+  // An input file's text is CP437 or UTF-8, found when it is opened; its
+  // lines come as CP437 either way.
+  TextEncoding Encoding(int channel) const;
+  // CP437 text as that channel's file holds its text: what a print or a
+  // capture of it writes.
+  Text InFileEncoding(int channel, std::string_view text) const;
 
   // A device never blocks the program: while it takes no data the channel
   // waits with its DeviceWait, and a device that takes none for the host's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "scan/file_screen_line.h"
 #include "scan/line_ends.h"
 #include "scan/screen_line.h"
 
@@ -78,14 +79,17 @@ void CountLines(Chunk& c) {
     }
     if (lineEnd > pos) {
       // Most lines fit the screen, widened: one screen line. A tab that
-      // ends the line goes, unless it is the line's only character.
+      // ends the line goes, unless it is the line's only character. In a
+      // UTF-8 line a byte's place is never before its character's, so
+      // measured by bytes a line that fits fits.
       const auto length = static_cast<std::size_t>(textEnd - pos);
       std::size_t columns = length + added;
       if (tabs && lastTab == c.At(textEnd) - 1 && lastTabAt != 1) columns -= lastTabWidth;
       if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
         ++c.lines;
       } else {
-        const auto lines = static_cast<std::int64_t>(ScreenLinesOf({c.At(pos), length}));
+        const auto lines =
+            static_cast<std::int64_t>(FileScreenLinesOf({c.At(pos), length}, c.encoding));
         c.wrapped.push_back({pos, lines});
         c.lines += lines;
       }
@@ -120,7 +124,7 @@ void FindPages(Chunk& c, PageFinder& finder) {
       std::string_view rest(c.At(pos), static_cast<std::size_t>(textEnd - pos));
       std::int64_t at = pos;
       do {
-        const std::size_t taken = CutScreenLine(rest);
+        const std::size_t taken = CutFileScreenLine(rest, c.encoding);
         rest.remove_prefix(taken);
         at += static_cast<std::int64_t>(taken);
         const std::int64_t next = rest.empty() ? lineEnd : at;

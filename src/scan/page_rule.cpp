@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "scan/file_screen_line.h"
 #include "scan/line_ends.h"
-#include "scan/screen_line.h"
 
 namespace paglet {
 namespace {
 
-constexpr std::int64_t kKeepRoom = 128;  // more than a screen line kept over a read
+constexpr std::int64_t kKeepRoom = 512;  // more than a screen line kept over a read
 constexpr std::int64_t kPageBlockBytes = 16 * 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
@@ -25,10 +25,12 @@ std::size_t AlignedIndex(const std::vector<char>& storage, std::int64_t offset, 
 }  // namespace
 
 PageReader::PageReader(const ScanSource& source, std::int64_t length, std::int64_t from,
-                       std::int64_t blockBytes)
+                       std::int64_t blockBytes, TextEncoding encoding)
     : source_(source),
       length_(length),
       blockBytes_(blockBytes),
+      encoding_(encoding),
+      viewBytes_(static_cast<std::int64_t>(CutViewBytes(encoding))),
       storage_(static_cast<std::size_t>(blockBytes + kKeepRoom + 64)),
       pos_(from),
       readEnd_(from),
@@ -51,9 +53,7 @@ bool PageReader::NeedsBlock() {
   if (!MoreToRead()) return false;
   if (pos_ == readEnd_) return true;
   const std::int64_t e = LineEnd();
-  if (e < 0 || e - pos_ > static_cast<std::int64_t>(kScreenLineWidth)) {
-    return readEnd_ - pos_ <= static_cast<std::int64_t>(kScreenLineWidth);
-  }
+  if (e < 0 || e - pos_ >= viewBytes_) return readEnd_ - pos_ < viewBytes_;
   // A CR read last may yet be joined by its LF.
   return e == readEnd_ - 1 && *At(e) == kCr;
 }
@@ -100,13 +100,12 @@ ScreenLine PageReader::CutLine() {
   }
   const std::int64_t e = LineEnd();
   const std::int64_t textEnd = e < 0 ? readEnd_ : e;
-  // More than 80 bytes decide no more than 81 do.
-  const auto view = static_cast<std::size_t>(
-      std::min<std::int64_t>(textEnd - pos_, static_cast<std::int64_t>(kScreenLineWidth) + 1));
+  // More than 80 characters decide no more than 81 do.
+  const auto view = static_cast<std::size_t>(std::min<std::int64_t>(textEnd - pos_, viewBytes_));
   ScreenLine line;
   line.begin = pos_;
   line.bytes = std::string_view(At(pos_), view);
-  const auto taken = static_cast<std::int64_t>(CutScreenLine(line.bytes));
+  const auto taken = static_cast<std::int64_t>(CutFileScreenLine(line.bytes, encoding_));
   line.bytes = line.bytes.substr(0, static_cast<std::size_t>(taken));
   pos_ += taken;
   if (pos_ == textEnd) {
@@ -118,9 +117,9 @@ ScreenLine PageReader::CutLine() {
 
 void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts& pages,
                  std::int32_t first, std::int32_t last,
-                 const std::function<bool(const Page&)>& page) {
+                 const std::function<bool(const Page&)>& page, TextEncoding encoding) {
   const std::int32_t kept = PageStarts::KeptPageFor(first);
-  PageReader reader(source, length, pages.KeptStart(kept) - 1, kPageBlockBytes);
+  PageReader reader(source, length, pages.KeptStart(kept) - 1, kPageBlockBytes, encoding);
   // The page's screen lines keep their bytes: the reader's block moves on.
   std::array<ScreenLine, kScreenLinesPerPage> lines{};
   std::array<std::string, kScreenLinesPerPage> bytes{};
@@ -145,12 +144,15 @@ void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts
 }
 
 std::int64_t PageStart(const ScanSource& source, std::int64_t length, const PageStarts& pages,
-                       std::int32_t page) {
+                       std::int32_t page, TextEncoding encoding) {
   std::int64_t start = pages.KeptStart(PageStarts::KeptPageFor(page));
-  ForEachPage(source, length, pages, page, page, [&start](const Page& found) {
-    start = found.start;
-    return false;
-  });
+  ForEachPage(
+      source, length, pages, page, page,
+      [&start](const Page& found) {
+        start = found.start;
+        return false;
+      },
+      encoding);
   return start;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/page_starts.h"
+#include "fileio/text_encoding.h"
 
 namespace paglet {
 
@@ -35,8 +36,9 @@ struct ScreenLine {
 // next multiple of `blockBytes`. Holds one block and a screen line.
 class PageReader {
  public:
+  // A UTF-8 file's screen lines are cut by characters.
   PageReader(const ScanSource& source, std::int64_t length, std::int64_t from,
-             std::int64_t blockBytes);
+             std::int64_t blockBytes, TextEncoding encoding = TextEncoding::Cp437);
 
   // The 0-based offset of the next screen line's first byte.
   std::int64_t pos() const { return pos_; }
@@ -61,6 +63,8 @@ class PageReader {
   const ScanSource& source_;
   std::int64_t length_ = 0;
   std::int64_t blockBytes_ = 0;
+  TextEncoding encoding_ = TextEncoding::Cp437;
+  std::int64_t viewBytes_ = 0;  // what one cut may look at
   std::vector<char> storage_;
   std::int64_t pos_ = 0;
   std::int64_t readEnd_ = 0;
@@ -84,10 +88,11 @@ struct Page {
 // (or the text's end) with its screen lines; `page` returns false to stop.
 void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts& pages,
                  std::int32_t first, std::int32_t last,
-                 const std::function<bool(const Page&)>& page);
+                 const std::function<bool(const Page&)>& page,
+                 TextEncoding encoding = TextEncoding::Cp437);
 
 // The 1-based start of page `page`, 0 ≤ page ≤ lastKnownPage.
 std::int64_t PageStart(const ScanSource& source, std::int64_t length, const PageStarts& pages,
-                       std::int32_t page);
+                       std::int32_t page, TextEncoding encoding = TextEncoding::Cp437);
 
 }  // namespace paglet

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan/screen_line.h"
+#include "scan/file_screen_line.h"
 
 namespace paglet {
 namespace {
@@ -41,10 +41,10 @@ std::int64_t ProgressFigures::FigureAt(std::int64_t block, const PageStarts& pag
                                        std::int32_t lastPage) const {
   std::int32_t kept = PageStarts::KeptPageFor(lastPage);
   while (kept > 0 &&
-         pages.KeptStart(kept) - 1 > block - static_cast<std::int64_t>(kScreenLineWidth)) {
+         pages.KeptStart(kept) - 1 > block - static_cast<std::int64_t>(CutViewBytes(encoding_))) {
     kept -= kKeepEveryPage;
   }
-  PageReader reader(source_, length_, pages.KeptStart(kept) - 1, kFigureBlockBytes);
+  PageReader reader(source_, length_, pages.KeptStart(kept) - 1, kFigureBlockBytes, encoding_);
   while (true) {
     if (reader.NeedsBlock()) {
       if (reader.readEnd() == block || !reader.ReadBlock()) return reader.pos() + 1;

@@ -20,17 +20,18 @@ constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 class Scan {
  public:
   Scan(const ScanSource& source, std::int64_t length, const ScanHooks& hooks, PageStarts& pages,
-       const ScanTuning& tuning)
+       const ScanTuning& tuning, TextEncoding encoding)
       : source_(source),
         length_(length),
         hooks_(hooks),
         pages_(pages),
         tuning_(tuning),
-        figures_(source, length, hooks_.progress) {}
+        encoding_(encoding),
+        figures_(source, length, hooks_.progress, encoding) {}
 
   bool Run() {
     pages_.Record(0, 1);
-    PageReader rule(source_, length_, 0, kFigureBlockBytes);
+    PageReader rule(source_, length_, 0, kFigureBlockBytes, encoding_);
     do {
       switch (Poll()) {
         case ScanKey::Stop: return false;
@@ -139,6 +140,7 @@ class Scan {
 
   void Plan(Chunk& c, std::int64_t begin, std::int64_t from) const {
     c.begin = begin;
+    c.encoding = encoding_;
     c.end = std::min((begin / chunkBytes_ + 1) * chunkBytes_, length_);
     c.lineStartAtBegin = begin == from;
     c.dataBase = c.lineStartAtBegin ? begin : begin - 1;
@@ -150,7 +152,7 @@ class Scan {
   // The file line that ran on past the chunk's data, cut here in blocks;
   // its screen lines count before the next chunk's. False when stopped.
   bool ResumeFileLine(Chunk& c) {
-    PageReader reader(source_, length_, c.resumeAt, tuning_.streamBlockBytes);
+    PageReader reader(source_, length_, c.resumeAt, tuning_.streamBlockBytes, encoding_);
     PageFinder finder{lines_, &c.resumedPages};
     while (true) {
       while (reader.NeedsBlock()) {
@@ -202,6 +204,7 @@ class Scan {
   const ScanHooks& hooks_;
   PageStarts& pages_;
   const ScanTuning& tuning_;
+  TextEncoding encoding_ = TextEncoding::Cp437;
   ProgressFigures figures_;
   std::int64_t chunkBytes_ = 0;
   std::int64_t lines_ = 0;  // screen lines cut so far
@@ -212,8 +215,8 @@ class Scan {
 }  // namespace
 
 bool ScanPageStarts(const ScanSource& source, std::int64_t length, const ScanHooks& hooks,
-                    PageStarts& pages, const ScanTuning& tuning) {
-  Scan scan(source, length, hooks, pages, tuning);
+                    PageStarts& pages, const ScanTuning& tuning, TextEncoding encoding) {
+  Scan scan(source, length, hooks, pages, tuning, encoding);
   return scan.Run();
 }
 

@@ -40,6 +40,7 @@ struct ScanTuning {
 // Returns false when a poll stopped the scan; the pages recorded until then
 // stay.
 bool ScanPageStarts(const ScanSource& source, std::int64_t length, const ScanHooks& hooks,
-                    PageStarts& pages, const ScanTuning& tuning = {});
+                    PageStarts& pages, const ScanTuning& tuning = {},
+                    TextEncoding encoding = TextEncoding::Cp437);
 
 }  // namespace paglet

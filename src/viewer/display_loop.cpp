@@ -88,9 +88,11 @@ void TakeTheRestOfALongLine(Paglet& p) {
   ViewState& v = p.view;
   while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
          !p.files.AtEnd(v.fileNumber)) {
-    Text more = p.files.ReadLine(v.fileNumber);
+    ByteWidths moreWidths;
+    Text more = p.files.ReadLine(v.fileNumber, moreWidths);
     v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
     SubstituteFormFeeds(more);
+    AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
     v.rawLine += more;
   }
 }
@@ -106,7 +108,7 @@ Step ReadStep(Paglet& p) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber);
+  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);

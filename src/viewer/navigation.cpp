@@ -39,9 +39,10 @@ Step NextPage(Paglet& p) {
     std::int64_t start = p.files.Position(v.fileNumber);
     // A page that begins inside a file line starts where its pending text
     // began, before the line-end bytes already read: the layout keeps that
-    // text as it was read.
+    // text as it was read, the line's last characters, and a UTF-8 file's
+    // characters may be wider than a byte.
     if (!v.rawLine.empty()) {
-      const auto pending = static_cast<std::int64_t>(v.rawLine.size());
+      const std::int64_t pending = TrailingBytes(v.lineWidths, v.rawLine.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
     }
     pages.lastKnownPage = v.pageIndex;
@@ -106,7 +107,7 @@ void FindEndOfFile(Paglet& p) {
   // The table holds what this scan finds: pages found before may be gone
   // from a file that shrank.
   p.pages.lastKnownPage = 0;
-  const bool completed = ScanPageStarts(source, length, hooks, p.pages);
+  const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, p.files.Encoding(file));
   // And none past what the file holds now, should it shrink during the scan.
   const std::int64_t now = p.files.Length(file);
   std::int32_t& last = p.pages.lastKnownPage;

@@ -196,6 +196,23 @@ TEST_F(PagletInTmux, AStuckPrinterShowsPrintingAndEscapeLetsItGo) {
   EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
 }
 
+TEST_F(PagletInTmux, AUtf8FileShowsItsAccentsAndBoxLines) {
+  TempDir dir;
+  dir.Write("utf8.txt", "┌──────┐\n│ café │\n└──────┘\nnaïve “quoted” 日本\n");
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                   " utf8.txt; exec sleep 60");
+  ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+    return rows.size() == 25 && rows[24].find("<End of File>") != std::string::npos;
+  })) << tmux.Screen();
+  const std::vector<std::string> rows = tmux.Rows();
+  EXPECT_TRUE(rows[1].starts_with("┌──────┐■")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("│ café │■")) << rows[2];
+  EXPECT_TRUE(rows[3].starts_with("└──────┘■")) << rows[3];
+  // Look-alikes and a stand-in for what CP437 lacks, one cell each.
+  EXPECT_TRUE(rows[4].starts_with("naïve \"quoted\" ¿¿■")) << rows[4];
+  EXPECT_EQ(rows[24].substr(46, 12), "utf8.txt    ") << rows[24];
+}
+
 // Eight tabs widen to column 64, so each of these lines takes two screen
 // lines: paging forward and the end-of-file scan must agree on that.
 TEST_F(PagletInTmux, TabIndentedFileShowsTheSameLastPageEitherWay) {

@@ -53,6 +53,16 @@ TEST_F(Printing, LongLinesAreBrokenToEightyCharacters) {
                            "\r\n\f\r\n");
 }
 
+TEST_F(Printing, AUtf8FilePrintsAsUtf8BrokenByCharacters) {
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "é";
+  const std::string line = "café naïve ─┐ ½";
+  h.dir.Write("U.TXT", line + "\n" + accents + "\n");
+  h.Run("-P U.TXT");
+  EXPECT_EQ(Printed(),
+            line + "\r\n" + accents.substr(0, 160) + "\r\n" + accents.substr(160) + "\r\n\f\r\n");
+}
+
 TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   std::string text;
   for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r\n";

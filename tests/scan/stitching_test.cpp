@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -246,6 +247,71 @@ TEST(EndOfFileScan, OnceNoKeyIsWaitingTheRestIsCutInChunks) {
     EXPECT_TRUE(core.completed);
     EXPECT_EQ(core.pages, rule.pages);
     EXPECT_EQ(core.figures.back(), rule.figures.back());
+  }
+}
+
+// UTF-8 text of the same shapes: characters of two to four bytes, tabs,
+// and bytes that are no character (a lone continuation, an overlong form).
+std::string GenerateUtf8(unsigned seed, std::size_t size) {
+  constexpr std::string_view kPieces[] = {"é", "─", "日", "😀", "\t", "\x80", "\xC0\xAF"};
+  std::mt19937 random(seed);
+  std::string text = Generate(seed, size, "nb");
+  std::string utf8;
+  for (const char c : text) {
+    // Now and then a letter becomes one of the pieces.
+    if (c >= 'a' && c <= 'z' && random() % 5 == 0) {
+      utf8 += kPieces[random() % std::size(kPieces)];
+    } else {
+      utf8 += c;
+    }
+  }
+  return utf8;
+}
+
+// Every page start the page rule finds in `text`, read through from its
+// first byte by one reader.
+std::vector<std::int64_t> ReadThrough(const std::string& text, TextEncoding encoding) {
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  std::vector<std::int64_t> starts;
+  ForEachPage(
+      source, static_cast<std::int64_t>(text.size()), PageStarts{}, 0,
+      std::numeric_limits<std::int32_t>::max(),
+      [&starts](const Page& page) {
+        starts.push_back(page.start);
+        return true;
+      },
+      encoding);
+  return starts;
+}
+
+TEST(EndOfFileScan, AUtf8FileIsCutByCharactersWhereverChunksFall) {
+  const std::string text = GenerateUtf8(11, 400000);
+  const std::vector<std::int64_t> starts = ReadThrough(text, TextEncoding::Utf8);
+  ASSERT_GT(starts.size(), 3u * kKeepEveryPage);
+  ASSERT_NE(starts, ReadThrough(text, TextEncoding::Cp437)) << "cut by characters, not bytes";
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  for (const std::int64_t chunk : {std::int64_t{97}, std::int64_t{1000}, std::int64_t{64 * 1024}}) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+    ScanTuning tuning;
+    tuning.workers = 3;
+    tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
+    tuning.marginBytes = 1 + chunk % 300;  // lines past the margin are resumed
+    tuning.streamBlockBytes = 1 + chunk % 7;
+    PageStarts table;
+    ASSERT_TRUE(ScanPageStarts(source, static_cast<std::int64_t>(text.size()), {}, table, tuning,
+                               TextEncoding::Utf8));
+    EXPECT_EQ(table.lastKnownPage, static_cast<std::int32_t>(starts.size()) - 1);
+    for (std::int32_t page = 0; page <= table.lastKnownPage; page += kKeepEveryPage) {
+      EXPECT_EQ(table.KeptStart(page), starts[static_cast<std::size_t>(page)]) << page;
+    }
   }
 }
 

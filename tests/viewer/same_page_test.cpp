@@ -69,8 +69,14 @@ class Pager {
   test::ViewerRun v;
 };
 
+// Characters of two, three and four bytes for the UTF-8 files, and the
+// invalid bytes such a file may hold: a lone continuation, an overlong
+// form, a surrogate.
+constexpr std::string_view kUtf8Pieces[] = {"é", "ü",    "─",        "┐",           "日",
+                                            "😀", "\x80", "\xC0\xAF", "\xED\xA0\x80"};
+
 // Lines of every shape the layout treats apart.
-std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ) {
+std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ, bool utf8 = false) {
   std::mt19937 random(seed);
   auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
   std::string text;
@@ -90,6 +96,12 @@ std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ) {
       if (!letters && k == 24) c = static_cast<char>(1 + below(8));
       if (!letters && k == 25) c = '\f';
       if (!letters && k == 26) c = static_cast<char>(128 + below(128));
+      if (utf8 && k >= 27 && k < 47) {
+        // Mostly characters, sometimes bytes that are none.
+        const unsigned piece = k < 45 ? below(6) : 6 + below(3);
+        text += kUtf8Pieces[piece];
+        continue;
+      }
       text += c;
     }
     const char end = ends[below(static_cast<unsigned>(ends.size()))];
@@ -128,6 +140,8 @@ std::vector<File> Files() {
       {"tab-separated columns", columns},
       {"79 characters and CR LF", crLf79},
       {"80 characters and LF", lf80},
+      {"UTF-8, LF", Generate(6, "n", false, true)},
+      {"UTF-8, mixed, Ctrl+Z", Generate(7, "rnb", true, true)},
   };
 }
 

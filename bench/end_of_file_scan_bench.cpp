@@ -1,0 +1,116 @@
+// Ctrl+PgDn on a generated text file, on the scripted back end: the time
+// from the key to the last page shown, beside `wc -l` on the same file in
+// the same run.
+//   end_of_file_scan_bench          a quick run on 32 MiB
+//   end_of_file_scan_bench 1024     the file of that many MiB (generated
+//                                   once in the temporary folder)
+//   end_of_file_scan_bench 32 utf-8 the same text with accented words and
+//                                   box lines, as UTF-8
+
+#include <stdio.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
+#include "scripted/scripted_backend.h"
+#include "viewer/open_viewed_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 3;  // the best of them is reported
+
+// Words and blanks, most lines shorter than the screen, one in sixteen
+// longer, one in ten ending in CR LF, the rest in LF; for UTF-8, one word
+// in four begins with a character of two or three bytes.
+void Generate(const std::filesystem::path& file, std::int64_t bytes, bool utf8) {
+  std::mt19937 random(5);
+  std::ofstream out(file, std::ios::binary);
+  std::string block;
+  std::int64_t written = 0;
+  while (written < bytes) {
+    block.clear();
+    while (block.size() < (1u << 20)) {
+      const unsigned length = random() % 16 == 0 ? 100 + random() % 300 : random() % 80;
+      const std::size_t start = block.size();
+      while (block.size() - start < length) {
+        if (utf8 && random() % 4 == 0) block += random() % 2 == 0 ? "é" : "─";
+        block.append(1 + random() % 9, static_cast<char>('a' + random() % 26));
+        block += ' ';
+      }
+      block += random() % 10 == 0 ? "\r\n" : "\n";
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    written += static_cast<std::int64_t>(block.size());
+  }
+}
+
+struct Scan {
+  double seconds = 0;
+  std::int32_t lastPage = 0;
+};
+
+Scan CtrlPgDn(const std::filesystem::path& file) {
+  paglet::ScriptedBackend keys;
+  paglet::Pc pc{keys};
+  paglet::HostSettings host;
+  host.drives[2] = "/";
+  const auto owned = paglet::MakePaglet(pc, host, "");
+  paglet::Paglet& p = *owned;
+  p.program.fileSpec = file.string();
+  paglet::Step step = paglet::OpenViewedFile(p);
+  while (step != paglet::Step::CommandWait) step = paglet::RunStep(p, step);
+
+  keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
+  const Clock::time_point start = Clock::now();
+  try {
+    while (step != paglet::Step::End) step = paglet::RunStep(p, step);
+  } catch (const paglet::InputClosed&) {
+    // The wait at the last page: the script has run out.
+  }
+  return {std::chrono::duration<double>(Clock::now() - start).count(), p.view.pageIndex};
+}
+
+double WordCount(const std::filesystem::path& file) {
+  const std::string command = "wc -l < '" + file.string() + "' > /dev/null";
+  const Clock::time_point start = Clock::now();
+  if (std::system(command.c_str()) != 0) return -1;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::int64_t mib = argc > 1 ? std::atoll(argv[1]) : 32;
+  const bool utf8 = argc > 2 && std::string(argv[2]) == "utf-8";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("paglet-scan-" + std::to_string(mib) + (utf8 ? "-utf8" : "") + ".txt");
+  if (!std::filesystem::exists(file) ||
+      std::filesystem::file_size(file) < static_cast<std::uintmax_t>(mib << 20)) {
+    std::printf("generating %lld MiB in %s\n", static_cast<long long>(mib), file.c_str());
+    Generate(file, mib << 20, utf8);
+  }
+  const auto bytes = static_cast<double>(std::filesystem::file_size(file));
+
+  Scan best;
+  double wc = -1;
+  for (int round = 0; round < kRounds; ++round) {
+    const double seconds = WordCount(file);
+    if (round == 0 || seconds < wc) wc = seconds;
+    const Scan scan = CtrlPgDn(file);
+    if (round == 0 || scan.seconds < best.seconds) best = scan;
+  }
+  std::printf("%-26s %9.3f s %10.1f MB/s  to page %d\n", "Ctrl+PgDn (scan and show)", best.seconds,
+              bytes / 1e6 / best.seconds, best.lastPage + 1);
+  std::printf("%-26s %9.3f s %10.1f MB/s\n", "wc -l", wc, bytes / 1e6 / wc);
+  std::printf("%-26s %9.2f\n", "ratio", best.seconds / wc);
+  return 0;
+}
