@@ -19,6 +19,9 @@ struct PageSearch {
   std::int32_t to = 0;    // the last, inclusive; before `from` when Backward
   SearchDirection direction = SearchDirection::Forward;
   int workers = 0;  // 0: one for each processor
+  // Called on the calling thread with the first page of each run of pages
+  // it takes up, so figures can count along; may be empty.
+  std::function<void(std::int32_t page)> progress;
 };
 
 // The page nearest to `from`, in the search's direction up to `to`, for
