@@ -1,6 +1,7 @@
 #include "scan/chunk_cutting.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "scan/line_ends.h"
@@ -43,6 +44,15 @@ void CountLines(Chunk& c) {
   }
   LineStops stops(c.At(pos), c.At(c.dataEnd));
   while (pos < c.end && pos < c.dataEnd) {
+    // 64 bytes of short lines without tabs at a time: a screen line each.
+    if (pos + 64 <= c.end && pos + 64 < c.dataEnd) {
+      const LineEndBits bits = LineEndBitsAt(c.At(pos), *c.At(pos + 64));
+      if (bits.others == 0 && bits.ends != 0) {
+        c.lines += std::popcount(bits.ends);
+        pos += 64 - std::countl_zero(bits.ends);
+        continue;
+      }
+    }
     const char* e = stops.From(c.At(pos));
     // The tabs widened on the way, as if none ended the line; most lines
     // with tabs are so measured and need no layout of their own.
@@ -104,6 +114,25 @@ void FindPages(Chunk& c, PageFinder& finder) {
   // Short of the text's end, every line ends before the data does.
   auto remains = [&c](std::int64_t next) { return !c.textEndsInData || next < c.dataEnd; };
   while (pos < c.end && pos < c.dataEnd && pos != c.resumeAt) {
+    // 64 bytes of lines of one screen line each at a time, line by line
+    // only where a page begins among them. (The line resumed past the data
+    // has no line end in it.)
+    const std::int64_t plain = wrapped == c.wrapped.end() ? c.end : wrapped->start;
+    if (pos + 64 <= plain && pos + 64 < c.dataEnd) {
+      std::uint64_t ends = LineEndBitsAt(c.At(pos), *c.At(pos + 64)).ends;
+      if (ends != 0) {
+        const std::int64_t toPage = kScreenLinesPerPage - finder.lines % kScreenLinesPerPage;
+        const std::int64_t lines = std::popcount(ends);
+        const std::int64_t next = pos + 64 - std::countl_zero(ends);
+        if (lines < toPage) {
+          finder.lines += lines;
+        } else {
+          for (; ends != 0; ends &= ends - 1) finder.Line(pos + std::countr_zero(ends) + 1, true);
+        }
+        pos = next;
+        continue;
+      }
+    }
     const char* e = FirstLineEnd(c.At(pos), c.At(c.dataEnd));
     const std::int64_t textEnd = pos + (e - c.At(pos));
     std::int64_t lineEnd = textEnd;

@@ -188,12 +188,16 @@ void ExpectSameAsTheRule(const Input& input, const ScanTuning& tuning) {
 
 TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
   for (const Input& input : Inputs()) {
-    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) {
+    std::vector<std::int64_t> chunks;
+    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) chunks.push_back(chunk);
+    // Chunks that hold whole runs of 64 bytes, cut 64 at a time.
+    chunks.insert(chunks.end(), {64, 65, 129, 555});
+    for (const std::int64_t chunk : chunks) {
       SCOPED_TRACE(std::string(input.name) + ", chunks of " + std::to_string(chunk));
       ScanTuning tuning;
       tuning.workers = 3;
       tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
-      tuning.marginBytes = 1 + chunk % 5;  // lines past the margin are resumed
+      tuning.marginBytes = 1 + chunk % 5 + chunk / 3;  // lines past the margin are resumed
       tuning.streamBlockBytes = 1 + chunk % 7;
       ExpectSameAsTheRule(input, tuning);
     }
