@@ -43,9 +43,10 @@ void CountLines(Chunk& c) {
     return;
   }
   LineStops stops(c.At(pos), c.At(c.dataEnd));
+  bool shortLines = true;  // worth a look at 64 bytes at once
   while (pos < c.end && pos < c.dataEnd) {
     // 64 bytes of short lines without tabs at a time: a screen line each.
-    if (pos + 64 <= c.end && pos + 64 < c.dataEnd) {
+    if (shortLines && pos + 64 <= c.end && pos + 64 < c.dataEnd) {
       const LineEndBits bits = LineEndBitsAt(c.At(pos), *c.At(pos + 64));
       if (bits.others == 0 && bits.ends != 0) {
         c.lines += std::popcount(bits.ends);
@@ -90,6 +91,7 @@ void CountLines(Chunk& c) {
       // Most lines fit the screen, widened: one screen line. A tab that
       // ends the line goes, unless it is the line's only character.
       const auto length = static_cast<std::size_t>(textEnd - pos);
+      shortLines = length < 64;
       std::size_t columns = length + added;
       if (tabs && lastTab == c.At(textEnd) - 1 && lastTabAt != 1) columns -= lastTabWidth;
       if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
@@ -111,6 +113,7 @@ void CountLines(Chunk& c) {
 void FindPages(Chunk& c, PageFinder& finder) {
   std::int64_t pos = c.firstStart;
   auto wrapped = c.wrapped.begin();
+  bool shortLines = true;  // worth a look at 64 bytes at once
   // Short of the text's end, every line ends before the data does.
   auto remains = [&c](std::int64_t next) { return !c.textEndsInData || next < c.dataEnd; };
   while (pos < c.end && pos < c.dataEnd && pos != c.resumeAt) {
@@ -118,7 +121,7 @@ void FindPages(Chunk& c, PageFinder& finder) {
     // only where a page begins among them. (The line resumed past the data
     // has no line end in it.)
     const std::int64_t plain = wrapped == c.wrapped.end() ? c.end : wrapped->start;
-    if (pos + 64 <= plain && pos + 64 < c.dataEnd) {
+    if (shortLines && pos + 64 <= plain && pos + 64 < c.dataEnd) {
       std::uint64_t ends = LineEndBitsAt(c.At(pos), *c.At(pos + 64)).ends;
       if (ends != 0) {
         const std::int64_t toPage = kScreenLinesPerPage - finder.lines % kScreenLinesPerPage;
@@ -135,6 +138,7 @@ void FindPages(Chunk& c, PageFinder& finder) {
     }
     const char* e = FirstLineEnd(c.At(pos), c.At(c.dataEnd));
     const std::int64_t textEnd = pos + (e - c.At(pos));
+    shortLines = textEnd - pos < 64;
     std::int64_t lineEnd = textEnd;
     if (e != c.At(c.dataEnd)) {
       lineEnd = (*e == kCr && textEnd + 1 < c.dataEnd && e[1] == kLf) ? textEnd + 2 : textEnd + 1;
