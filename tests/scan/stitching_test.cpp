@@ -108,12 +108,9 @@ CoreRun ScanWithCore(const std::string& file, const ScanTuning& tuning,
       ScanPageStarts(source, static_cast<std::int64_t>(file.size()), hooks, table, tuning);
   EXPECT_EQ(table.KeptStart(0), 1);
   // The kept starts and the ones found between them from those.
-  ForEachPage(source, static_cast<std::int64_t>(file.size()), table, 1, table.lastKnownPage,
-              [&run](const Page& page) {
-                run.pages.push_back(page.start);
-                return true;
-              });
-  EXPECT_EQ(static_cast<std::int32_t>(run.pages.size()), table.lastKnownPage);
+  for (std::int32_t page = 1; page <= table.lastKnownPage; ++page) {
+    run.pages.push_back(PageStart(source, static_cast<std::int64_t>(file.size()), table, page));
+  }
   return run;
 }
 
@@ -205,7 +202,11 @@ TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
 }
 
 TEST(EndOfFileScan, MatchesTheRuleWithTheDefaultTuning) {
-  for (const Input& input : Inputs()) {
+  std::vector<Input> inputs = Inputs();
+  // Hundreds of pages: many kept starts, found in chunks of every kind.
+  inputs.push_back({"many pages", Generate(11, 400000, "nnbr")});
+  inputs.push_back({"many empty lines", std::string(100000, '\n')});
+  for (const Input& input : inputs) {
     SCOPED_TRACE(input.name);
     ExpectSameAsTheRule(input, ScanTuning{});
     ScanTuning one;
