@@ -10,7 +10,7 @@
 namespace paglet {
 namespace {
 
-constexpr std::int64_t kCheckpointLines = 256;
+constexpr std::int64_t kCheckpointLines = 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
 // page cache runs on the same cache-line alignment as the file.
