@@ -29,7 +29,7 @@ struct FoundPages {
 };
 
 struct Chunk {
-  enum class State { Free, Counting, Counted, Recording, Recorded };
+  enum class State { Free, Counting, Counted, Resuming, Recording, Recorded };
 
   State state = State::Free;
   TextEncoding encoding = TextEncoding::Cp437;  // of the file's text

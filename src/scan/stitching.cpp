@@ -17,6 +17,16 @@ namespace {
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
 constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 
+// What a recorded chunk leaves for the stitching.
+struct Cut {
+  FoundPages pages;
+  FoundPages resumedPages;
+  std::int64_t end = 0;
+  std::int64_t dataEnd = 0;
+  bool textEnds = false;
+  bool resumed = false;
+};
+
 class Scan {
  public:
   Scan(const ScanSource& source, std::int64_t length, const ScanHooks& hooks, PageStarts& pages,
@@ -56,67 +66,50 @@ class Scan {
   }
 
  private:
-  // Once no key is waiting the rest is cut in chunks, on the workers, and
-  // the keyboard is polled between them.
+  // Once no key is waiting the rest is cut in chunks, on the workers and
+  // on this thread between its polls of the keyboard.
   bool CutInChunks(std::int64_t from) {
     if (from >= length_) return true;
     const int workers = WorkerCount(from);
-    std::vector<Chunk> chunks(static_cast<std::size_t>(workers + 2));
+    chunks_.resize(static_cast<std::size_t>(workers + 2));
     chunkBytes_ = std::clamp(
-        tuning_.bufferBytes / static_cast<std::int64_t>(chunks.size()) - tuning_.marginBytes,
+        tuning_.bufferBytes / static_cast<std::int64_t>(chunks_.size()) - tuning_.marginBytes,
         tuning_.minChunkBytes, tuning_.maxChunkBytes);
-    for (Chunk& c : chunks) {
+    for (Chunk& c : chunks_) {
       c.storage.resize(static_cast<std::size_t>(chunkBytes_ + tuning_.marginBytes + 1 + 64));
     }
-    ChunkWorkers pool(workers, source_, length_);
-
-    std::int64_t nextBegin = from;
-    std::int64_t planned = 0;  // chunks handed out to be read and counted
-    std::int64_t counted = 0;  // chunks whose lines are added up
-    std::int64_t stitched = 0;
-    std::int64_t last = -1;  // the chunk where the text ends, once known
-    auto slot = [&chunks](std::int64_t n) -> Chunk& {
-      return chunks[static_cast<std::size_t>(n) % chunks.size()];
-    };
+    from_ = nextBegin_ = from;
+    ChunkWorkers pool(workers - 1, source_, length_, [this] { MoveOn(); });
+    pool_ = &pool;
     auto lastPoll = std::chrono::steady_clock::now();
+    std::vector<Cut> cuts;
 
     std::unique_lock lock(pool.mutex());
-    while (last < 0 || stitched <= last) {
-      bool busy = false;
-      while (last < 0 && nextBegin < length_ && slot(planned).state == Chunk::State::Free) {
-        Chunk& c = slot(planned);
-        Plan(c, nextBegin, from);
-        nextBegin = c.end;
-        pool.Hand(c, Chunk::State::Counting);
-        ++planned;
-        busy = true;
-      }
-      while (counted < planned && (last < 0 || counted <= last) &&
-             slot(counted).state == Chunk::State::Counted) {
-        Chunk& c = slot(counted);
+    while (true) {
+      MoveOn();
+      cuts.swap(cuts_);
+      const bool done = last_ >= 0 && stitched_ > last_;
+      lock.unlock();
+      for (const Cut& cut : cuts) Stitch(cut);
+      cuts.clear();
+      if (done) break;
+      lock.lock();
+      if (Chunk& c = Slot(counted_); counted_ < planned_ && (last_ < 0 || counted_ <= last_) &&
+                                     c.state == Chunk::State::Counted) {
+        // A file line that runs on past the chunk's data, cut here alone.
+        c.state = Chunk::State::Resuming;
         c.linesBefore = lines_;
         lines_ += c.lines;
-        if (c.resumeAt >= 0) {
-          lock.unlock();
-          const bool stopped = !ResumeFileLine(c);
-          lock.lock();
-          if (stopped) return false;
-        }
-        if (c.textEnds) last = counted;
-        pool.Hand(c, Chunk::State::Recording);
-        ++counted;
-        busy = true;
-      }
-      while (stitched < counted && slot(stitched).state == Chunk::State::Recorded) {
-        Chunk& c = slot(stitched);
-        Stitch(c);
-        c.state = Chunk::State::Free;
-        ++stitched;
-        busy = true;
+        lock.unlock();
+        const bool stopped = !ResumeFileLine(c);
+        lock.lock();
+        if (stopped) return false;
+        AddedUp(c);
+        continue;
       }
       const auto now = std::chrono::steady_clock::now();
       if (now - lastPoll < kPollEvery) {
-        if (!busy) pool.AwaitProgress(lock, kPollEvery - (now - lastPoll));
+        if (!pool.DoOne(lock)) pool.Await(lock, kPollEvery - (now - lastPoll));
         continue;
       }
       lastPoll = now;
@@ -125,15 +118,64 @@ class Scan {
       lock.lock();
       if (stop) return false;
     }
-    lock.unlock();
     figures_.Last(textEnd_, pages_, page_);
     return true;
   }
 
+  Chunk& Slot(std::int64_t n) { return chunks_[static_cast<std::size_t>(n) % chunks_.size()]; }
+
+  // With the workers' mutex held, on whichever thread: plans chunks into
+  // the free slots, adds up the counts in order, and takes the recorded
+  // chunks' pages out of their slots for the scanning thread to stitch.
+  // A chunk whose last file line runs on past its data waits for the
+  // scanning thread.
+  void MoveOn() {
+    bool moved = true;
+    while (moved) {
+      moved = false;
+      while (last_ < 0 && nextBegin_ < length_ && Slot(planned_).state == Chunk::State::Free) {
+        Chunk& c = Slot(planned_);
+        Plan(c, nextBegin_, from_);
+        nextBegin_ = c.end;
+        pool_->Hand(c, Chunk::State::Counting);
+        ++planned_;
+      }
+      while (counted_ < planned_ && (last_ < 0 || counted_ <= last_) &&
+             Slot(counted_).state == Chunk::State::Counted) {
+        Chunk& c = Slot(counted_);
+        if (c.resumeAt >= 0) {
+          pool_->Wake();
+          break;
+        }
+        c.linesBefore = lines_;
+        lines_ += c.lines;
+        AddedUp(c);
+      }
+      while (stitched_ < counted_ && Slot(stitched_).state == Chunk::State::Recorded) {
+        Chunk& c = Slot(stitched_);
+        cuts_.push_back({std::move(c.pages), std::move(c.resumedPages), c.end, c.dataEnd,
+                         c.textEnds, c.resumeAt >= 0});
+        c.pages.Clear();
+        c.resumedPages.Clear();
+        c.state = Chunk::State::Free;
+        ++stitched_;
+        moved = true;
+      }
+    }
+    if (last_ >= 0 && stitched_ > last_) pool_->Wake();
+  }
+
+  // With the workers' mutex held: the chunk's count is added to those
+  // before it.
+  void AddedUp(Chunk& c) {
+    if (c.textEnds) last_ = counted_;
+    pool_->Hand(c, Chunk::State::Recording);
+    ++counted_;
+  }
+
   int WorkerCount(std::int64_t from) const {
-    const int wanted = tuning_.workers > 0
-                           ? tuning_.workers
-                           : static_cast<int>(std::thread::hardware_concurrency()) - 1;
+    const int wanted = tuning_.workers > 0 ? tuning_.workers
+                                           : static_cast<int>(std::thread::hardware_concurrency());
     const std::int64_t chunks = (length_ - from) / tuning_.minChunkBytes + 1;
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }
@@ -173,7 +215,7 @@ class Scan {
     return true;
   }
 
-  void Stitch(const Chunk& c) {
+  void Stitch(const Cut& c) {
     for (const FoundPages* found : {&c.pages, &c.resumedPages}) {
       for (const FoundPages::Kept& kept : found->kept) {
         if (kept.page <= kLastPage) pages_.Record(static_cast<std::int32_t>(kept.page), kept.start);
@@ -181,7 +223,7 @@ class Scan {
       page_ = static_cast<std::int32_t>(std::min<std::int64_t>(page_ + found->count, kLastPage));
     }
     pages_.lastKnownPage = page_;
-    if (c.textEnds && c.resumeAt < 0) textEnd_ = c.dataEnd;
+    if (c.textEnds && !c.resumed) textEnd_ = c.dataEnd;
     if (!c.textEnds) figures_.CutTo(c.end, pages_, page_);
   }
 
@@ -208,6 +250,18 @@ class Scan {
   ProgressFigures figures_;
   std::int64_t chunkBytes_ = 0;
   std::int64_t lines_ = 0;  // screen lines cut so far
+
+  // The chunks in flight, numbered in file order: planned, added up, and
+  // taken out of their slots (stitched_); and the last, once known.
+  std::vector<Chunk> chunks_;
+  ChunkWorkers* pool_ = nullptr;
+  std::int64_t from_ = 0;
+  std::int64_t nextBegin_ = 0;
+  std::int64_t planned_ = 0;
+  std::int64_t counted_ = 0;
+  std::int64_t stitched_ = 0;
+  std::int64_t last_ = -1;
+  std::vector<Cut> cuts_;  // taken out, not yet stitched
   std::int32_t page_ = 0;
   std::int64_t textEnd_ = 0;
 };

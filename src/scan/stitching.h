@@ -21,7 +21,9 @@ struct ScanHooks {
 };
 
 struct ScanTuning {
-  int workers = 0;  // 0: one for each processor but the scanning one
+  // The threads that cut chunks, the scanning one among them; 0: one for
+  // each processor.
+  int workers = 0;
   // What the chunks' buffers may hold in all; each chunk is then as large
   // as that allows, between the two bounds.
   std::int64_t bufferBytes = 8 * 1024 * 1024;
