@@ -29,9 +29,6 @@ struct FoundPages {
 };
 
 struct Chunk {
-  enum class State { Free, Counting, Counted, Resuming, Recording, Recorded };
-
-  State state = State::Free;
   TextEncoding encoding = TextEncoding::Cp437;  // of the file's text
   std::int64_t begin = 0;  // the chunk owns the file lines that start in [begin, end)
   std::int64_t end = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -25,6 +27,23 @@ struct Cut {
   std::int64_t dataEnd = 0;
   bool textEnds = false;
   bool resumed = false;
+};
+
+// A chunk of the file in flight, numbered in file order.
+struct Slot {
+  enum class State { Free, Counting, Counted, Resuming, Recording, Recorded };
+  State state = State::Free;
+  std::int64_t number = -1;
+  std::int64_t begin = 0;
+  Chunk* chunk = nullptr;
+  bool countedTwice = false;
+};
+
+// One chunk's counting or recording, into `chunk`.
+struct Task {
+  std::int64_t number = -1;
+  Chunk* chunk = nullptr;
+  bool counting = false;
 };
 
 class Scan {
@@ -71,20 +90,30 @@ class Scan {
   bool CutInChunks(std::int64_t from) {
     if (from >= length_) return true;
     const int workers = WorkerCount(from);
-    chunks_.resize(static_cast<std::size_t>(workers + 2));
+    slots_.resize(static_cast<std::size_t>(workers + 2));
+    // A chunk may be counted twice at once (see Take): one more chunk's
+    // room for each thread.
+    chunks_.resize(slots_.size() + static_cast<std::size_t>(workers));
     chunkBytes_ = std::clamp(
         tuning_.bufferBytes / static_cast<std::int64_t>(chunks_.size()) - tuning_.marginBytes,
         tuning_.minChunkBytes, tuning_.maxChunkBytes);
-    for (Chunk& c : chunks_) {
-      c.storage.resize(static_cast<std::size_t>(chunkBytes_ + tuning_.marginBytes + 1 + 64));
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+      chunks_[i].storage.resize(
+          static_cast<std::size_t>(chunkBytes_ + tuning_.marginBytes + 1 + 64));
+      if (i < slots_.size()) {
+        slots_[i].chunk = &chunks_[i];
+      } else {
+        spares_.push_back(&chunks_[i]);
+      }
     }
     from_ = nextBegin_ = from;
-    ChunkWorkers pool(workers - 1, source_, length_, [this] { MoveOn(); });
-    pool_ = &pool;
+    ChunkWorkers pool(workers - 1, mutex_,
+                      [this](std::unique_lock<std::mutex>& lock) { return DoOne(lock); });
     auto lastPoll = std::chrono::steady_clock::now();
     std::vector<Cut> cuts;
 
-    std::unique_lock lock(pool.mutex());
+    std::unique_lock lock(mutex_);
+    pool_ = &pool;
     while (true) {
       MoveOn();
       cuts.swap(cuts_);
@@ -94,22 +123,23 @@ class Scan {
       cuts.clear();
       if (done) break;
       lock.lock();
-      if (Chunk& c = Slot(counted_); counted_ < planned_ && (last_ < 0 || counted_ <= last_) &&
-                                     c.state == Chunk::State::Counted) {
+      if (Slot& s = SlotOf(counted_); counted_ < planned_ && (last_ < 0 || counted_ <= last_) &&
+                                      s.state == Slot::State::Counted) {
         // A file line that runs on past the chunk's data, cut here alone.
-        c.state = Chunk::State::Resuming;
+        s.state = Slot::State::Resuming;
+        Chunk& c = *s.chunk;
         c.linesBefore = lines_;
         lines_ += c.lines;
         lock.unlock();
         const bool stopped = !ResumeFileLine(c);
         lock.lock();
         if (stopped) return false;
-        AddedUp(c);
+        AddedUp(s);
         continue;
       }
       const auto now = std::chrono::steady_clock::now();
       if (now - lastPoll < kPollEvery) {
-        if (!pool.DoOne(lock)) pool.Await(lock, kPollEvery - (now - lastPoll));
+        if (!DoOne(lock)) scanning_.wait_for(lock, kPollEvery - (now - lastPoll));
         continue;
       }
       lastPoll = now;
@@ -122,55 +152,118 @@ class Scan {
     return true;
   }
 
-  Chunk& Slot(std::int64_t n) { return chunks_[static_cast<std::size_t>(n) % chunks_.size()]; }
+  Slot& SlotOf(std::int64_t n) { return slots_[static_cast<std::size_t>(n) % slots_.size()]; }
 
-  // With the workers' mutex held, on whichever thread: plans chunks into
-  // the free slots, adds up the counts in order, and takes the recorded
-  // chunks' pages out of their slots for the scanning thread to stitch.
-  // A chunk whose last file line runs on past its data waits for the
-  // scanning thread.
+  // With the mutex held, on whichever thread: does one chunk's work, the
+  // mutex let go meanwhile; false when there was none.
+  bool DoOne(std::unique_lock<std::mutex>& lock) {
+    MoveOn();
+    const Task t = Take();
+    if (t.chunk == nullptr) return false;
+    lock.unlock();
+    if (t.counting) {
+      CountChunk(*t.chunk, source_, length_);
+    } else {
+      RecordChunk(*t.chunk);
+    }
+    lock.lock();
+    Slot& s = SlotOf(t.number);
+    if (!t.counting) {
+      s.state = Slot::State::Recorded;
+    } else if (s.number == t.number && s.state == Slot::State::Counting) {
+      // The first of two counts to end is kept; the other's room goes
+      // back to the spares when that one ends.
+      s.chunk = t.chunk;
+      s.state = Slot::State::Counted;
+    } else {
+      spares_.push_back(t.chunk);
+    }
+    MoveOn();
+    return true;
+  }
+
+  // With the mutex held: a chunk handed out to be recorded or counted; or,
+  // with none waiting, a chunk still being counted counted once more, into
+  // a spare, the first first: on a busy machine the thread counting it may
+  // be asleep for many chunks' time, and every chunk after it waits for it.
+  Task Take() {
+    if (!toRecord_.empty()) {
+      const std::int64_t n = toRecord_.front();
+      toRecord_.pop_front();
+      return {n, SlotOf(n).chunk, false};
+    }
+    if (!toCount_.empty()) {
+      const std::int64_t n = toCount_.front();
+      toCount_.pop_front();
+      return {n, SlotOf(n).chunk, true};
+    }
+    for (std::int64_t n = counted_; n < planned_ && !spares_.empty(); ++n) {
+      Slot& s = SlotOf(n);
+      if (s.state != Slot::State::Counting || s.countedTwice) continue;
+      s.countedTwice = true;
+      Chunk* spare = spares_.back();
+      spares_.pop_back();
+      Plan(*spare, s.begin, from_);
+      return {n, spare, true};
+    }
+    return {};
+  }
+
+  // With the mutex held, on whichever thread: plans chunks into the free
+  // slots, adds up the counts in order, and takes the recorded chunks'
+  // pages out of their slots for the scanning thread to stitch. A chunk
+  // whose last file line runs on past its data waits for the scanning
+  // thread.
   void MoveOn() {
     bool moved = true;
     while (moved) {
       moved = false;
-      while (last_ < 0 && nextBegin_ < length_ && Slot(planned_).state == Chunk::State::Free) {
-        Chunk& c = Slot(planned_);
-        Plan(c, nextBegin_, from_);
-        nextBegin_ = c.end;
-        pool_->Hand(c, Chunk::State::Counting);
-        ++planned_;
+      while (last_ < 0 && nextBegin_ < length_ && SlotOf(planned_).state == Slot::State::Free) {
+        Slot& s = SlotOf(planned_);
+        s = {Slot::State::Counting, planned_, nextBegin_, s.chunk, false};
+        Plan(*s.chunk, nextBegin_, from_);
+        nextBegin_ = s.chunk->end;
+        toCount_.push_back(planned_++);
+        WorkArrived();
       }
       while (counted_ < planned_ && (last_ < 0 || counted_ <= last_) &&
-             Slot(counted_).state == Chunk::State::Counted) {
-        Chunk& c = Slot(counted_);
+             SlotOf(counted_).state == Slot::State::Counted) {
+        Slot& s = SlotOf(counted_);
+        Chunk& c = *s.chunk;
         if (c.resumeAt >= 0) {
-          pool_->Wake();
+          scanning_.notify_one();
           break;
         }
         c.linesBefore = lines_;
         lines_ += c.lines;
-        AddedUp(c);
+        AddedUp(s);
       }
-      while (stitched_ < counted_ && Slot(stitched_).state == Chunk::State::Recorded) {
-        Chunk& c = Slot(stitched_);
+      while (stitched_ < counted_ && SlotOf(stitched_).state == Slot::State::Recorded) {
+        Slot& s = SlotOf(stitched_);
+        Chunk& c = *s.chunk;
         cuts_.push_back({std::move(c.pages), std::move(c.resumedPages), c.end, c.dataEnd,
                          c.textEnds, c.resumeAt >= 0});
         c.pages.Clear();
         c.resumedPages.Clear();
-        c.state = Chunk::State::Free;
+        s.state = Slot::State::Free;
         ++stitched_;
         moved = true;
       }
     }
-    if (last_ >= 0 && stitched_ > last_) pool_->Wake();
+    if (last_ >= 0 && stitched_ > last_) scanning_.notify_one();
   }
 
-  // With the workers' mutex held: the chunk's count is added to those
-  // before it.
-  void AddedUp(Chunk& c) {
-    if (c.textEnds) last_ = counted_;
-    pool_->Hand(c, Chunk::State::Recording);
-    ++counted_;
+  // With the mutex held: the chunk's count is added to those before it.
+  void AddedUp(Slot& s) {
+    if (s.chunk->textEnds) last_ = counted_;
+    s.state = Slot::State::Recording;
+    toRecord_.push_back(counted_++);
+    WorkArrived();
+  }
+
+  // The workers may start before the scanning thread knows them.
+  void WorkArrived() {
+    if (pool_ != nullptr) pool_->WorkArrived();
   }
 
   int WorkerCount(std::int64_t from) const {
@@ -251,10 +344,16 @@ class Scan {
   std::int64_t chunkBytes_ = 0;
   std::int64_t lines_ = 0;  // screen lines cut so far
 
-  // The chunks in flight, numbered in file order: planned, added up, and
-  // taken out of their slots (stitched_); and the last, once known.
-  std::vector<Chunk> chunks_;
+  // The chunks in flight, planned, added up, and taken out of their slots
+  // (stitched_); the last, once known. All under the mutex.
+  std::mutex mutex_;
+  std::condition_variable scanning_;  // wakes the scanning thread
   ChunkWorkers* pool_ = nullptr;
+  std::vector<Chunk> chunks_;
+  std::vector<Slot> slots_;
+  std::vector<Chunk*> spares_;
+  std::deque<std::int64_t> toCount_;
+  std::deque<std::int64_t> toRecord_;
   std::int64_t from_ = 0;
   std::int64_t nextBegin_ = 0;
   std::int64_t planned_ = 0;
