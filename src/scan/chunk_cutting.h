@@ -59,7 +59,6 @@ struct Chunk {
   bool textEnds = false;
 
   std::int64_t linesBefore = 0;
-  FoundPages pages;
   FoundPages resumedPages;  // those of the line resumed past the data
 
   const char* At(std::int64_t offset) const { return data + (offset - dataBase); }
@@ -67,8 +66,9 @@ struct Chunk {
 
 // Reads the chunk's data, then counts its screen lines.
 void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length);
-// Finds the starts of the pages that begin among the chunk's screen lines.
-void RecordChunk(Chunk& c);
+// Finds the starts of the pages that begin among the chunk's screen lines;
+// reads the chunk only, so that two threads may record it at once.
+void RecordChunk(const Chunk& c, FoundPages& pages);
 
 // Counts screen lines and finds the pages they end.
 struct PageFinder {

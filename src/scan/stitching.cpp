@@ -37,6 +37,8 @@ struct Slot {
   std::int64_t begin = 0;
   Chunk* chunk = nullptr;
   bool countedTwice = false;
+  bool recordedTwice = false;
+  FoundPages pages;  // once recorded
 };
 
 // One chunk's counting or recording, into `chunk`.
@@ -90,10 +92,11 @@ class Scan {
   bool CutInChunks(std::int64_t from) {
     if (from >= length_) return true;
     const int workers = WorkerCount(from);
-    slots_.resize(static_cast<std::size_t>(workers + 2));
-    // A chunk may be counted twice at once (see Take): one more chunk's
-    // room for each thread.
+    slots_.resize(static_cast<std::size_t>(2 * workers + 2));
+    // A chunk may be counted twice at once, and one recorded twice may
+    // leave its slot (see Take): one more chunk's room for each thread.
     chunks_.resize(slots_.size() + static_cast<std::size_t>(workers));
+    readers_.resize(chunks_.size());
     chunkBytes_ = std::clamp(
         tuning_.bufferBytes / static_cast<std::int64_t>(chunks_.size()) - tuning_.marginBytes,
         tuning_.minChunkBytes, tuning_.maxChunkBytes);
@@ -107,12 +110,11 @@ class Scan {
       }
     }
     from_ = nextBegin_ = from;
-    ChunkWorkers pool(workers - 1, mutex_,
-                      [this](std::unique_lock<std::mutex>& lock) { return DoOne(lock); });
+    ChunkWorkers pool(workers - 1, mutex_, [this](ScanLock& lock) { return DoOne(lock); });
     auto lastPoll = std::chrono::steady_clock::now();
     std::vector<Cut> cuts;
 
-    std::unique_lock lock(mutex_);
+    ScanLock lock(mutex_);
     pool_ = &pool;
     while (true) {
       MoveOn();
@@ -156,20 +158,30 @@ class Scan {
 
   // With the mutex held, on whichever thread: does one chunk's work, the
   // mutex let go meanwhile; false when there was none.
-  bool DoOne(std::unique_lock<std::mutex>& lock) {
+  bool DoOne(ScanLock& lock) {
     MoveOn();
     const Task t = Take();
     if (t.chunk == nullptr) return false;
+    FoundPages found;
     lock.unlock();
     if (t.counting) {
       CountChunk(*t.chunk, source_, length_);
     } else {
-      RecordChunk(*t.chunk);
+      RecordChunk(*t.chunk, found);
     }
     lock.lock();
     Slot& s = SlotOf(t.number);
     if (!t.counting) {
-      s.state = Slot::State::Recorded;
+      Reader& reader = ReaderOf(t.chunk);
+      --reader.count;
+      if (s.number == t.number && s.state == Slot::State::Recording) {
+        s.pages = std::move(found);
+        s.state = Slot::State::Recorded;
+      }
+      if (reader.count == 0 && reader.orphaned) {
+        reader.orphaned = false;
+        spares_.push_back(t.chunk);
+      }
     } else if (s.number == t.number && s.state == Slot::State::Counting) {
       // The first of two counts to end is kept; the other's room goes
       // back to the spares when that one ends.
@@ -183,19 +195,28 @@ class Scan {
   }
 
   // With the mutex held: a chunk handed out to be recorded or counted; or,
-  // with none waiting, a chunk still being counted counted once more, into
-  // a spare, the first first: on a busy machine the thread counting it may
-  // be asleep for many chunks' time, and every chunk after it waits for it.
+  // with none waiting, a chunk still in hand done once more, the first
+  // first: on a busy machine the thread that has it may be asleep for many
+  // chunks' time, and every chunk after it waits for it. A second count
+  // goes into a spare; a second record reads the same chunk.
   Task Take() {
     if (!toRecord_.empty()) {
       const std::int64_t n = toRecord_.front();
       toRecord_.pop_front();
+      ++ReaderOf(SlotOf(n).chunk).count;
       return {n, SlotOf(n).chunk, false};
     }
     if (!toCount_.empty()) {
       const std::int64_t n = toCount_.front();
       toCount_.pop_front();
       return {n, SlotOf(n).chunk, true};
+    }
+    for (std::int64_t n = stitched_; n < counted_; ++n) {
+      Slot& s = SlotOf(n);
+      if (s.state != Slot::State::Recording || s.recordedTwice) continue;
+      s.recordedTwice = true;
+      ++ReaderOf(s.chunk).count;
+      return {n, s.chunk, false};
     }
     for (std::int64_t n = counted_; n < planned_ && !spares_.empty(); ++n) {
       Slot& s = SlotOf(n);
@@ -209,6 +230,15 @@ class Scan {
     return {};
   }
 
+  // Those recording a chunk, and whether its slot has let it go.
+  struct Reader {
+    int count = 0;
+    bool orphaned = false;
+  };
+  Reader& ReaderOf(const Chunk* c) {
+    return readers_[static_cast<std::size_t>(c - chunks_.data())];
+  }
+
   // With the mutex held, on whichever thread: plans chunks into the free
   // slots, adds up the counts in order, and takes the recorded chunks'
   // pages out of their slots for the scanning thread to stitch. A chunk
@@ -220,7 +250,10 @@ class Scan {
       moved = false;
       while (last_ < 0 && nextBegin_ < length_ && SlotOf(planned_).state == Slot::State::Free) {
         Slot& s = SlotOf(planned_);
-        s = {Slot::State::Counting, planned_, nextBegin_, s.chunk, false};
+        s.state = Slot::State::Counting;
+        s.number = planned_;
+        s.begin = nextBegin_;
+        s.countedTwice = s.recordedTwice = false;
         Plan(*s.chunk, nextBegin_, from_);
         nextBegin_ = s.chunk->end;
         toCount_.push_back(planned_++);
@@ -241,9 +274,16 @@ class Scan {
       while (stitched_ < counted_ && SlotOf(stitched_).state == Slot::State::Recorded) {
         Slot& s = SlotOf(stitched_);
         Chunk& c = *s.chunk;
-        cuts_.push_back({std::move(c.pages), std::move(c.resumedPages), c.end, c.dataEnd,
+        // A chunk still being recorded a second time stays its reader's.
+        if (Reader& reader = ReaderOf(&c); reader.count > 0) {
+          if (spares_.empty()) break;
+          reader.orphaned = true;
+          s.chunk = spares_.back();
+          spares_.pop_back();
+        }
+        cuts_.push_back({std::move(s.pages), std::move(c.resumedPages), c.end, c.dataEnd,
                          c.textEnds, c.resumeAt >= 0});
-        c.pages.Clear();
+        s.pages.Clear();
         c.resumedPages.Clear();
         s.state = Slot::State::Free;
         ++stitched_;
@@ -346,12 +386,13 @@ class Scan {
 
   // The chunks in flight, planned, added up, and taken out of their slots
   // (stitched_); the last, once known. All under the mutex.
-  std::mutex mutex_;
-  std::condition_variable scanning_;  // wakes the scanning thread
+  BriefMutex mutex_;
+  std::condition_variable_any scanning_;  // wakes the scanning thread
   ChunkWorkers* pool_ = nullptr;
   std::vector<Chunk> chunks_;
   std::vector<Slot> slots_;
   std::vector<Chunk*> spares_;
+  std::vector<Reader> readers_;  // of chunks_
   std::deque<std::int64_t> toCount_;
   std::deque<std::int64_t> toRecord_;
   std::int64_t from_ = 0;

@@ -2,9 +2,23 @@
 
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paglet {
 
-ChunkWorkers::ChunkWorkers(int count, std::mutex& mutex, Work work)
+void BriefMutex::lock() {
+  for (int tries = 0; tries < 256; ++tries) {
+    if (mutex_.try_lock()) return;
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
+  mutex_.lock();
+}
+
+ChunkWorkers::ChunkWorkers(int count, BriefMutex& mutex, Work work)
     : mutex_(mutex), work_(std::move(work)) {
   for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
 }

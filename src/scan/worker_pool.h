@@ -12,12 +12,26 @@
 
 namespace paglet {
 
+// A mutex that tries a while before it sleeps: held for microseconds at a
+// time, it is mostly free again long before a sleeping thread would wake
+// on a busy machine.
+class BriefMutex {
+ public:
+  void lock();
+  bool try_lock() { return mutex_.try_lock(); }
+  void unlock() { mutex_.unlock(); }
+
+ private:
+  std::mutex mutex_;
+};
+using ScanLock = std::unique_lock<BriefMutex>;
+
 class ChunkWorkers {
  public:
   // `work`, called with `mutex` held, does one piece of work, letting the
   // mutex go meanwhile; false when there was none.
-  using Work = std::function<bool(std::unique_lock<std::mutex>& lock)>;
-  ChunkWorkers(int count, std::mutex& mutex, Work work);
+  using Work = std::function<bool(ScanLock& lock)>;
+  ChunkWorkers(int count, BriefMutex& mutex, Work work);
   ~ChunkWorkers();
   ChunkWorkers(const ChunkWorkers&) = delete;
   ChunkWorkers& operator=(const ChunkWorkers&) = delete;
@@ -28,9 +42,9 @@ class ChunkWorkers {
  private:
   void Run();
 
-  std::mutex& mutex_;
+  BriefMutex& mutex_;
   Work work_;
-  std::condition_variable workReady_;
+  std::condition_variable_any workReady_;
   int idle_ = 0;
   int arrived_ = 0;  // pieces of work not yet met by an idle thread
   bool quit_ = false;
