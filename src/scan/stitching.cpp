@@ -218,7 +218,8 @@ class Scan {
       ++ReaderOf(s.chunk).count;
       return {n, s.chunk, false};
     }
-    for (std::int64_t n = counted_; n < planned_ && !spares_.empty(); ++n) {
+    for (std::int64_t n = counted_; n < planned_ && (last_ < 0 || n <= last_) && !spares_.empty();
+         ++n) {
       Slot& s = SlotOf(n);
       if (s.state != Slot::State::Counting || s.countedTwice) continue;
       s.countedTwice = true;
