@@ -6,7 +6,6 @@
 #include <deque>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "scan/chunk_cutting.h"
@@ -308,8 +307,7 @@ class Scan {
   }
 
   int WorkerCount(std::int64_t from) const {
-    const int wanted = tuning_.workers > 0 ? tuning_.workers
-                                           : static_cast<int>(std::thread::hardware_concurrency());
+    const int wanted = tuning_.workers > 0 ? tuning_.workers : UsableProcessors();
     const std::int64_t chunks = (length_ - from) / tuning_.minChunkBytes + 1;
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }

@@ -22,7 +22,7 @@ struct ScanHooks {
 
 struct ScanTuning {
   // The threads that cut chunks, the scanning one among them; 0: one for
-  // each processor.
+  // each processor the process may run on.
   int workers = 0;
   // What the chunks' buffers may hold in all; each chunk is then as large
   // as that allows, between the two bounds.

@@ -26,6 +26,9 @@ class BriefMutex {
 };
 using ScanLock = std::unique_lock<BriefMutex>;
 
+// The processors this process may run on.
+int UsableProcessors();
+
 class ChunkWorkers {
  public:
   // `work`, called with `mutex` held, does one piece of work, letting the
