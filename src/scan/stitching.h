@@ -26,7 +26,7 @@ struct ScanTuning {
   int workers = 0;
   // What the chunks' buffers may hold in all; each chunk is then as large
   // as that allows, between the two bounds.
-  std::int64_t bufferBytes = 8 * 1024 * 1024;
+  std::int64_t bufferBytes = 7 * 1024 * 1024;
   std::int64_t minChunkBytes = 64 * 1024;
   std::int64_t maxChunkBytes = 512 * 1024;
   // Read past each chunk for the file line that crosses its end; a longer
