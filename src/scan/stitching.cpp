@@ -86,8 +86,8 @@ class Scan {
   }
 
  private:
-  // Once no key is waiting the rest is cut in chunks, on the workers and
-  // on this thread between its polls of the keyboard.
+  // Once no key is waiting the rest is cut in chunks, on the workers; this
+  // thread stitches their pages and polls the keyboard between them.
   bool CutInChunks(std::int64_t from) {
     if (from >= length_) return true;
     const int workers = WorkerCount(from);
@@ -109,7 +109,7 @@ class Scan {
       }
     }
     from_ = nextBegin_ = from;
-    ChunkWorkers pool(workers - 1, mutex_, [this](ScanLock& lock) { return DoOne(lock); });
+    ChunkWorkers pool(workers, mutex_, [this](ScanLock& lock) { return DoOne(lock); });
     auto lastPoll = std::chrono::steady_clock::now();
     std::vector<Cut> cuts;
 
@@ -140,7 +140,7 @@ class Scan {
       }
       const auto now = std::chrono::steady_clock::now();
       if (now - lastPoll < kPollEvery) {
-        if (!DoOne(lock)) scanning_.wait_for(lock, kPollEvery - (now - lastPoll));
+        scanning_.wait_for(lock, kPollEvery - (now - lastPoll));
         continue;
       }
       lastPoll = now;
@@ -307,7 +307,7 @@ class Scan {
   }
 
   int WorkerCount(std::int64_t from) const {
-    const int wanted = tuning_.workers > 0 ? tuning_.workers : UsableProcessors();
+    const int wanted = tuning_.workers > 0 ? tuning_.workers : UsableProcessors() - 1;
     const std::int64_t chunks = (length_ - from) / tuning_.minChunkBytes + 1;
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }

@@ -21,8 +21,7 @@ struct ScanHooks {
 };
 
 struct ScanTuning {
-  // The threads that cut chunks, the scanning one among them; 0: one for
-  // each processor the process may run on.
+  // 0: one for each processor the process may run on but the scanning one.
   int workers = 0;
   // What the chunks' buffers may hold in all; each chunk is then as large
   // as that allows, between the two bounds.
