@@ -110,44 +110,47 @@ class Scan {
     }
     from_ = nextBegin_ = from;
     ChunkWorkers pool(workers, mutex_, [this](ScanLock& lock) { return DoOne(lock); });
+    {
+      const ScanLock lock(mutex_);
+      pool_ = &pool;
+    }
     auto lastPoll = std::chrono::steady_clock::now();
     std::vector<Cut> cuts;
-
-    ScanLock lock(mutex_);
-    pool_ = &pool;
     while (true) {
+      ScanLock lock(mutex_);
       MoveOn();
       cuts.swap(cuts_);
       const bool done = last_ >= 0 && stitched_ > last_;
+      // A file line that runs on past its chunk's data, cut here alone.
+      Slot* resumed = nullptr;
+      if (Slot& s = SlotOf(counted_); !done && counted_ < planned_ &&
+                                      (last_ < 0 || counted_ <= last_) &&
+                                      s.state == Slot::State::Counted) {
+        s.state = Slot::State::Resuming;
+        s.chunk->linesBefore = lines_;
+        lines_ += s.chunk->lines;
+        resumed = &s;
+      }
       lock.unlock();
       for (const Cut& cut : cuts) Stitch(cut);
       cuts.clear();
       if (done) break;
-      lock.lock();
-      if (Slot& s = SlotOf(counted_); counted_ < planned_ && (last_ < 0 || counted_ <= last_) &&
-                                      s.state == Slot::State::Counted) {
-        // A file line that runs on past the chunk's data, cut here alone.
-        s.state = Slot::State::Resuming;
-        Chunk& c = *s.chunk;
-        c.linesBefore = lines_;
-        lines_ += c.lines;
-        lock.unlock();
-        const bool stopped = !ResumeFileLine(c);
+      if (resumed != nullptr) {
+        if (!ResumeFileLine(*resumed->chunk)) return false;
         lock.lock();
-        if (stopped) return false;
-        AddedUp(s);
+        AddedUp(*resumed);
         continue;
       }
+      // The keyboard is polled without the mutex, however busy it is.
       const auto now = std::chrono::steady_clock::now();
-      if (now - lastPoll < kPollEvery) {
-        scanning_.wait_for(lock, kPollEvery - (now - lastPoll));
+      if (now - lastPoll >= kPollEvery) {
+        lastPoll = now;
+        if (Poll() == ScanKey::Stop) return false;
         continue;
       }
-      lastPoll = now;
-      lock.unlock();
-      const bool stop = Poll() == ScanKey::Stop;
-      lock.lock();
-      if (stop) return false;
+      std::unique_lock wait(wakeMutex_);
+      scanning_.wait_until(wait, lastPoll + kPollEvery, [this] { return wake_; });
+      wake_ = false;
     }
     figures_.Last(textEnd_, pages_, page_);
     return true;
@@ -264,7 +267,7 @@ class Scan {
         Slot& s = SlotOf(counted_);
         Chunk& c = *s.chunk;
         if (c.resumeAt >= 0) {
-          scanning_.notify_one();
+          WakeScanning();
           break;
         }
         c.linesBefore = lines_;
@@ -290,7 +293,7 @@ class Scan {
         moved = true;
       }
     }
-    if (last_ >= 0 && stitched_ > last_) scanning_.notify_one();
+    if (last_ >= 0 && stitched_ > last_) WakeScanning();
   }
 
   // With the mutex held: the chunk's count is added to those before it.
@@ -299,6 +302,12 @@ class Scan {
     s.state = Slot::State::Recording;
     toRecord_.push_back(counted_++);
     WorkArrived();
+  }
+
+  void WakeScanning() {
+    const std::lock_guard lock(wakeMutex_);
+    wake_ = true;
+    scanning_.notify_one();
   }
 
   // The workers may start before the scanning thread knows them.
@@ -386,7 +395,10 @@ class Scan {
   // The chunks in flight, planned, added up, and taken out of their slots
   // (stitched_); the last, once known. All under the mutex.
   BriefMutex mutex_;
-  std::condition_variable_any scanning_;  // wakes the scanning thread
+  // Wakes the scanning thread for a line to resume or the scan's end.
+  std::mutex wakeMutex_;
+  std::condition_variable scanning_;
+  bool wake_ = false;
   ChunkWorkers* pool_ = nullptr;
   std::vector<Chunk> chunks_;
   std::vector<Slot> slots_;
