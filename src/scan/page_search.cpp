@@ -36,11 +36,14 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
       const std::int32_t last = std::min(high, run(n) * kKeepEveryPage + kKeepEveryPage - 1);
       if (distance(forward ? first : last) >= nearest) continue;
       std::int32_t hit = -1;
-      ForEachPage(source, length, pages, first, last, [&](const Page& page) {
-        if (!test(page)) return true;
-        hit = page.index;
-        return !forward;  // backward, the last hit of the run is the nearest
-      });
+      ForEachPage(
+          source, length, pages, first, last,
+          [&](const Page& page) {
+            if (!test(page)) return true;
+            hit = page.index;
+            return !forward;  // backward, the last hit of the run is the nearest
+          },
+          search.encoding);
       if (hit < 0) continue;
       std::int64_t seen = nearest;
       while (distance(hit) < seen && !nearest.compare_exchange_weak(seen, distance(hit))) {

@@ -18,7 +18,8 @@ struct PageSearch {
   std::int32_t from = 0;  // the first page examined
   std::int32_t to = 0;    // the last, inclusive; before `from` when Backward
   SearchDirection direction = SearchDirection::Forward;
-  int workers = 0;  // 0: one for each processor
+  int workers = 0;                              // 0: one for each processor
+  TextEncoding encoding = TextEncoding::Cp437;  // the file's: its pages are cut by it
 };
 
 // The page nearest to `from`, in the search's direction up to `to`, for
