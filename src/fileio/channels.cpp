@@ -305,6 +305,7 @@ bool Channels::WaitForInputEnd(int channel) {
   if (open == nullptr || !open->kept) return true;
   int failure = 0;
   const bool ended = open->kept->WaitForEnd(waitStop_, failure);
+  if (failure == 0) open->JudgeEncodingAgain(failure);
   if (failure != 0) raise_(failure);
   return ended;
 }

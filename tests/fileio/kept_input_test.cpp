@@ -12,6 +12,7 @@
 
 #include "fileio/channels_fixture.h"
 #include "pc/failure.h"
+#include "support/harness.h"
 
 namespace paglet::test {
 namespace {
@@ -145,6 +146,56 @@ TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
   files.Open("STDIN", 1, OpenMode::Input);
   setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
+}
+
+// `printf ... | paglet` where the text comes only after PAGLET has opened
+// it: the encoding is judged by what has arrived, again as more arrives,
+// until the whole sample or the input's end is there.
+TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
+  const struct {
+    const char* name;
+    std::vector<std::string> sends;  // each some time after the one before
+    std::vector<std::string> rows;   // 2, 3, ... as shown, the end mark left out
+  } cases[] = {
+      {"a UTF-8 line after the opening", {"caf\xC3\xA9\n"}, {"caf\x82"}},
+      {"UTF-8 after an ASCII line",
+       {"plain\n", "na\xC3\xAFve \xE2\x94\x80\n"},
+       {"plain", "na\x8Bve \xC4"}},
+      {"a byte-order mark that comes late",
+       {"\xEF\xBB\xBF"
+        "caf\xC3\xA9\n"},
+       {"caf\x82"}},
+      {"CP437 bytes", {"caf\x82 na\x8Bve\n"}, {"caf\x82 na\x8Bve"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    UniqueFd writeEnd(ends[1]);
+    int error = 0;
+    std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), "/tmp", error);
+    ASSERT_TRUE(kept.has_value()) << error;
+    h.standardInput = std::make_shared<KeptInput>(std::move(*kept));
+    std::thread sender([&c, &writeEnd] {
+      for (const std::string& text : c.sends) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        for (std::size_t done = 0; done < text.size();) {
+          const ssize_t wrote = write(writeEnd.get(), text.data() + done, text.size() - done);
+          ASSERT_GT(wrote, 0);
+          done += static_cast<std::size_t>(wrote);
+        }
+      }
+      writeEnd.Close();
+    });
+    h.Launch({});
+    sender.join();
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      std::string shown = h.RowTrimmed(static_cast<int>(i) + 2);
+      if (!shown.empty() && shown.back() == '\xFE') shown.pop_back();
+      EXPECT_EQ(shown, c.rows[i]);
+    }
+  }
 }
 
 }  // namespace
