@@ -2,6 +2,8 @@
 // warms the cache and prints one table of figures measured in the same run.
 //   layout_bench            the 1 GiB log, empty lines, a long last line
 //   layout_bench --8gb      also an 8 GB log
+// The files (about 3.6 GB, 12 GB with --8gb) stay in the temporary
+// folder's paglet-bench/ for the next run.
 // Each PAGLET figure comes from a child process of its own, so that its
 // peak memory (VmHWM) is its own: Ctrl+PgDn on the scripted back end, from
 // the key to the last page written.
@@ -223,8 +225,9 @@ class BusyMachine {
 
 // Seconds from starting `command` in an 80x25 tmux pane until `text`
 // shows on its first row, polled every millisecond.
-double FirstPageInTmux(const std::string& command, const std::string& text) {
-  const std::string tmux = "tmux -L paglet-bench -f /dev/null ";
+double FirstPageInTmux(const std::string& command, const std::string& text,
+                       const std::string& socket) {
+  const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
   const Clock::time_point start = Clock::now();
   if (std::system((tmux + "new-session -d -x 80 -y 25 \"" + command + "\"").c_str()) != 0) {
     return -1;
@@ -304,8 +307,9 @@ int main(int argc, char** argv) {
   if (std::system("command -v less > /dev/null && command -v tmux > /dev/null") == 0 &&
       fs::exists(binary)) {
     const std::string first = "2026-12-23";
-    const double ours = FirstPageInTmux(binary.string() + " " + log.string(), first);
-    const double less = FirstPageInTmux("less " + log.string(), first);
+    const double ours =
+        FirstPageInTmux(binary.string() + " " + log.string(), first, "paglet-bench-ours");
+    const double less = FirstPageInTmux("less " + log.string(), first, "paglet-bench-less");
     Row("first page in tmux, vs less", Seconds(ours), Seconds(less), ours / less);
   } else {
     std::printf("%-44s skipped: less, tmux or the program is missing\n", "first page vs less");

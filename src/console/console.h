@@ -54,6 +54,9 @@ class Console {
   void SetTextWindow();  // the whole-screen window, rows 1-24
   void ClearTextWindow();
   KeyCode PollKey();
+  // Progress written while no key is polled reaches the screen at the
+  // display's pace.
+  void ShowProgress() { pc_.backend.ShowProgress(); }
   // Whether a key is waiting, leaving it for the next PollKey.
   bool KeyWaiting();
   std::uint8_t ReadScreenChar(int row, int column) const;

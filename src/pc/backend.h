@@ -34,6 +34,10 @@ class Backend {
   // Seconds since midnight, at the timer's resolution (18.2 ticks a second).
   virtual double TimeOfDay() = 0;
 
+  // The program is busy without polling keys and has written progress
+  // worth seeing: a back end may draw here when a frame is due. Cheap.
+  virtual void ShowProgress() {}
+
   // The program waits for the clock: show the screen and let about
   // `seconds` pass.
   virtual void Sleep(double seconds) = 0;

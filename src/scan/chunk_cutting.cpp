@@ -1,6 +1,7 @@
 #include "scan/chunk_cutting.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "scan/file_screen_line.h"
@@ -9,6 +10,8 @@
 
 namespace paglet {
 namespace {
+
+constexpr std::int64_t kCheckpointLines = 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
 // page cache runs on the same cache-line alignment as the file.
@@ -36,6 +39,9 @@ std::int64_t FirstFileLineStart(const Chunk& c) {
 void CountLines(Chunk& c) {
   c.lines = 0;
   c.wrapped.clear();
+  c.checkpoints.clear();
+  c.linesReachTextEnd = false;
+  std::int64_t nextCheckpoint = 0;
   std::int64_t pos = c.firstStart;
   c.resumeAt = -1;
   if (pos >= c.dataEnd) {
@@ -43,7 +49,21 @@ void CountLines(Chunk& c) {
     return;
   }
   LineStops stops(c.At(pos), c.At(c.dataEnd));
+  bool shortLines = true;  // worth a look at 64 bytes at once
   while (pos < c.end && pos < c.dataEnd) {
+    if (c.lines >= nextCheckpoint) {
+      c.checkpoints.push_back({pos, c.lines});
+      nextCheckpoint = c.lines + kCheckpointLines;
+    }
+    // 64 bytes of short lines without tabs at a time: a screen line each.
+    if (shortLines && pos + 64 <= c.end && pos + 64 < c.dataEnd) {
+      const LineEndBits bits = LineEndBitsAt(c.At(pos), *c.At(pos + 64));
+      if (bits.others == 0 && bits.ends != 0) {
+        c.lines += std::popcount(bits.ends);
+        pos += 64 - std::countl_zero(bits.ends);
+        continue;
+      }
+    }
     const char* e = stops.From(c.At(pos));
     // The tabs widened on the way, as if none ended the line; most lines
     // with tabs are so measured and need no layout of their own.
@@ -83,6 +103,7 @@ void CountLines(Chunk& c) {
       // UTF-8 line a byte's place is never before its character's, so
       // measured by bytes a line that fits fits.
       const auto length = static_cast<std::size_t>(textEnd - pos);
+      shortLines = length < 64;
       std::size_t columns = length + added;
       if (tabs && lastTab == c.At(textEnd) - 1 && lastTabAt != 1) columns -= lastTabWidth;
       if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
@@ -98,19 +119,43 @@ void CountLines(Chunk& c) {
     pos = lineEnd;
   }
   c.textEnds = c.textEndsInData && pos >= c.dataEnd;
+  c.linesReachTextEnd = c.textEnds;
 }
 
-// The pages that begin among the chunk's screen lines, from the counts of
+// The pages that begin among the chunk's screen lines from the file line
+// at `pos` on, until `finder` has counted `until` lines, from the counts of
 // the first pass: a wrapped file line is cut again only where a page
 // begins inside it.
-void FindPages(Chunk& c, PageFinder& finder) {
-  std::int64_t pos = c.firstStart;
-  auto wrapped = c.wrapped.begin();
+void FindPages(const Chunk& c, std::int64_t pos, PageFinder& finder, std::int64_t until) {
+  auto wrapped =
+      std::lower_bound(c.wrapped.begin(), c.wrapped.end(), pos,
+                       [](const Chunk::Wrapped& w, std::int64_t start) { return w.start < start; });
+  bool shortLines = true;  // worth a look at 64 bytes at once
   // Short of the text's end, every line ends before the data does.
   auto remains = [&c](std::int64_t next) { return !c.textEndsInData || next < c.dataEnd; };
-  while (pos < c.end && pos < c.dataEnd && pos != c.resumeAt) {
+  while (finder.lines < until && pos < c.end && pos < c.dataEnd && pos != c.resumeAt) {
+    // 64 bytes of lines of one screen line each at a time, line by line
+    // only where a page begins among them. (The line resumed past the data
+    // has no line end in it.)
+    const std::int64_t plain = wrapped == c.wrapped.end() ? c.end : wrapped->start;
+    if (shortLines && pos + 64 <= plain && pos + 64 < c.dataEnd) {
+      std::uint64_t ends = LineEndBitsAt(c.At(pos), *c.At(pos + 64)).ends;
+      if (ends != 0) {
+        const std::int64_t toPage = kScreenLinesPerPage - finder.lines % kScreenLinesPerPage;
+        const std::int64_t lines = std::popcount(ends);
+        const std::int64_t next = pos + 64 - std::countl_zero(ends);
+        if (lines < toPage) {
+          finder.lines += lines;
+        } else {
+          for (; ends != 0; ends &= ends - 1) finder.Line(pos + std::countr_zero(ends) + 1, true);
+        }
+        pos = next;
+        continue;
+      }
+    }
     const char* e = FirstLineEnd(c.At(pos), c.At(c.dataEnd));
     const std::int64_t textEnd = pos + (e - c.At(pos));
+    shortLines = textEnd - pos < 64;
     std::int64_t lineEnd = textEnd;
     if (e != c.At(c.dataEnd)) {
       lineEnd = (*e == kCr && textEnd + 1 < c.dataEnd && e[1] == kLf) ? textEnd + 2 : textEnd + 1;
@@ -155,8 +200,23 @@ void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length) {
 
 void RecordChunk(Chunk& c) {
   c.pages.Clear();
-  PageFinder finder{c.linesBefore, &c.pages};
-  FindPages(c, finder);
+  const std::int64_t first = c.linesBefore;
+  const std::int64_t total = c.linesBefore + c.lines;
+  // A page begins after every 23rd screen line, but for the one that ends
+  // the text.
+  const std::int64_t lastBoundary =
+      c.linesReachTextEnd && c.lines > 0 && total % kScreenLinesPerPage == 0 ? total - 1 : total;
+  constexpr std::int64_t kKeptLines = std::int64_t{kScreenLinesPerPage} * kKeepEveryPage;
+  for (std::int64_t kept = (first / kKeptLines + 1) * kKeptLines; kept <= lastBoundary;
+       kept += kKeptLines) {
+    const std::int64_t local = kept - first;
+    const auto checkpoint = std::prev(std::upper_bound(
+        c.checkpoints.begin(), c.checkpoints.end(), local - 1,
+        [](std::int64_t lines, const Chunk::Checkpoint& at) { return lines < at.linesBefore; }));
+    PageFinder finder{first + checkpoint->linesBefore, &c.pages};
+    FindPages(c, checkpoint->start, finder, kept);
+  }
+  c.pages.count = lastBoundary / kScreenLinesPerPage - first / kScreenLinesPerPage;
 }
 
 }  // namespace paglet

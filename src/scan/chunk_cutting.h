@@ -50,7 +50,15 @@ struct Chunk {
     std::int64_t lines = 0;
   };
   std::vector<Wrapped> wrapped;
-  std::int64_t resumeAt = -1;  // a file line that runs on past the data
+  // Now and then a file line's start and the screen lines before it, so
+  // that the second pass need cut only near the pages the table keeps.
+  struct Checkpoint {
+    std::int64_t start = 0;
+    std::int64_t linesBefore = 0;
+  };
+  std::vector<Checkpoint> checkpoints;
+  bool linesReachTextEnd = false;  // the chunk's last screen line ends the text
+  std::int64_t resumeAt = -1;      // a file line that runs on past the data
   bool textEnds = false;
 
   std::int64_t linesBefore = 0;

@@ -14,6 +14,15 @@ inline constexpr char kTabCharacter = 9;
 // The first CR or LF in [p, end), or end.
 const char* FirstLineEnd(const char* p, const char* end);
 
+// The line ends of 64 bytes, one bit a byte: a LF, and a CR that no LF
+// follows (`next` is the byte after them); the bits of the text's end
+// (Ctrl+Z) and of tabs in `others`.
+struct LineEndBits {
+  std::uint64_t ends = 0;
+  std::uint64_t others = 0;
+};
+LineEndBits LineEndBitsAt(const char* w, char next);
+
 // The CR, LF, Ctrl+Z and tab characters of a run of bytes, found 64 at a
 // time and handed out in order.
 class LineStops {

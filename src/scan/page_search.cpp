@@ -30,11 +30,12 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
     return forward ? page - low : high - page;
   };
   std::atomic<std::int32_t> next{0};
-  auto work = [&] {
+  auto work = [&](bool caller) {
     for (std::int32_t n = next++; n < runs; n = next++) {
       const std::int32_t first = std::max(low, run(n) * kKeepEveryPage);
       const std::int32_t last = std::min(high, run(n) * kKeepEveryPage + kKeepEveryPage - 1);
       if (distance(forward ? first : last) >= nearest) continue;
+      if (caller && search.progress) search.progress(forward ? first : last);
       std::int32_t hit = -1;
       ForEachPage(
           source, length, pages, first, last,
@@ -54,8 +55,8 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
       search.workers > 0 ? search.workers : static_cast<int>(std::thread::hardware_concurrency());
   const int count = std::clamp(runs, 1, std::max(wanted, 1));
   std::vector<std::jthread> threads;
-  for (int i = 1; i < count; ++i) threads.emplace_back(work);
-  work();
+  for (int i = 1; i < count; ++i) threads.emplace_back(work, false);
+  work(true);
   threads.clear();
 
   if (nearest == kNone) return std::nullopt;

@@ -18,7 +18,10 @@ struct PageSearch {
   std::int32_t from = 0;  // the first page examined
   std::int32_t to = 0;    // the last, inclusive; before `from` when Backward
   SearchDirection direction = SearchDirection::Forward;
-  int workers = 0;                              // 0: one for each processor
+  int workers = 0;  // 0: one for each processor
+  // Called on the calling thread with the first page of each run of pages
+  // it takes up, so figures can count along; may be empty.
+  std::function<void(std::int32_t page)> progress;
   TextEncoding encoding = TextEncoding::Cp437;  // the file's: its pages are cut by it
 };
 

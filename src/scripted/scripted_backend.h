@@ -40,16 +40,20 @@ class ScriptedBackend : public Backend {
   KeyCode PollKey() override;
   void WaitForKey() override;
   double TimeOfDay() override;
+  void ShowProgress() override {
+    if (onProgress) onProgress();
+  }
   void Sleep(double seconds) override;
   void WaitForHost(int hostFd, short events, double seconds) override;
   void Tone(int frequency_hz, double ticks) override;
   int RunChild(const std::function<int()>& child) override;
 
   std::vector<RecordedTone> tones;
-  int waits = 0;             // how often the program waited for a key
-  int polls = 0;             // how often it polled the keyboard
-  int hostWaits = 0;         // how often it waited on a host device
-  double clock_s = 36000.0;  // 10:00 in the morning
+  int waits = 0;                     // how often the program waited for a key
+  int polls = 0;                     // how often it polled the keyboard
+  int hostWaits = 0;                 // how often it waited on a host device
+  double clock_s = 36000.0;          // 10:00 in the morning
+  std::function<void()> onProgress;  // what a test looks at when progress is shown
 
  private:
   struct Entry {

@@ -96,6 +96,15 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
       .from = shown + (forward ? 1 : -1),
       .to = forward ? p.pages.lastKnownPage : 0,
       .direction = forward ? SearchDirection::Forward : SearchDirection::Backward,
+      .progress =
+          [&p](std::int32_t page) {
+            // A kept start is in the table already; the others are a few
+            // pages of the rule away.
+            ShowFigures(
+                p, page,
+                page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));
+            p.console.ShowProgress();
+          },
       .encoding = p.files.Encoding(p.view.fileNumber),
   };
   if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;

@@ -92,6 +92,10 @@ KeyCode TerminalBackend::PollKey() {
   return input_.Take();
 }
 
+void TerminalBackend::ShowProgress() {
+  if (CheapNow() - lastDraw_ >= kFrameInterval) Draw();
+}
+
 void TerminalBackend::WaitForKey() {
   speech_.Cut();
   Draw();
@@ -159,8 +163,7 @@ std::chrono::milliseconds TerminalBackend::UntilNextEvent() const {
 }
 
 bool TerminalBackend::ReadInput(milliseconds timeout, int hostFd, short events) {
-  const TerminalInput::Arrived arrived =
-      input_.Read(timeout, signals_->resizeFd(), hostFd, events);
+  const TerminalInput::Arrived arrived = input_.Read(timeout, signals_->resizeFd(), hostFd, events);
   if (arrived.resized && signals_->TakeResize()) display_.Redraw();
   if (arrived.keys) {
     display_.EndNotice();

@@ -52,6 +52,7 @@ class TerminalBackend : public Backend {
 
   void Attach(const Video& video) override;
   KeyCode PollKey() override;
+  void ShowProgress() override;
   void WaitForKey() override;
   double TimeOfDay() override;
   void Sleep(double seconds) override;

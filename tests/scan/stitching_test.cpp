@@ -109,12 +109,9 @@ CoreRun ScanWithCore(const std::string& file, const ScanTuning& tuning,
       ScanPageStarts(source, static_cast<std::int64_t>(file.size()), hooks, table, tuning);
   EXPECT_EQ(table.KeptStart(0), 1);
   // The kept starts and the ones found between them from those.
-  ForEachPage(source, static_cast<std::int64_t>(file.size()), table, 1, table.lastKnownPage,
-              [&run](const Page& page) {
-                run.pages.push_back(page.start);
-                return true;
-              });
-  EXPECT_EQ(static_cast<std::int32_t>(run.pages.size()), table.lastKnownPage);
+  for (std::int32_t page = 1; page <= table.lastKnownPage; ++page) {
+    run.pages.push_back(PageStart(source, static_cast<std::int64_t>(file.size()), table, page));
+  }
   return run;
 }
 
@@ -189,12 +186,16 @@ void ExpectSameAsTheRule(const Input& input, const ScanTuning& tuning) {
 
 TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
   for (const Input& input : Inputs()) {
-    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) {
+    std::vector<std::int64_t> chunks;
+    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) chunks.push_back(chunk);
+    // Chunks that hold whole runs of 64 bytes, cut 64 at a time.
+    chunks.insert(chunks.end(), {64, 65, 129, 555});
+    for (const std::int64_t chunk : chunks) {
       SCOPED_TRACE(std::string(input.name) + ", chunks of " + std::to_string(chunk));
       ScanTuning tuning;
       tuning.workers = 3;
       tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
-      tuning.marginBytes = 1 + chunk % 5;  // lines past the margin are resumed
+      tuning.marginBytes = 1 + chunk % 5 + chunk / 3;  // lines past the margin are resumed
       tuning.streamBlockBytes = 1 + chunk % 7;
       ExpectSameAsTheRule(input, tuning);
     }
@@ -202,7 +203,11 @@ TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
 }
 
 TEST(EndOfFileScan, MatchesTheRuleWithTheDefaultTuning) {
-  for (const Input& input : Inputs()) {
+  std::vector<Input> inputs = Inputs();
+  // Hundreds of pages: many kept starts, found in chunks of every kind.
+  inputs.push_back({"many pages", Generate(11, 400000, "nnbr")});
+  inputs.push_back({"many empty lines", std::string(100000, '\n')});
+  for (const Input& input : inputs) {
     SCOPED_TRACE(input.name);
     ExpectSameAsTheRule(input, ScanTuning{});
     ScanTuning one;

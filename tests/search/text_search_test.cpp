@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,26 @@ TEST_F(Search, TheEndOfFileScanComesFirstAndEscapeThereLimitsTheSearch) {
   whole.Run("A.TXT");
   EXPECT_TRUE(whole.paglet->pages.endKnown);
   EXPECT_EQ(whole.paglet->view.pageIndex, 2899 / 23);
+}
+
+// The page and byte figures count along on row 25 while the pages are
+// examined, drawn when the display is ready for them; each page shown
+// with its own start.
+TEST_F(Search, ThePageAndByteFiguresCountAlong) {
+  std::vector<std::string> shown;
+  h.keys.onProgress = [this, &shown] { shown.push_back(h.Row(25).substr(0, 36)); };
+  Ask('>', "needle");
+  View(Lines(23 * 300, {{23 * 299 + 5, "needle"}}));
+  ASSERT_FALSE(shown.empty());
+  for (const std::string& row : shown) {
+    SCOPED_TRACE(row);
+    int page = 0;
+    long long bytes = 0;
+    ASSERT_EQ(std::sscanf(row.c_str(), " Page: %d Bytes: %lld", &page, &bytes), 2);
+    EXPECT_GE(page, 2);  // never the page shown
+    EXPECT_EQ(bytes, static_cast<long long>(Lines(23 * (page - 1)).size()) + 1);
+  }
+  EXPECT_EQ(p().view.pageIndex, 299);
 }
 
 }  // namespace
