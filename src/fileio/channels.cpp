@@ -300,6 +300,11 @@ Text Channels::ReadBytes(int channel, std::size_t count) {
   return bytes;
 }
 
+bool Channels::StillArriving(int channel) const {
+  const Channel* open = Get(channel);
+  return open != nullptr && open->kept && !open->kept->ended();
+}
+
 bool Channels::WaitForInputEnd(int channel) {
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr || !open->kept) return true;

@@ -198,5 +198,33 @@ TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
   }
 }
 
+// Ctrl+PgDn while the input still arrives: the wait for its end says what
+// it waits for, with what has arrived.
+TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
+  test::Harness h;
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  UniqueFd writeEnd(ends[1]);
+  int error = 0;
+  std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), "/tmp", error);
+  ASSERT_TRUE(kept.has_value()) << error;
+  h.standardInput = std::make_shared<KeptInput>(std::move(*kept));
+  std::string first;
+  for (int i = 10; i < 40; ++i) first += "line " + std::to_string(i) + "\n";  // 240 bytes
+  ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), 240);
+  std::thread sender([&writeEnd] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(write(writeEnd.get(), "last\n", 5), 5);
+    writeEnd.Close();
+  });
+  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
+  std::string waiting;
+  h.keys.Then([&h, &waiting] { waiting = h.RowTrimmed(10); });
+  h.Launch({});
+  sender.join();
+  EXPECT_EQ(waiting, "Finding end of file...240 bytes");
+  EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
+}
+
 }  // namespace
 }  // namespace paglet::test
