@@ -148,6 +148,17 @@ TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
   EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
 }
 
+// A pipe kept as the whole program's standard input; its write end.
+UniqueFd PipeInto(test::Harness& h) {
+  int ends[2] = {-1, -1};
+  EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  int error = 0;
+  std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), "/tmp", error);
+  EXPECT_TRUE(kept.has_value()) << error;
+  h.standardInput = std::make_shared<KeptInput>(std::move(*kept));
+  return UniqueFd(ends[1]);
+}
+
 // `printf ... | paglet` where the text comes only after PAGLET has opened
 // it: the encoding is judged by what has arrived, again as more arrives,
 // until the whole sample or the input's end is there.
@@ -170,13 +181,7 @@ TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::Harness h;
-    int ends[2] = {-1, -1};
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    UniqueFd writeEnd(ends[1]);
-    int error = 0;
-    std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), "/tmp", error);
-    ASSERT_TRUE(kept.has_value()) << error;
-    h.standardInput = std::make_shared<KeptInput>(std::move(*kept));
+    UniqueFd writeEnd = PipeInto(h);
     std::thread sender([&c, &writeEnd] {
       for (const std::string& text : c.sends) {
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -202,13 +207,7 @@ TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
 // it waits for, with what has arrived.
 TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   test::Harness h;
-  int ends[2] = {-1, -1};
-  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-  UniqueFd writeEnd(ends[1]);
-  int error = 0;
-  std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), "/tmp", error);
-  ASSERT_TRUE(kept.has_value()) << error;
-  h.standardInput = std::make_shared<KeptInput>(std::move(*kept));
+  UniqueFd writeEnd = PipeInto(h);
   std::string first;
   for (int i = 10; i < 40; ++i) first += "line " + std::to_string(i) + "\n";  // 240 bytes
   ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), 240);
