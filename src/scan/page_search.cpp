@@ -55,6 +55,8 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
       search.workers > 0 ? search.workers : static_cast<int>(std::thread::hardware_concurrency());
   const int count = std::clamp(runs, 1, std::max(wanted, 1));
   std::vector<std::jthread> threads;
+  // The first page examined is shown whoever takes it up.
+  if (search.progress) search.progress(search.from);
   for (int i = 1; i < count; ++i) threads.emplace_back(work, false);
   work(true);
   threads.clear();
