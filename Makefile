@@ -5,15 +5,18 @@
 #               (PREFIX=/usr/local by default; DESTDIR for staging)
 # make package  builds a Debian package of the same, for /usr
 # make sanitize runs every test under AddressSanitizer and UBSan
+# make fuzz     builds the fuzz targets with clang (build-fuzz) and runs each
+#               for FUZZ_SECONDS
 # WERROR=ON     turns warnings into errors (CI does)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 WERROR ?= OFF
+FUZZ_SECONDS ?= 20
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install package sanitize clean
+.PHONY: program run test bench install package sanitize fuzz clean
 
 program:
 	@tools/install-deps program
@@ -51,5 +54,11 @@ sanitize:
 	cmake --build --preset sanitizer -j$(JOBS)
 	ctest --preset sanitizer -j$(JOBS)
 
+fuzz:
+	@tools/install-deps program fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j$(JOBS)
+	fuzz/run build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-release build-sanitizer build-package
+	rm -rf $(BUILD) build-release build-sanitizer build-package build-fuzz

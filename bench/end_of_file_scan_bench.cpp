@@ -4,6 +4,8 @@
 //   end_of_file_scan_bench          a quick run on 32 MiB
 //   end_of_file_scan_bench 1024     the file of that many MiB (generated
 //                                   once in the temporary folder)
+//   end_of_file_scan_bench 32 utf-8 the same text with accented words and
+//                                   box lines, as UTF-8
 
 #include <stdio.h>
 
@@ -26,8 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 3;  // the best of them is reported
 
 // Words and blanks, most lines shorter than the screen, one in sixteen
-// longer, one in ten ending in CR LF, the rest in LF.
-void Generate(const std::filesystem::path& file, std::int64_t bytes) {
+// longer, one in ten ending in CR LF, the rest in LF; for UTF-8, one word
+// in four begins with a character of two or three bytes.
+void Generate(const std::filesystem::path& file, std::int64_t bytes, bool utf8) {
   std::mt19937 random(5);
   std::ofstream out(file, std::ios::binary);
   std::string block;
@@ -38,6 +41,7 @@ void Generate(const std::filesystem::path& file, std::int64_t bytes) {
       const unsigned length = random() % 16 == 0 ? 100 + random() % 300 : random() % 80;
       const std::size_t start = block.size();
       while (block.size() - start < length) {
+        if (utf8 && random() % 4 == 0) block += random() % 2 == 0 ? "é" : "─";
         block.append(1 + random() % 9, static_cast<char>('a' + random() % 26));
         block += ' ';
       }
@@ -85,12 +89,14 @@ double WordCount(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
   const std::int64_t mib = argc > 1 ? std::atoll(argv[1]) : 32;
+  const bool utf8 = argc > 2 && std::string(argv[2]) == "utf-8";
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("paglet-scan-" + std::to_string(mib) + ".txt");
+      std::filesystem::temp_directory_path() /
+      ("paglet-scan-" + std::to_string(mib) + (utf8 ? "-utf8" : "") + ".txt");
   if (!std::filesystem::exists(file) ||
       std::filesystem::file_size(file) < static_cast<std::uintmax_t>(mib << 20)) {
     std::printf("generating %lld MiB in %s\n", static_cast<long long>(mib), file.c_str());
-    Generate(file, mib << 20);
+    Generate(file, mib << 20, utf8);
   }
   const auto bytes = static_cast<double>(std::filesystem::file_size(file));
 

@@ -99,6 +99,14 @@ KeyCode Console::WaitForKey() {
   }
 }
 
+bool Console::WaitForDevice(int hostFd, short events, double seconds) {
+  pc_.backend.WaitForHost(hostFd, events, seconds);
+  for (KeyCode key = PollKey(); !key.empty(); key = PollKey()) {
+    if (key == KeyCode(1, key::kEscape)) return true;
+  }
+  return false;
+}
+
 std::uint8_t Console::ReadScreenChar(int row, int column) const {
   if (!OnScreen(row, column)) return ' ';
   return ShownPage(std::as_const(pc_)).At(BiosPos{column - 1, row - 1}).ch;

@@ -54,6 +54,9 @@ class Console {
   void SetTextWindow();  // the whole-screen window, rows 1-24
   void ClearTextWindow();
   KeyCode PollKey();
+  // Progress written while no key is polled reaches the screen at the
+  // display's pace.
+  void ShowProgress() { pc_.backend.ShowProgress(); }
   // Whether a key is waiting, leaving it for the next PollKey.
   bool KeyWaiting();
   std::uint8_t ReadScreenChar(int row, int column) const;
@@ -89,6 +92,12 @@ class Console {
   // Blocks without using the CPU until a key is waiting, then returns it:
   // the busy poll of the key waits, done the idle way.
   KeyCode WaitForKey();
+
+  // Waits on a device that takes no data until the host file `hostFd` is
+  // ready for the poll(2) `events` or about `seconds` pass, the screen
+  // shown meanwhile. True when the user gave up on the device with Escape;
+  // other keys are thrown away, as printing does between lines.
+  bool WaitForDevice(int hostFd, short events, double seconds);
 
   // State that callers read back.
   int foreground() const { return foreground_; }

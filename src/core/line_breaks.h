@@ -2,16 +2,7 @@
 // What every cutter of lines shares: the display, the end-of-file scan and
 // printing break a long line at the same characters.
 
-#include <cstddef>
-#include <vector>
-
 namespace paglet {
-
-// The bytes of the file line that rawLine stands for but no longer holds:
-// the tab removed from the end of a piece whose widened rest went back into
-// rawLine. Each is the index in rawLine of the character it stood before
-// (rawLine's length when it stood after the last one), in ascending order.
-using DroppedBytes = std::vector<std::size_t>;
 
 // Letters and digits are the only characters a line is never broken after.
 constexpr bool IsBreakCharacter(unsigned char c) {

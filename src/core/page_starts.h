@@ -1,25 +1,35 @@
 #pragma once
-// The page-start table: where each page of the open document begins.
+// The page-start table: where each page of the open document begins. Only
+// every 64th start is kept, so the table stays small however many pages a
+// file has; the ones between are found by running the page rule from the
+// nearest kept one (a few pages of text).
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 namespace paglet {
 
-inline constexpr std::size_t kInitialPageStarts = 5000;
+inline constexpr std::int32_t kKeepEveryPage = 64;
 
 struct PageStarts {
-  // 1-based byte positions; grows past its first 5000 entries when needed.
-  std::vector<std::int64_t> starts = std::vector<std::int64_t>(kInitialPageStarts, 0);
+  // 1-based byte positions of pages 0, 64, 128, ...; a deque grows without
+  // holding an old and a new copy at once.
+  std::deque<std::int64_t> kept = std::deque<std::int64_t>(1, 1);
   std::int32_t lastKnownPage = 0;
   bool endKnown = false;
 
   void Record(std::int32_t page, std::int64_t position) {
-    if (static_cast<std::size_t>(page) >= starts.size()) {
-      starts.resize(std::max(starts.size() * 2, static_cast<std::size_t>(page) + 1), 0);
-    }
-    starts[page] = position;
+    if (page % kKeepEveryPage != 0) return;
+    const auto at = static_cast<std::size_t>(page / kKeepEveryPage);
+    if (at >= kept.size()) kept.resize(at + 1, 0);
+    kept[at] = position;
+  }
+  // The kept page at or before `page`.
+  static std::int32_t KeptPageFor(std::int32_t page) {
+    return page / kKeepEveryPage * kKeepEveryPage;
+  }
+  std::int64_t KeptStart(std::int32_t keptPage) const {
+    return kept[static_cast<std::size_t>(keptPage / kKeepEveryPage)];
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/line_breaks.h"
 #include "fileio/channels.h"
+#include "fileio/text_encoding.h"
 
 namespace paglet {
 
@@ -26,7 +27,7 @@ struct ViewState {
   int screenRow = 1;  // 0-based screen row of the line being written
   int outColumn = 0;
   Text rawLine;
-  DroppedBytes droppedBytes{};  // of the line, missing from rawLine
+  ByteWidths lineWidths{};  // the file bytes of each character of the line
   Text piece;
   int lineEndBytes = 0;  // consumed after the line now in rawLine
   int textAttr = 5;

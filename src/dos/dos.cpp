@@ -133,6 +133,16 @@ Text Dos::GetCurrentDir(bool& ok) const {
   return path;
 }
 
+bool Dos::SameFile(std::string_view a, std::string_view b) const {
+  const HostName first = Resolve(a);
+  const HostName second = Resolve(b);
+  if (!first.exists || !second.exists) return false;
+  struct stat one {};
+  struct stat other {};
+  if (stat(first.path.c_str(), &one) != 0 || stat(second.path.c_str(), &other) != 0) return false;
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 HostName Dos::Resolve(std::string_view dosName) const {
   HostName result;
   if (dosName.empty() || dosName.size() > kHostPathMax) {
@@ -192,18 +202,6 @@ HostName Dos::Resolve(std::string_view dosName) const {
   result.path = JoinBelow(*root, below);
   result.exists = true;
   return result;
-}
-
-bool Dos::SameFile(std::string_view a, std::string_view b) const {
-  struct stat first {};
-  struct stat second {};
-  const HostName hostA = Resolve(a);
-  const HostName hostB = Resolve(b);
-  if (!hostA.exists || !hostB.exists) return false;
-  if (stat(hostA.path.c_str(), &first) != 0 || stat(hostB.path.c_str(), &second) != 0) {
-    return false;
-  }
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::optional<Device> Dos::DeviceNamed(std::string_view name) {

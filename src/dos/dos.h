@@ -63,7 +63,6 @@ class Dos {
   // ("/tmp/x.txt"); each component matched exactly, then without regard to
   // a-z case, then by its short alias.
   HostName Resolve(std::string_view dosName) const;
-
   // Both names lead to one existing host file (by device and inode), however
   // differently they spell it: another case, an alias, a link.
   bool SameFile(std::string_view a, std::string_view b) const;

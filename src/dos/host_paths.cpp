@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <optional>
+#include <system_error>
 
 #include "dos/host_folder.h"
 #include "dos/short_names.h"
@@ -33,6 +36,33 @@ bool IsFolder(std::string_view path) { return KindOf(std::string(path)) == HostK
 bool IsOrdinaryFile(const std::string& hostPath) {
   struct stat info {};
   return stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+namespace fs = std::filesystem;
+
+// How many folders below "/" a host path starts.
+std::size_t StartDepth(std::string_view hostPath) {
+  if (hostPath.starts_with('/')) return 0;
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  if (ec) return 0;
+  const fs::path below = cwd.relative_path();
+  return static_cast<std::size_t>(std::distance(below.begin(), below.end()));
+}
+
+// A ".." behind a link climbs from where the link leads on the host, but
+// from the link's own folder in DOS: where the two part, the path is written
+// as what the host finds.
+std::string WithHostClimbs(std::string_view hostPath) {
+  const fs::path path(hostPath);
+  const bool climbs =
+      std::any_of(path.begin(), path.end(), [](const fs::path& p) { return p == ".."; });
+  if (!climbs) return std::string(hostPath);
+  std::error_code ec;
+  const fs::path lexical = fs::absolute(path, ec).lexically_normal();
+  if (!ec && fs::equivalent(lexical, path, ec)) return std::string(hostPath);
+  const fs::path physical = fs::weakly_canonical(path, ec);
+  return ec ? std::string(hostPath) : physical.string();
 }
 
 }  // namespace
@@ -72,13 +102,25 @@ Text HostPathRule::Component(const std::string& folder, std::string_view hostNam
   return DosText(hostName);
 }
 
-Text HostPathRule::Convert(std::string_view hostPath, bool folder) {
+Text HostPathRule::Convert(std::string_view givenPath, bool folder) {
+  const std::string climbed = WithHostClimbs(givenPath);
+  const std::string_view hostPath = climbed;
   Text dos;
+  std::size_t depth = StartDepth(hostPath);
   for (std::size_t start = 0;;) {
     const std::size_t slash = hostPath.find('/', start);
-    dos += Component(std::string(hostPath.substr(0, start)), hostPath.substr(start, slash - start));
+    const std::string_view name = hostPath.substr(start, slash - start);
+    // On the host the parent of "/" is "/" itself; DOS has no folder above
+    // the root to climb to, so such a ".." is left out.
+    const bool aboveRoot = name == ".." && depth == 0;
+    if (!aboveRoot) dos += Component(std::string(hostPath.substr(0, start)), name);
+    if (name == "..") {
+      depth -= depth > 0 ? 1 : 0;
+    } else if (!name.empty() && name != ".") {
+      ++depth;
+    }
     if (slash == std::string_view::npos) break;
-    dos += '\\';
+    if (!aboveRoot) dos += '\\';
     start = slash + 1;
   }
   if (folder && !dos.ends_with('\\')) dos += '\\';

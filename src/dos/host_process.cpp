@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "pc/child_groups.h"
 
@@ -81,6 +83,26 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
   return started;
 }
 
+namespace {
+
+int ExitStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// Whether the child has ended, leaving it to be waited for.
+bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+  return info.si_pid == pid;
+}
+
+constexpr auto kGraceToEnd = std::chrono::milliseconds(500);
+constexpr auto kGraceStep = std::chrono::milliseconds(10);
+
+}  // namespace
+
 int WaitProcess(pid_t pid) {
   // Seen ended but not yet reaped, so that its number cannot have gone to
   // another process while it is still listed.
@@ -93,9 +115,25 @@ int WaitProcess(pid_t pid) {
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return ExitStatus(status);
+}
+
+std::optional<int> ProcessEnded(pid_t pid) {
+  if (!HasEnded(pid)) return std::nullopt;
+  return WaitProcess(pid);
+}
+
+void EndProcessGroup(pid_t pid) {
+  // A stopped command hears nothing until it is continued.
+  kill(-pid, SIGTERM);
+  kill(-pid, SIGCONT);
+  const auto until = std::chrono::steady_clock::now() + kGraceToEnd;
+  while (std::chrono::steady_clock::now() < until && !HasEnded(pid))
+    std::this_thread::sleep_for(kGraceStep);
+  // What it started may still run in its group. Not yet waited for, the
+  // child keeps its number, so the group cannot be another's meanwhile.
+  kill(-pid, SIGKILL);
+  WaitProcess(pid);
 }
 
 std::string FindHostProgram(const std::string& name, const std::string& searchPath) {

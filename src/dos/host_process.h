@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
 
 // Waits for the child: its exit status, or 128 + the signal that ended it.
 int WaitProcess(pid_t pid);
+
+// The child's exit status as WaitProcess gives it, once it has ended;
+// nullopt while it runs. Never blocks.
+std::optional<int> ProcessEnded(pid_t pid);
+
+// Ends a child started in a group of its own, and everything it started
+// there: asked to end, then, after a moment, made to. Returns once it has.
+void EndProcessGroup(pid_t pid);
 
 // A program that can be run: a path to an executable file, or a name found
 // on PATH; the path to run it by, or empty.

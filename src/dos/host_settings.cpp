@@ -1,5 +1,7 @@
 #include "dos/host_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "dos/host_process.h"
@@ -37,9 +39,19 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
   host.dataDir = text("PAGLET_DATA_DIR");
   if (host.dataDir.empty()) host.dataDir = installedDataDir;
   host.speech = text("PAGLET_SPEECH");
+  host.encoding = EncodingChoiceNamed(text("PAGLET_ENCODING"));
   host.noColor = !text("NO_COLOR").empty();
   if (const std::string temp = text("TMPDIR"); !temp.empty()) host.tempDir = temp;
   return host;
+}
+
+EncodingChoice EncodingChoiceNamed(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "cp437") return EncodingChoice::Cp437;
+  if (lower == "utf-8" || lower == "utf8") return EncodingChoice::Utf8;
+  return EncodingChoice::Auto;
 }
 
 }  // namespace paglet

@@ -7,8 +7,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace paglet {
+
+// How the viewed file's text is read: found from the file itself, or forced.
+enum class EncodingChoice { Auto, Cp437, Utf8 };
 
 struct HostSettings {
   // Host folders behind drive letters A..Z; C: is "/" unless set otherwise.
@@ -16,15 +20,19 @@ struct HostSettings {
   // Targets of LPT1:, LPT2:, COM1:, COM2:: a path appended to, or
   // "|command" piped to. Empty: the device is unavailable.
   std::string lpt1, lpt2, com1, com2;
+  // A printer that takes no data this long has timed out (failure 24).
+  double deviceTimeout_s = 30;
   std::string comspec, shell;
   std::string dataDir;  // where paglet.doc is found after the current folder
   std::string speech;   // the command that hears the spoken stream
   std::string tempDir = "/tmp";  // where input is kept as it arrives
+  EncodingChoice encoding = EncodingChoice::Auto;
   bool noColor = false;
 };
 
 // PAGLET_DRIVE_X, PAGLET_LPT1.., COMSPEC, SHELL, PAGLET_DATA_DIR,
-// PAGLET_SPEECH, NO_COLOR, TMPDIR; LPT1: falls back to "|lp" when lp is on PATH.
+// PAGLET_SPEECH, PAGLET_ENCODING, NO_COLOR, TMPDIR; LPT1: falls back to "|lp" when lp is on
+// PATH.
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
 
 // The same from any environment: `lookup` gives a variable's value, or
@@ -32,5 +40,8 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
                                          const EnvironmentLookup& lookup);
+
+// "cp437" or "utf-8" (either case, "utf8" too); anything else is auto.
+EncodingChoice EncodingChoiceNamed(std::string_view name);
 
 }  // namespace paglet

@@ -99,10 +99,13 @@ int KeptInput::TakeOnce() {
   } while (got < 0 && errno == EINTR);
   if (got < 0 && errno == EAGAIN) return 0;
   if (got <= 0) {
-    // A read error ends the input where it stands, as its end would.
+    // A read error ends the input where it stands, and is reported: what
+    // was kept stays readable.
     ended_ = true;
+    const int error = errno;
     source_.Close();
-    return 0;
+    if (got < 0) failure_ = FailureFromHostError(error, HostOperation::File);
+    return failure_;
   }
   const HeldWriteSignals held;
   for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {

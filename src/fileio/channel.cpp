@@ -1,12 +1,16 @@
 #include "fileio/channel.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 #include "dos/held_write_signals.h"
 #include "dos/host_errors.h"
@@ -28,6 +32,15 @@ constexpr std::array<bool, 256> kLineStops = [] {
   stops[static_cast<unsigned char>(kCtrlZ)] = true;
   return stops;
 }();
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// How often the end of a command is looked for where the host cannot say.
+constexpr double kEndedSlice_s = 0.05;
 
 HostOperation OperationOf(ChannelKind kind) {
   return kind == ChannelKind::File ? HostOperation::File : HostOperation::Device;
@@ -62,6 +75,15 @@ bool Channel::HasByte(int& failure) {
   }
   bufferEnd_ = static_cast<std::size_t>(got);
   return bufferEnd_ > 0;
+}
+
+void Channel::ForgetPastLength() {
+  struct stat info {};
+  if (bufferEnd_ == 0 || fstat(fd.get(), &info) != 0) return;
+  const std::int64_t held = std::clamp<std::int64_t>(info.st_size - bufferStart_, 0,
+                                                     static_cast<std::int64_t>(bufferEnd_));
+  bufferEnd_ = static_cast<std::size_t>(held);
+  bufferPos_ = std::min(bufferPos_, bufferEnd_);
 }
 
 bool Channel::AtTextEnd(int& failure) { return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ; }
@@ -160,23 +182,70 @@ void Channel::SetPosition(std::int64_t position) {
   bufferPos_ = bufferEnd_ = 0;
 }
 
-int Channel::Write(std::string_view bytes) {
+int Channel::Write(std::string_view bytes, const DeviceWait& wait, double timeout_s) {
+  if (givenUp) return 0;
   const HeldWriteSignals held;
+  Clock::time_point lastTaken = Clock::now();
   while (!bytes.empty()) {
     const ssize_t written = write(fd.get(), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const double left = timeout_s - SecondsSince(lastTaken);
+      if (left <= 0) {
+        GiveUp();
+        return failure::kDeviceTimeout;
+      }
+      if (wait(fd.get(), POLLOUT, left)) GiveUp();
+      if (givenUp) return 0;
+      continue;
+    }
     if (written < 0) return FailureFromHostError(errno, OperationOf(kind));
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    lastTaken = Clock::now();
   }
   return 0;
 }
 
-int Channel::Close() {
+void Channel::GiveUp() {
+  givenUp = true;
+  fd.Close();
+  if (command >= 0) EndProcessGroup(std::exchange(command, -1));
+}
+
+Channel::Ending Channel::AwaitCommand(const DeviceWait& wait, double timeout_s, int& status) {
+  // Readable once the command has ended; without it the wait is in slices.
+  const UniqueFd ended(static_cast<int>(syscall(SYS_pidfd_open, command, 0)));
+  const Clock::time_point start = Clock::now();
+  for (;;) {
+    if (const std::optional<int> exit = ProcessEnded(command)) {
+      command = -1;
+      status = *exit;
+      return Ending::Ended;
+    }
+    const double left = timeout_s - SecondsSince(start);
+    if (left <= 0 || !wait) {
+      GiveUp();
+      return Ending::TimedOut;
+    }
+    if (wait(ended.get(), POLLIN, ended ? left : std::min(left, kEndedSlice_s))) {
+      GiveUp();
+      return Ending::GivenUp;
+    }
+  }
+}
+
+int Channel::Close(const DeviceWait& wait, double timeout_s) {
   if (!fd) return 0;
   const int closeError = fd.Close();
   if (command >= 0) {
-    // The command has its end of input now; it may still fail.
-    const int status = WaitProcess(std::exchange(command, -1));
+    // The command has its end of input now; it may still be at work, and
+    // it may still fail.
+    int status = 0;
+    switch (AwaitCommand(wait, timeout_s, status)) {
+      case Ending::GivenUp: return 0;
+      case Ending::TimedOut: return wait ? failure::kDeviceTimeout : 0;
+      case Ending::Ended: break;
+    }
     if (status != 0) return failure::kDeviceFault;
   }
   return closeError == 0 ? 0 : FailureFromHostError(closeError, OperationOf(kind));

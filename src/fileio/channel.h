@@ -16,6 +16,7 @@
 #include "dos/kept_input.h"
 #include "dos/unique_fd.h"
 #include "fileio/channels.h"
+#include "fileio/text_encoding.h"
 
 namespace paglet {
 
@@ -42,25 +43,45 @@ struct Channel {
   std::int64_t Length() const;
   std::int64_t Position() const;
   void SetPosition(std::int64_t position);
-  int Write(std::string_view bytes);
+  // A device that takes no data is waited for with `wait`, for at most
+  // `timeout_s` without progress.
+  int Write(std::string_view bytes, const DeviceWait& wait, double timeout_s);
+  // Drops what the buffer holds past the file's current length.
+  void ForgetPastLength();
   // Both are the same host file.
   bool SameFileAs(const Channel& other) const;
-  // Releases the channel; for a command, waits for it to end.
-  int Close();
+  // Releases the channel; for a command, waits for it to end as Write
+  // waits for a device. Without a `wait` a command still at work is ended.
+  int Close(const DeviceWait& wait = {}, double timeout_s = 0);
 
   UniqueFd fd;
   OpenMode mode = OpenMode::Input;
   ChannelKind kind = ChannelKind::File;
   pid_t command = -1;
+  bool givenUp = false;  // the user let the device go: it takes nothing more
   int lastLineEndBytes = 0;
   // Input still arriving: fd reads its temporary file, and a read past what
   // has arrived waits for more until `waitStop` says a key is waiting.
   std::shared_ptr<KeptInput> kept;
   const std::function<bool()>* waitStop = nullptr;
 
+  // The text of an input file (channel_text.cpp): its encoding, and the
+  // 0-based offset its text begins at, past a UTF-8 byte-order mark.
+  TextEncoding encoding = TextEncoding::Cp437;
+  std::int64_t textStart = 0;
+  void TakeEncoding(EncodingChoice choice, int& failure);
+  bool AtFileTextEnd(int& failure);
+  Text ReadFileLine(ByteWidths& widths, int& failure);
+
  private:
   bool HasByte(int& failure);
   void ConsumeLineEnd(int& failure);
+  // Lets the device go, its command ended.
+  void GiveUp();
+  // The command's exit status once it has ended, or a failure of its own:
+  // the time-out, or the user giving up.
+  enum class Ending { Ended, TimedOut, GivenUp };
+  Ending AwaitCommand(const DeviceWait& wait, double timeout_s, int& status);
 
   std::vector<char> buffer_;
   std::int64_t bufferStart_ = 0;  // the file offset of buffer_[0]

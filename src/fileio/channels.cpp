@@ -1,10 +1,13 @@
 #include "fileio/channels.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 
 #include "dos/dos.h"
 #include "dos/dos_names.h"
@@ -26,6 +29,12 @@ struct Opened {
 };
 
 Opened Refused(int failure) { return {nullptr, failure}; }
+
+bool WaitOnly(int hostFd, short events, double seconds) {
+  pollfd host{hostFd, events, 0};
+  poll(&host, 1, static_cast<int>(std::ceil(seconds * 1000)));
+  return false;
+}
 
 bool IsRegular(int fd) {
   struct stat info {};
@@ -104,6 +113,8 @@ Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
     return Refused(FailureFromHostError(errno, HostOperation::Device));
   UniqueFd readEnd(ends[0]);
   UniqueFd writeEnd(ends[1]);
+  fcntl(writeEnd.get(), F_SETFL, fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
+  // In a group of its own, so that ending it ends whatever it started.
   const StartedProcess started =
       StartProcess({"/bin/sh", "-c", command},
                    {.stdinFd = readEnd.get(), .quietOutput = true, .endsWithProgram = true});
@@ -116,16 +127,18 @@ Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
 Opened OpenDevice(const std::string& target, OpenMode mode) {
   if (target.empty()) return Refused(failure::kDeviceUnavailable);
   if (target.front() == '|') return OpenPipeTarget(target.substr(1), mode);
+  // Writes never block: a printer that takes its time is waited for.
   UniqueFd fd(open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | kOpenFlags, kNewFileMode));
   if (!fd) return Refused(FailureFromHostError(errno, HostOperation::Device));
-  // A printer may take its time: writes wait for it.
-  fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::DevicePath), 0};
 }
 
 }  // namespace
 
-Channels::Channels(Dos& dos, FailureHandler raise) : dos_(dos), raise_(std::move(raise)) {}
+Channels::Channels(Dos& dos, FailureHandler raise, DeviceWait wait)
+    : dos_(dos), raise_(std::move(raise)), wait_(std::move(wait)) {
+  if (!wait_) wait_ = WaitOnly;
+}
 
 Channels::~Channels() = default;
 
@@ -149,6 +162,11 @@ Channel* Channels::Use(int channel, Access access) {
 }
 
 bool Channels::IsOpen(int channel) const { return Get(channel) != nullptr; }
+
+bool Channels::GivenUp(int channel) const {
+  const Channel* open = Get(channel);
+  return open != nullptr && open->givenUp;
+}
 
 void Channels::Open(std::string_view name, int channel, OpenMode mode) {
   if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
@@ -176,6 +194,11 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
       return raise_(failure::kFileAlreadyOpen);
     }
   }
+  if (mode == OpenMode::Input) {
+    int failure = 0;
+    opened.channel->TakeEncoding(dos_.settings().encoding, failure);
+    if (failure != 0) return raise_(failure);
+  }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
   if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
     return raise_(FailureFromHostError(errno, HostOperation::File));
@@ -187,28 +210,34 @@ void Channels::Close(int channel) {
   if (!IsOpen(channel)) return;
   // Released before the failure is raised: the trap may not return.
   const std::unique_ptr<Channel> closing = std::move(channels_[channel - 1]);
-  if (const int failure = closing->Close()) raise_(failure);
+  if (const int failure = closing->Close(wait_, DeviceTimeout())) raise_(failure);
 }
 
 void Channels::CloseAll() {
   int first = 0;
   for (std::unique_ptr<Channel>& open : channels_) {
     if (!open) continue;
-    const int failure = open->Close();
+    const int failure = open->Close(wait_, DeviceTimeout());
     open.reset();
     if (first == 0) first = failure;
   }
   if (first != 0) raise_(first);
 }
 
+void Channels::Recheck(int channel) {
+  if (Channel* open = Get(channel)) open->ForgetPastLength();
+}
+
 bool Channels::AtEnd(int channel) {
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr) return true;
   int failure = 0;
-  const bool atEnd = open->AtTextEnd(failure);
+  const bool atEnd = open->AtFileTextEnd(failure);
   if (failure != 0) raise_(failure);
   return atEnd;
 }
+
+double Channels::DeviceTimeout() const { return dos_.settings().deviceTimeout_s; }
 
 std::int64_t Channels::Length(int channel) {
   const Channel* open = Use(channel, Access::Any);
@@ -228,17 +257,32 @@ void Channels::SetPosition(int channel, std::int64_t position) {
 }
 
 Text Channels::ReadLine(int channel) {
+  ByteWidths widths;
+  return ReadLine(channel, widths);
+}
+
+Text Channels::ReadLine(int channel, ByteWidths& widths) {
+  widths.clear();
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr) return {};
   int failure = 0;
-  if (open->AtTextEnd(failure)) {
+  if (open->AtFileTextEnd(failure)) {
     open->lastLineEndBytes = 0;
     raise_(failure != 0 ? failure : failure::kInputPastEnd);
     return {};
   }
-  Text line = open->ReadLine(failure);
+  Text line = open->ReadFileLine(widths, failure);
   if (failure != 0) raise_(failure);
   return line;
+}
+
+TextEncoding Channels::Encoding(int channel) const {
+  const Channel* open = Get(channel);
+  return open == nullptr ? TextEncoding::Cp437 : open->encoding;
+}
+
+Text Channels::InFileEncoding(int channel, std::string_view text) const {
+  return paglet::InFileEncoding(Encoding(channel), text);
 }
 
 int Channels::LastLineEndBytes(int channel) const {
@@ -301,7 +345,10 @@ void Channels::WriteRecord(int channel, std::string_view text) {
 void Channels::WriteText(int channel, std::string_view text) {
   Channel* open = Use(channel, Access::Write);
   if (open == nullptr) return;
-  if (const int failure = open->Write(text)) raise_(failure);
+  const int failure = open->Write(text, wait_, DeviceTimeout());
+  // A device that timed out has been let go: the channel with it.
+  if (failure == failure::kDeviceTimeout) channels_[channel - 1].reset();
+  if (failure != 0) raise_(failure);
 }
 
 void Channels::Delete(std::string_view name) {

@@ -11,12 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/text_encoding.h"
 #include "pc/failure.h"
 
 namespace paglet {
 
 class Dos;
 struct Channel;
+
+// What a channel does while its device takes no data: waits until the host
+// file `hostFd` is ready for the poll(2) `events` or about `seconds` pass.
+// True when the user gave up on the device meanwhile.
+using DeviceWait = std::function<bool(int hostFd, short events, double seconds)>;
 
 using Text = std::string;  // CP437
 
@@ -33,7 +39,8 @@ inline constexpr int kPrinterChannel = 3;
 
 class Channels {
  public:
-  Channels(Dos& dos, FailureHandler raise);
+  // Without a `wait`, a device that takes no data is only waited for.
+  Channels(Dos& dos, FailureHandler raise, DeviceWait wait = {});
   ~Channels();
   Channels(const Channels&) = delete;
   Channels& operator=(const Channels&) = delete;
@@ -50,7 +57,15 @@ class Channels {
   void Close(int channel);  // a closed channel: nothing happens
   void CloseAll();
   bool IsOpen(int channel) const;
+  // The user gave up on the channel's device while it took no data: the
+  // device has been let go, the channel takes nothing more and closes
+  // quietly.
+  bool GivenUp(int channel) const;
 
+  // Forgets what the channel read ahead past the file's current length, so
+  // that a file that shrank shows what it holds now. For a reader that may
+  // have waited since its last read: it costs a look at the file.
+  void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   bool AtEnd(int channel);
   std::int64_t Length(int channel);
@@ -61,6 +76,8 @@ class Channels {
   // Lines end at CR, CR LF or a lone LF; the end is not part of the line.
   // A line longer than 1 MiB comes in pieces of 1 MiB. At the end: 62.
   Text ReadLine(int channel);
+  // The same, with each character's width in the file (text_encoding.h).
+  Text ReadLine(int channel, ByteWidths& widths);
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.
@@ -74,6 +91,17 @@ class Channels {
   std::size_t ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
                             int& failure) const;
 
+  // An input file's text is CP437 or UTF-8, found when it is opened; its
+  // lines come as CP437 either way.
+  TextEncoding Encoding(int channel) const;
+  // CP437 text as that channel's file holds its text: what a print or a
+  // capture of it writes.
+  Text InFileEncoding(int channel, std::string_view text) const;
+
+  // A device never blocks the program: while it takes no data the channel
+  // waits with its DeviceWait, and a device that takes none for the host's
+  // time-out has failed (24), its command ended. Closing a printer command
+  // waits for it the same way.
   void WriteRecord(int channel, std::string_view text);  // text, CR, LF
   void WriteText(int channel, std::string_view text);
 
@@ -87,9 +115,11 @@ class Channels {
   Channel* Get(int channel) const;
   // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
   Channel* Use(int channel, Access access);
+  double DeviceTimeout() const;
   Dos& dos_;
   FailureHandler raise_;
   std::function<bool()> waitStop_;
+  DeviceWait wait_;
   std::unique_ptr<Channel> channels_[kChannelCount];
 };
 

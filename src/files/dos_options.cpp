@@ -8,6 +8,7 @@
 #include "files/file_operations.h"
 #include "files/version.h"
 #include "pc/cp437.h"
+#include "scan/open_document.h"
 
 namespace paglet {
 namespace {
@@ -193,7 +194,7 @@ Step FileOperations(Paglet& p) {
   ViewState& v = p.view;
   p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
   v.fileNumber = kViewedFileChannel;
-  p.files.SetPosition(kViewedFileChannel, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.files.SetPosition(kViewedFileChannel, PageStartOf(p, v.pageIndex));
   v.screenRow = 1;
   v.outColumn = 0;
   return Step::ReadStep;

@@ -13,13 +13,15 @@ constexpr std::string_view kPrinting = "Printing";
 constexpr std::string_view kPrintFinished = "Print Finished";
 constexpr std::string_view kFormFeed = "\f";
 
-void PrintLine(Paglet& p, std::string_view line) {
+// Broken by characters, written as the file holds them: a UTF-8 file
+// prints as UTF-8.
+void PrintLine(Paglet& p, int fileNumber, std::string_view line) {
   while (line.size() > kPrintWidth) {
     const std::size_t cut = PrintBreak(line);
-    p.files.WriteRecord(kPrinterChannel, line.substr(0, cut));
+    p.files.WriteRecord(kPrinterChannel, p.files.InFileEncoding(fileNumber, line.substr(0, cut)));
     line.remove_prefix(cut);
   }
-  p.files.WriteRecord(kPrinterChannel, line);
+  p.files.WriteRecord(kPrinterChannel, p.files.InFileEncoding(fileNumber, line));
 }
 
 }  // namespace
@@ -43,11 +45,14 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
 
   p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output);
   p.files.SetPosition(fileNumber, 1);
+  p.files.Recheck(fileNumber);
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
     const KeyCode key = con.PollKey();
-    if (key == KeyCode(1, key::kEscape) || p.files.AtEnd(fileNumber)) break;
-    PrintLine(p, p.files.ReadLine(fileNumber));
+    if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
+        p.files.AtEnd(fileNumber))
+      break;
+    PrintLine(p, fileNumber, p.files.ReadLine(fileNumber));
   }
   p.files.WriteRecord(kPrinterChannel, kFormFeed);
   p.files.Close(kPrinterChannel);

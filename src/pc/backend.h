@@ -34,9 +34,20 @@ class Backend {
   // Seconds since midnight, at the timer's resolution (18.2 ticks a second).
   virtual double TimeOfDay() = 0;
 
+  // The program is busy without polling keys and has written progress
+  // worth seeing: a back end may draw here when a frame is due. Cheap.
+  virtual void ShowProgress() {}
+
   // The program waits for the clock: show the screen and let about
   // `seconds` pass.
   virtual void Sleep(double seconds) = 0;
+
+  // The program waits on a host file (a printer that takes no data yet, a
+  // printer command that has not ended): show the screen and block without
+  // using the CPU until `hostFd` is ready for the poll(2) `events`, a key
+  // is waiting, or about `seconds` have passed. A negative `hostFd` waits
+  // for a key or the time only.
+  virtual void WaitForHost(int hostFd, short events, double seconds) = 0;
 
   // A speaker tone; returns when it has ended.
   virtual void Tone(int frequency_hz, double ticks) = 0;

@@ -1,5 +1,9 @@
 #include "scripted/scripted_backend.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "pc/pc.h"
@@ -10,12 +14,29 @@ void ScriptedBackend::TypeAhead(KeyCode key) { keys_.push_back({std::move(key), 
 
 void ScriptedBackend::Press(KeyCode key) { keys_.push_back({std::move(key), false}); }
 
+void ScriptedBackend::PressWhileStuck(KeyCode key) {
+  keys_.push_back({std::move(key), false, true});
+}
+
 void ScriptedBackend::Type(std::string_view chars) {
   for (const char c : chars) Press(KeyCode(1, c));
 }
 
+void ScriptedBackend::Then(std::function<void()> action) {
+  keys_.push_back({{}, true, false, std::move(action)});
+}
+
+void ScriptedBackend::RunDueActions() {
+  while (!keys_.empty() && keys_.front().action) {
+    const std::function<void()> action = std::move(keys_.front().action);
+    keys_.pop_front();
+    action();
+  }
+}
+
 KeyCode ScriptedBackend::PollKey() {
   ++polls;
+  RunDueActions();
   if (keys_.empty() || !keys_.front().ready) return {};
   KeyCode key = std::move(keys_.front().key);
   keys_.pop_front();
@@ -24,6 +45,7 @@ KeyCode ScriptedBackend::PollKey() {
 
 void ScriptedBackend::WaitForKey() {
   ++waits;
+  RunDueActions();
   if (keys_.empty()) throw InputClosed();
   keys_.front().ready = true;
 }
@@ -37,6 +59,19 @@ double ScriptedBackend::TimeOfDay() {
 }
 
 void ScriptedBackend::Sleep(double seconds) { clock_s += seconds; }
+
+void ScriptedBackend::WaitForHost(int hostFd, short events, double seconds) {
+  ++hostWaits;
+  RunDueActions();
+  if (!keys_.empty() && keys_.front().whenStuck) keys_.front().ready = true;
+  if (!keys_.empty() && keys_.front().ready) return;
+  // A real device or command stands behind the file: the wait is real, and
+  // the clock moves on by as much.
+  const auto start = std::chrono::steady_clock::now();
+  pollfd host{hostFd, events, 0};
+  poll(&host, 1, static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000)));
+  clock_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void ScriptedBackend::Tone(int frequency_hz, double ticks) {
   tones.push_back({frequency_hz, ticks, clock_s});

@@ -4,6 +4,7 @@
 // waits for a key, the run ends with InputClosed.
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +24,15 @@ class ScriptedBackend : public Backend {
   void TypeAhead(KeyCode key);
   // A key pressed only once the program waits for input.
   void Press(KeyCode key);
+  // A key pressed only once the program waits on a host device that takes
+  // no data (or, failing that, for a key): the user giving up on a printer.
+  void PressWhileStuck(KeyCode key);
   // Each character of `chars` pressed in turn, as by Press.
   void Type(std::string_view chars);
+  // Something that happens to the world outside once the script reaches it:
+  // at the first poll or wait after the key before it was taken (a file
+  // that changes while it is viewed).
+  void Then(std::function<void()> action);
 
   bool ScriptDone() const { return keys_.empty(); }
 
@@ -32,20 +40,30 @@ class ScriptedBackend : public Backend {
   KeyCode PollKey() override;
   void WaitForKey() override;
   double TimeOfDay() override;
+  void ShowProgress() override {
+    if (onProgress) onProgress();
+  }
   void Sleep(double seconds) override;
+  void WaitForHost(int hostFd, short events, double seconds) override;
   void Tone(int frequency_hz, double ticks) override;
   int RunChild(const std::function<int()>& child) override;
 
   std::vector<RecordedTone> tones;
-  int waits = 0;             // how often the program waited for a key
-  int polls = 0;             // how often it polled the keyboard
-  double clock_s = 36000.0;  // 10:00 in the morning
+  int waits = 0;                     // how often the program waited for a key
+  int polls = 0;                     // how often it polled the keyboard
+  int hostWaits = 0;                 // how often it waited on a host device
+  double clock_s = 36000.0;          // 10:00 in the morning
+  std::function<void()> onProgress;  // what a test looks at when progress is shown
 
  private:
   struct Entry {
     KeyCode key;
-    bool ready = false;  // typed ahead, or released by a wait
+    bool ready = false;            // typed ahead, or released by a wait
+    bool whenStuck = false;        // released by a wait on a host device too
+    std::function<void()> action;  // instead of a key
   };
+  // Runs the actions that have come to the front of the script.
+  void RunDueActions();
   std::deque<Entry> keys_;
 };
 

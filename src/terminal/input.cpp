@@ -15,11 +15,14 @@ constexpr std::chrono::milliseconds kEscapeDelay{25};
 
 }  // namespace
 
-TerminalInput::Arrived TerminalInput::Read(std::chrono::milliseconds timeout, int resizeFd) {
-  pollfd fds[2] = {{closed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {resizeFd, POLLIN, 0}};
-  const int ready = poll(fds, 2, static_cast<int>(timeout.count()));
+TerminalInput::Arrived TerminalInput::Read(std::chrono::milliseconds timeout, int resizeFd,
+                                           int hostFd, short events) {
+  pollfd fds[3] = {
+      {closed_ ? -1 : STDIN_FILENO, POLLIN, 0}, {resizeFd, POLLIN, 0}, {hostFd, events, 0}};
+  const int ready = poll(fds, 3, static_cast<int>(timeout.count()));
   Arrived arrived;
   arrived.resized = ready > 0 && (fds[1].revents & POLLIN);
+  arrived.host = ready > 0 && fds[2].revents != 0;
   if (ready > 0 && fds[0].revents != 0) {
     std::array<char, 256> buffer{};
     const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());

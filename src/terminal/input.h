@@ -19,10 +19,11 @@ class TerminalInput {
   struct Arrived {
     bool keys = false;     // at least one key was decoded
     bool resized = false;  // `resizeFd` became readable
+    bool host = false;     // `hostFd` became ready for its events
   };
-  // Waits up to `timeout` (negative: for ever) for input or for `resizeFd`,
-  // reads what came and decodes it.
-  Arrived Read(std::chrono::milliseconds timeout, int resizeFd);
+  // Waits up to `timeout` (negative: for ever) for input, for `resizeFd` or
+  // for `hostFd` to be ready for `events`, reads what came and decodes it.
+  Arrived Read(std::chrono::milliseconds timeout, int resizeFd, int hostFd = -1, short events = 0);
 
   bool empty() const { return keys_.empty(); }
   KeyCode Take();

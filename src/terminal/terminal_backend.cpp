@@ -92,6 +92,10 @@ KeyCode TerminalBackend::PollKey() {
   return input_.Take();
 }
 
+void TerminalBackend::ShowProgress() {
+  if (CheapNow() - lastDraw_ >= kFrameInterval) Draw();
+}
+
 void TerminalBackend::WaitForKey() {
   speech_.Cut();
   Draw();
@@ -119,6 +123,22 @@ void TerminalBackend::Sleep(double seconds) {
   Pause(seconds);
 }
 
+void TerminalBackend::WaitForHost(int hostFd, short events, double seconds) {
+  speech_.Cut();
+  Draw();
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  // A terminal that has gone leaves the host file and the time to wait on.
+  while (input_.empty()) {
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return;
+    milliseconds wait = std::chrono::ceil<milliseconds>(end - now);
+    const milliseconds next = UntilNextEvent();
+    if (next.count() >= 0) wait = std::min(wait, next);
+    if (ReadInput(wait, hostFd, events)) return;
+  }
+}
+
 void TerminalBackend::Tone(int, double ticks) {
   Draw();
   beep();
@@ -142,13 +162,14 @@ std::chrono::milliseconds TerminalBackend::UntilNextEvent() const {
   return wait;
 }
 
-void TerminalBackend::ReadInput(milliseconds timeout) {
-  const TerminalInput::Arrived arrived = input_.Read(timeout, signals_->resizeFd());
+bool TerminalBackend::ReadInput(milliseconds timeout, int hostFd, short events) {
+  const TerminalInput::Arrived arrived = input_.Read(timeout, signals_->resizeFd(), hostFd, events);
   if (arrived.resized && signals_->TakeResize()) display_.Redraw();
   if (arrived.keys) {
     display_.EndNotice();
     speech_.Silence();
   }
+  return arrived.host;
 }
 
 void TerminalBackend::Pause(double seconds) {

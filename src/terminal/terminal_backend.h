@@ -52,9 +52,11 @@ class TerminalBackend : public Backend {
 
   void Attach(const Video& video) override;
   KeyCode PollKey() override;
+  void ShowProgress() override;
   void WaitForKey() override;
   double TimeOfDay() override;
   void Sleep(double seconds) override;
+  void WaitForHost(int hostFd, short events, double seconds) override;
   void Tone(int frequency_hz, double ticks) override;
   int RunChild(const std::function<int()>& child) override;
 
@@ -62,9 +64,10 @@ class TerminalBackend : public Backend {
   using Clock = std::chrono::steady_clock;
 
   void Draw();
-  // Waits up to `timeout` (negative: for ever) for input or a resize, and
-  // takes in what came.
-  void ReadInput(std::chrono::milliseconds timeout);
+  // Waits up to `timeout` (negative: for ever) for input or a resize, or
+  // for `hostFd` to be ready for `events`, and takes in what came; true when
+  // the host file is ready.
+  bool ReadInput(std::chrono::milliseconds timeout, int hostFd = -1, short events = 0);
   void Pause(double seconds);
   std::chrono::milliseconds UntilNextEvent() const;
   void TakeBackTerminal();

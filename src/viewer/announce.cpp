@@ -30,20 +30,22 @@ void AnnounceStatus(Paglet& p) {
   con.ShortPause();
   const BiosPos saved = con.GetCursorPos();
 
-  int row = 25;
-  con.SetCursorPos(BiosPos{1, 24});
-  con.PutTextAttr(2, row, "Page: " + LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1),
-                  kReverseVideo);
-  Pauses(con, 3);
-
   const std::int64_t position = p.files.Position(file);
-  row = 25;
-  con.SetCursorPos(BiosPos{14, 24});
-  con.PutTextAttr(15, row, "Bytes: " + LongToText(position), kReverseVideo);
-
   const std::int64_t length = p.files.Length(file);
   const std::int64_t percent = Percentage(position, length);
-  con.SetCursorPos(BiosPos{PercentColumn(percent) - 1, 24});
+  const StatusFigures figures =
+      LayOutStatusFigures(static_cast<std::int64_t>(p.view.pageIndex) + 1, position, percent);
+
+  int row = 25;
+  con.SetCursorPos(BiosPos{figures.pageColumn - 1, 24});
+  con.PutTextAttr(figures.pageColumn, row, figures.page, kReverseVideo);
+  Pauses(con, 3);
+
+  row = 25;
+  con.SetCursorPos(BiosPos{figures.bytesColumn - 1, 24});
+  con.PutTextAttr(figures.bytesColumn, row, figures.bytes, kReverseVideo);
+
+  con.SetCursorPos(BiosPos{figures.percentColumn - 1, 24});
   Pauses(con, 3);
   con.Announce(LongToText(percent) + " percent");
 

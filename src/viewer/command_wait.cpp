@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "output/capture.h"
 #include "output/print_file.h"
+#include "search/text_search.h"
 #include "viewer/announce.h"
 #include "viewer/edit_current_file.h"
 #include "viewer/navigation.h"
@@ -125,7 +127,7 @@ Step KeyLine(Paglet& p, const CommandKey&) {
 
 Step ShowAgain(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
   p.console.ClearTextWindow();
   v.outColumn = 0;
   v.screenRow = 1;
@@ -158,6 +160,16 @@ Step First(Paglet& p, const CommandKey&) { return FirstPage(p); }
 Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key[0] - '0'); }
 Step Previous(Paglet& p, const CommandKey&) { return PreviousPage(p); }
 Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
+// Every page has its start before the search looks at them; an interrupted
+// scan limits it to the pages reached.
+Step Search(Paglet& p, const CommandKey& k) {
+  if (!p.pages.endKnown) {
+    FindEndOfFile(p);
+    p.view.stopRequest = false;
+  }
+  return SearchCommand(p, k.key[0]);
+}
+Step CaptureKey(Paglet& p, const CommandKey&) { return CaptureCommand(p); }
 
 // The file may have changed under the editor: shown again from its start.
 Step Edit(Paglet& p, const CommandKey&) {
@@ -175,7 +187,9 @@ constexpr Command kCommands[] = {
     {LeftOut, false, ReviewLeft},
     {Extended<scan::kHome>, false, ReviewTop},
     {Extended<scan::kEnd>, false, ReviewBottom},
+    {Letter<'<', '>'>, false, Search},
     {Letter<'B'>, false, ToggleKeyAction},
+    {Letter<'C'>, false, CaptureKey},
     {Letter<'D'>, false, ToggleKeyAction},
     {Letter<'E'>, false, Edit},
     {Letter<'F'>, true, ToggleKeyAction},

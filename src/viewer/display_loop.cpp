@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "pc/cp437.h"
+#include "scan/screen_line.h"
+#include "search/text_folding.h"
 #include "viewer/display_stops.h"
 #include "viewer/key_line.h"
 #include "viewer/line_layout.h"
@@ -13,11 +15,10 @@
 namespace paglet {
 namespace {
 
-// Whether a file line holds the search text, as the search compares it.
+// Whether a file line holds the search text, compared as the search
+// compares it.
 bool HoldsSearchText(const Paglet& p, std::string_view line) {
-  const SearchState& search = p.search;
-  if (search.caseSensitive != 0) return line.find(search.searchText) != std::string_view::npos;
-  return UpperCaseAz(line).find(UpperCaseAz(search.searchText)) != Text::npos;
+  return TextFolding(p.search.caseSensitive != 0).Holds(line, p.search.searchText);
 }
 
 int TextAttrFor(const Paglet& p) {
@@ -47,9 +48,15 @@ bool TakePolledKey(Paglet& p) {
     p.view.stopRequest = true;
     return true;
   }
+  p.view.messageText = message;
+  if (key != "." && message.empty()) {
+    // Any other key is thrown away at once: behind a held-down key the
+    // pauses would keep the screen changing long after it is let go.
+    p.console.ShowStatusField(p.view.messageText, kMessageColumn);
+    return false;
+  }
   // A "." has had its label for one pause; this blanks it again.
   p.console.ShortPause();
-  p.view.messageText = message;
   p.console.ShowStatusField(p.view.messageText, kMessageColumn);
   p.console.ShortPause();
   return false;
@@ -73,16 +80,35 @@ Step AfterTheScreenLine(Paglet& p) {
   return v.rawLine.empty() ? Step::ReadStep : Step::PieceStep;
 }
 
+// A file line longer than the line reader's piece comes in several; they
+// are laid out as the one line they are, so a screen line never breaks at
+// a piece's end, and a page that starts inside the line, read again from
+// there, is cut as it was.
+void TakeTheRestOfALongLine(Paglet& p) {
+  ViewState& v = p.view;
+  while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
+         !p.files.AtEnd(v.fileNumber)) {
+    ByteWidths moreWidths;
+    Text more = p.files.ReadLine(v.fileNumber, moreWidths);
+    v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
+    SubstituteFormFeeds(more);
+    AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
+    v.rawLine += more;
+  }
+}
+
 }  // namespace
 
 Step ReadStep(Paglet& p) {
   ViewState& v = p.view;
+  // A page written again may find the file shrunk since it was last read;
+  // a look at the file per page is cheap, per line it is not.
+  if (v.screenRow == 1) p.files.Recheck(v.fileNumber);
   if (p.files.AtEnd(v.fileNumber)) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber);
-  v.droppedBytes.clear();
+  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -92,9 +118,12 @@ Step ReadStep(Paglet& p) {
 Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
-  LayOutPiece(v.rawLine, v.droppedBytes, v.piece, p.settings.returns);
+  TakeTheRestOfALongLine(p);
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
+  // A page that ends early leaves no text of the page before for capture.
+  if (line == 0) v.pageLines.fill({});
   v.pageLines[static_cast<std::size_t>(line)] = v.piece;
   v.textAttr = TextAttrFor(p);
   if (!WritePiece(p)) return Step::ContinueOrLeave;
@@ -116,7 +145,9 @@ Step PageEnd(Paglet& p) {
   } else {
     v.messageText = "<More>";
   }
-  con.ShortPause();
+  // The pause gives the eye a moment before the message; a key already
+  // waiting has answered it.
+  if (!con.KeyWaiting()) con.ShortPause();
   if (!s.nonStop) con.ShowStatusField(v.messageText, kMessageColumn);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   return Step::CommandWait;

@@ -4,6 +4,7 @@
 
 #include "console/line_editor.h"
 #include "dos/command_processor.h"
+#include "scan/open_document.h"
 #include "viewer/help_document.h"
 
 namespace paglet {
@@ -22,7 +23,7 @@ void ReopenAtPage(Paglet& p) {
     v.fileNumber = kViewedFileChannel;
     p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
   }
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(v.pageIndex)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
 }
 
 // The editor's own message went with the terminal it had: say that it

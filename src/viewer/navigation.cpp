@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "scan/page_rule.h"
+#include "scan/stitching.h"
 #include "viewer/display_stops.h"
-#include "viewer/end_of_file_scan.h"
 
 namespace paglet {
 namespace {
@@ -31,15 +32,17 @@ Step NextPage(Paglet& p) {
   ViewState& v = p.view;
   PageStarts& pages = p.pages;
 
+  // The file may have shrunk while the page end waited for the user.
+  p.files.Recheck(v.fileNumber);
   ++v.pageIndex;
   if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
     // A page that begins inside a file line starts where its pending text
-    // began: before the line-end bytes already read and the text not shown,
-    // counting the tabs the layout dropped from it, or the page would open
-    // past text that was never shown.
+    // began, before the line-end bytes already read: the layout keeps that
+    // text as it was read, the line's last characters, and a UTF-8 file's
+    // characters may be wider than a byte.
     if (!v.rawLine.empty()) {
-      const auto pending = static_cast<std::int64_t>(v.rawLine.size() + v.droppedBytes.size());
+      const std::int64_t pending = TrailingBytes(v.lineWidths, v.rawLine.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
     }
     pages.lastKnownPage = v.pageIndex;
@@ -64,11 +67,14 @@ Step NextPage(Paglet& p) {
 Step JumpToPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.files.SetPosition(v.fileNumber, p.pages.starts[static_cast<std::size_t>(page)]);
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, page));
   v.rawLine.clear();
-  v.droppedBytes.clear();
   v.pageIndex = page - 1;
-  return NextPage(p);
+  const Step next = NextPage(p);
+  // Only a file that shrank to nothing since its pages were found has no
+  // text at a page start: its end is shown, rather than the file left.
+  if (p.files.AtEnd(v.fileNumber)) return Step::PageEnd;
+  return next;
 }
 
 void FindEndOfFile(Paglet& p) {
@@ -90,24 +96,22 @@ void FindEndOfFile(Paglet& p) {
   con.MoveCursor(10, 1);
   con.DosPrint("Finding end of file..." + LongToText(length) + " bytes$");
 
-  // The workers read too; a failure waits for this thread to be raised.
   std::atomic<int> failure{0};
-  const ScanSource source = [&p, file, &failure](std::int64_t offset, std::span<char> out) {
-    int code = 0;
-    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
-    if (code != 0) {
-      int none = 0;
-      failure.compare_exchange_strong(none, code);
-    }
-    return got;
-  };
+  const ScanSource source = SourceOf(p, failure);
   ScanHooks hooks;
   hooks.poll = [&con] { return PollScanKey(con); };
   hooks.progress = [&con](std::int64_t position) {
     con.MoveCursor(12, 1);
     con.WriteLine("Reading byte # " + LongToText(position) + " ");
   };
-  const bool completed = ScanPageStarts(source, length, hooks, p.pages);
+  // The table holds what this scan finds: pages found before may be gone
+  // from a file that shrank.
+  p.pages.lastKnownPage = 0;
+  const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, p.files.Encoding(file));
+  // And none past what the file holds now, should it shrink during the scan.
+  const std::int64_t now = p.files.Length(file);
+  std::int32_t& last = p.pages.lastKnownPage;
+  while (last > 0 && PageStartOf(p, last) > now) --last;
 
   p.files.SetPosition(file, kept);
   v.stopRequest = !completed;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/paglet.h"
+#include "scan/open_document.h"  // PageStartOf, for the callers of the jumps
 
 namespace paglet {
 

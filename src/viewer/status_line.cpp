@@ -1,18 +1,18 @@
 #include "viewer/status_line.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace paglet {
 namespace {
 
 constexpr int kStatusRow = 25;
-constexpr int kBytesColumn = 15;  // "Bytes: " ends the page number's field
+constexpr int kBytesColumn = 15;
 constexpr int kPercentEnd = 35;
+constexpr int kFiguresEnd = 39;  // "File: " begins at 40
 constexpr std::size_t kNameCells = 12;
 
-// Blanks from the text cursor up to the column before `column`.
-void BlanksUpTo(Console& con, int column) {
-  const int count = column - con.cursorColumn();
-  if (count > 0) con.WriteText(Text(static_cast<std::size_t>(count), ' '));
-}
+int EndOf(int column, const Text& text) { return column + static_cast<int>(text.size()) - 1; }
 
 }  // namespace
 
@@ -50,6 +50,33 @@ int PercentColumn(std::int64_t percentage) {
   return kPercentEnd - 1;
 }
 
+Text StatusFigures::Row() const {
+  Text row(static_cast<std::size_t>(kFiguresEnd - 1), ' ');
+  for (const auto& [column, text] : {std::pair{pageColumn, &page}, std::pair{bytesColumn, &bytes},
+                                     std::pair{percentColumn, &percent}}) {
+    row.replace(static_cast<std::size_t>(column - 2), text->size(), *text);
+  }
+  return row;
+}
+
+StatusFigures LayOutStatusFigures(std::int64_t page, std::int64_t position,
+                                  std::int64_t percentage) {
+  StatusFigures f;
+  f.page = "Page: " + LongToText(page);
+  f.bytes = "Bytes: " + LongToText(position);
+  f.percent = LongToText(percentage) + "%";
+  f.bytesColumn = std::max(kBytesColumn, EndOf(f.pageColumn, f.page) + 2);
+  f.percentColumn = std::max(PercentColumn(percentage), EndOf(f.bytesColumn, f.bytes) + 2);
+  // One blank before "File: ".
+  if (EndOf(f.percentColumn, f.percent) < kFiguresEnd) return f;
+
+  f.page = "P:" + LongToText(page);
+  f.bytes = "B:" + LongToText(position);
+  f.bytesColumn = EndOf(f.pageColumn, f.page) + 2;
+  f.percentColumn = EndOf(f.bytesColumn, f.bytes) + 2;
+  return f;
+}
+
 void WriteLengthField(Paglet& p, std::int64_t length) {
   const std::int64_t size_K = length / 1024;
   p.console.MoveCursor(1, 70);
@@ -63,14 +90,7 @@ void WriteOpeningStatus(Paglet& p) {
 
   con.SetColours(0, 7);
   con.MoveCursor(kStatusRow, 2);
-  con.WriteText("Page: 0");
-  BlanksUpTo(con, kBytesColumn);
-  con.WriteText("Bytes: 0");
-  // Right-aligned as at every page end, so a two-digit figure leaves no
-  // stray "%" for the next update to strand.
-  BlanksUpTo(con, PercentColumn(percent));
-  con.WriteText(LongToText(percent) + "%");
-  BlanksUpTo(con, 40);
+  con.WriteText(LayOutStatusFigures(0, 0, percent).Row());
   con.WriteText("File: ");
 
   if (p.settings.helpMode) {
@@ -85,20 +105,14 @@ void UpdateStatusLine(Paglet& p) {
   Console& con = p.console;
   const int file = p.view.fileNumber;
   con.SetColours(0, 7);
-  // Each figure is followed by blanks up to the next field, never into it:
-  // two blanks alone would leave a digit of page 1000 behind page 1, and a
-  // page number of six digits or a byte count of ten (files of a few
-  // hundred megabytes) would run into "Bytes: " and the "%".
-  con.MoveCursor(kStatusRow, 8);
-  con.WriteText(LongToText(static_cast<std::int64_t>(p.view.pageIndex) + 1));
-  BlanksUpTo(con, kBytesColumn);
+  // All three fields at once, so that nothing of longer figures before
+  // stays behind.
   const std::int64_t position = p.files.Position(file);
   const std::int64_t percent = Percentage(position, p.files.Length(file));
-  con.MoveCursor(kStatusRow, 22);
-  con.WriteText(LongToText(position));
-  BlanksUpTo(con, PercentColumn(percent));
-  con.MoveCursor(kStatusRow, PercentColumn(percent));
-  con.WriteText(LongToText(percent));
+  con.MoveCursor(kStatusRow, 2);
+  con.WriteText(
+      LayOutStatusFigures(static_cast<std::int64_t>(p.view.pageIndex) + 1, position, percent)
+          .Row());
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }
 

@@ -24,6 +24,27 @@ std::int64_t Percentage(std::int64_t position, std::int64_t length);
 // beside the "%" at 36.
 int PercentColumn(std::int64_t percentage);
 
+// The page, byte and percentage fields of the status line, columns 2-39.
+// Each stands at its own column (2, 15, and the percentage ending beside
+// the "%" at 36) while the figure before it leaves a blank; a longer
+// figure moves the next field right, one blank after it; and where even
+// that would leave no blank before "File: " at column 40, the labels shorten to "P:" and
+// "B:" and the three follow each other one blank apart. So every figure
+// of a 16 TB file stays whole and apart from the next.
+struct StatusFigures {
+  int pageColumn = 2;
+  Text page;  // "Page: 12"
+  int bytesColumn = 15;
+  Text bytes;  // "Bytes: 4096"
+  int percentColumn = 35;
+  Text percent;  // "7%"
+
+  // Columns 2-39 as they show the three, blanks between.
+  Text Row() const;
+};
+StatusFigures LayOutStatusFigures(std::int64_t page, std::int64_t position,
+                                  std::int64_t percentage);
+
 // "Len: " and the size in K from column 70 of row 1; blank from 1000 K on.
 void WriteLengthField(Paglet& p, std::int64_t length);
 // The status line as a document opens: page and bytes 0, the percentage of

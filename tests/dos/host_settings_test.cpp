@@ -64,5 +64,22 @@ TEST(HostSettings, Lpt1FallsBackToLpWhenItIsOnPath) {
   EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", ""}}).lpt1, "");
 }
 
+TEST(HostSettings, EncodingIsAutoUnlessForced) {
+  const struct {
+    const char* value;
+    EncodingChoice choice;
+  } cases[] = {
+      {"cp437", EncodingChoice::Cp437}, {"CP437", EncodingChoice::Cp437},
+      {"utf-8", EncodingChoice::Utf8},  {"UTF-8", EncodingChoice::Utf8},
+      {"utf8", EncodingChoice::Utf8},   {"auto", EncodingChoice::Auto},
+      {"", EncodingChoice::Auto},       {"latin1", EncodingChoice::Auto},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(From({{"PAGLET_ENCODING", c.value}}).encoding, c.choice);
+  }
+  EXPECT_EQ(From({}).encoding, EncodingChoice::Auto);
+}
+
 }  // namespace
 }  // namespace paglet::test

@@ -1,6 +1,7 @@
 // PAGLET itself: the launcher's answers, and the real program in tmux.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -170,6 +171,83 @@ TEST_F(PagletInTmux, ShowsTheFrameAndFirstPageAndPagesWithRealKeys) {
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
   EXPECT_FALSE(tmux.alternateScreen());
   EXPECT_EQ(CookedModesMissing(tmux.Screen()), std::vector<std::string>{}) << tmux.Screen();
+}
+
+// A printer command that takes no data: "Printing" shows while the real
+// terminal waits on it, Escape lets it go at once, and the command is gone.
+TEST_F(PagletInTmux, AStuckPrinterShowsPrintingAndEscapeLetsItGo) {
+  TempDir dir;
+  dir.Write("notes.txt", NumberedLines(100));
+  const std::string pidFile = (dir.path() / "pid").string();
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                       " notes.txt; echo EXIT=$?; exec sleep 60",
+                   TmuxOptions{80, 25, {"PAGLET_LPT1=|echo $$ > " + pidFile + "; exec sleep 60"}});
+  ASSERT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
+  tmux.SendKey("P");
+  ASSERT_TRUE(tmux.WaitForText("Printing")) << tmux.Screen();
+  ASSERT_TRUE(Eventually([&] { return !dir.Read("pid").empty(); }));
+  const int pid = std::stoi(dir.Read("pid"));
+  tmux.SendKey("Escape");
+  EXPECT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
+  EXPECT_TRUE(Eventually([pid] { return kill(pid, 0) != 0; })) << "the printer command runs on";
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForRow(1, "Enter pathname of file to print: ")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
+}
+
+TEST_F(PagletInTmux, AUtf8FileShowsItsAccentsAndBoxLines) {
+  TempDir dir;
+  dir.Write("utf8.txt", "┌──────┐\n│ café │\n└──────┘\nnaïve “quoted” 日本\n");
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                   " utf8.txt; exec sleep 60");
+  ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+    return rows.size() == 25 && rows[24].find("<End of File>") != std::string::npos;
+  })) << tmux.Screen();
+  const std::vector<std::string> rows = tmux.Rows();
+  EXPECT_TRUE(rows[1].starts_with("┌──────┐■")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("│ café │■")) << rows[2];
+  EXPECT_TRUE(rows[3].starts_with("└──────┘■")) << rows[3];
+  // Look-alikes and a stand-in for what CP437 lacks, one cell each.
+  EXPECT_TRUE(rows[4].starts_with("naïve \"quoted\" ¿¿■")) << rows[4];
+  EXPECT_EQ(rows[24].substr(46, 12), "utf8.txt    ") << rows[24];
+}
+
+// Eight tabs widen to column 64, so each of these lines takes two screen
+// lines: paging forward and the end-of-file scan must agree on that.
+TEST_F(PagletInTmux, TabIndentedFileShowsTheSameLastPageEitherWay) {
+  TempDir dir;
+  std::string text;
+  for (int i = 1; i <= 92; ++i)
+    text += "\t\t\t\t\t\t\t\tentry " + std::to_string(i) + " of a short text\n";
+  dir.Write("tabs.txt", text);
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                   " tabs.txt; exec sleep 60");
+  auto pageShown = [&tmux](const std::string& page, const char* message) {
+    return tmux.WaitFor([&page, message](const std::vector<std::string>& rows) {
+      return rows.size() == 25 && rows[24].starts_with(" Page: " + page + " ") &&
+             rows[24].find(message) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(pageShown("1", "<More>")) << tmux.Screen();
+  for (int page = 2; page <= 7; ++page) {
+    tmux.SendKey("NPage");
+    ASSERT_TRUE(pageShown(std::to_string(page), "<More>")) << tmux.Screen();
+  }
+  tmux.SendKey("NPage");
+  ASSERT_TRUE(pageShown("8", "<End of File>")) << tmux.Screen();
+  const std::vector<std::string> forward = tmux.Rows();
+  EXPECT_NE(forward[22].find("entry 92 of a"), std::string::npos) << tmux.Screen();
+
+  tmux.SendKey("C-PPage");
+  ASSERT_TRUE(pageShown("1", "<More>")) << tmux.Screen();
+  tmux.SendKey("C-NPage");
+  ASSERT_TRUE(pageShown("8", "<End of File>")) << tmux.Screen();
+  const std::vector<std::string> scanned = tmux.Rows();
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(scanned[static_cast<std::size_t>(row)], forward[static_cast<std::size_t>(row)])
+        << "row " << row + 1;
+  }
 }
 
 }  // namespace

@@ -58,6 +58,17 @@ TEST_F(DevicesTest, APipeTargetGetsEveryByte) {
   EXPECT_EQ(dir.Read("com2.out"), "serial\r\n");
 }
 
+// Writes never block: a command that reads more slowly than it is written
+// to is waited for, and still gets every byte in order.
+TEST_F(DevicesTest, MoreThanAPipeHoldsReachesACommandWhole) {
+  Targets("|sleep 0.2; cat > piped.out");
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i) + ' ';
+  Print("LPT1:", text);
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(dir.Read("piped.out"), text + "\r\n");
+}
+
 TEST_F(DevicesTest, NoTargetIsUnavailable) {
   Targets({});
   for (const char* device : {"LPT1:", "LPT2:", "COM1:", "COM2:"}) {

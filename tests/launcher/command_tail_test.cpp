@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dos/dos.h"
+#include "dos/host_paths.h"
 #include "launcher/launch_plan.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
@@ -142,6 +145,40 @@ TEST(LaunchProgram, SeveralNamesAreWalkedAsAPatternsMatchesAre) {
       EXPECT_EQ(h.Row(2).substr(0, 11), "This file?:");
     }
   }
+}
+
+// The host's root is its own parent, and DOS has nothing above its root: a
+// ".." that climbs past "/" is left out rather than written into a name
+// that leads nowhere (found by fuzzing: "/.." gave "\\..\\").
+TEST_F(LaunchFiles, AClimbAboveTheHostRootStaysAtTheRoot) {
+  const std::string below = dir.path().relative_path().string();
+  std::string toRoot;
+  for (const auto& folder : dir.path().relative_path()) toRoot += folder.empty() ? "" : "../";
+  EXPECT_EQ(DosFileArgument("/.."), "\\");
+  EXPECT_EQ(DosFileArgument("/../.."), "\\");
+  const Dos dos{HostSettings{}};
+  for (const std::string& arg :
+       {"/../" + below + "/notes.txt", toRoot + "../../" + below + "/notes.txt"}) {
+    SCOPED_TRACE(arg);
+    const HostName found = dos.Resolve(DosFileArgument(arg));
+    ASSERT_TRUE(found.exists);
+    EXPECT_TRUE(std::filesystem::equivalent(found.path, dir.path() / "notes.txt"));
+  }
+}
+
+// On the host a ".." behind a link climbs from where the link leads; DOS
+// climbs from the link's own folder. The launcher writes what the host
+// means (found by fuzzing: "/lib/.." named "\\", not "/usr").
+TEST_F(LaunchFiles, AClimbBehindALinkLeadsWhereTheHostWouldGo) {
+  dir.Write("deep/inner/x.txt", "inner\n");
+  dir.Write("deep/x.txt", "deep\n");
+  dir.Write("x.txt", "top\n");
+  std::filesystem::create_directory_symlink("deep/inner", dir.path() / "jump");
+  const Dos dos{HostSettings{}};
+  const HostName found = dos.Resolve(DosFileArgument("jump/../x.txt"));
+  ASSERT_TRUE(found.exists);
+  EXPECT_TRUE(std::filesystem::equivalent(found.path, dir.path() / "deep/x.txt"));
+  EXPECT_EQ(DosFileArgument("docs/../notes.txt"), "docs\\..\\notes.txt") << "no link: as given";
 }
 
 TEST(CommandTailProgram, TheAliasTheLauncherWritesOpensTheFileAskedFor) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "support/harness.h"
 
 namespace paglet {
@@ -47,6 +53,16 @@ TEST_F(Printing, LongLinesAreBrokenToEightyCharacters) {
                            "\r\n\f\r\n");
 }
 
+TEST_F(Printing, AUtf8FilePrintsAsUtf8BrokenByCharacters) {
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "é";
+  const std::string line = "café naïve ─┐ ½";
+  h.dir.Write("U.TXT", line + "\n" + accents + "\n");
+  h.Run("-P U.TXT");
+  EXPECT_EQ(Printed(),
+            line + "\r\n" + accents.substr(0, 160) + "\r\n" + accents.substr(160) + "\r\n\f\r\n");
+}
+
 TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   std::string text;
   for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r\n";
@@ -81,6 +97,79 @@ TEST(PrintingFails, ADeviceWithoutATargetIsReported) {
   h.Run("-2P A.TXT");
   EXPECT_EQ(h.RowTrimmed(2), "Device Unavailable");
   EXPECT_EQ(h.RowTrimmed(12), " <Press a key>");
+}
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether anything of the process group `group` still runs (not merely
+// waits to be reaped).
+bool GroupRunning(int group) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid pgrp ...
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    int parent = 0;
+    int pgrp = 0;
+    rest >> state >> parent >> pgrp;
+    if (pgrp == group && state != 'Z') return true;
+  }
+  return false;
+}
+
+// A printer command that takes no data and does not end never holds the
+// program up: Escape lets it go, and after the host's time-out it is a
+// device time-out. Either way nothing of it is left running.
+TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
+  struct Case {
+    const char* name;
+    bool manyLines;  // more than the pipe holds: the writing waits, else the close
+    bool escape;
+    const char* command;
+    std::string row2;
+    std::string row25Message;  // "" where the trap reports on row 12
+  };
+  const std::string first = std::string(70, 'a');
+  const std::string shown = first + "\xFE";
+  const Case cases[] = {
+      {"Escape while the writing waits", true, true, "exec sleep 60", shown, "<More>"},
+      {"Escape while the close waits", false, true, "exec sleep 60", shown, "<More>"},
+      {"time-out while the writing waits", true, false, "exec sleep 60", "Error # 24", ""},
+      {"time-out while the close waits", false, false, "exec sleep 60", "Error # 24", ""},
+      {"Escape ends a whole pipeline", false, true, "sleep 60 | cat", shown, "<More>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.host.lpt1 = std::string("|echo $$ > ") + (h.dir.path() / "pid").string() + "; " + c.command;
+    h.host.deviceTimeout_s = 0.3;
+    std::string text;
+    for (int line = c.manyLines ? 40000 : 30; line > 0; --line) text += first + "\r\n";
+    h.dir.Write("A.TXT", text);
+    h.keys.Press(KeyCode(1, 'P'));
+    // Once the printing has begun, the command is given time to start.
+    const std::filesystem::path pidFile = h.dir.path() / "pid";
+    h.keys.Then([pidFile] {
+      for (int tries = 0; tries < 200 && Read(pidFile).empty(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    if (c.escape) h.keys.PressWhileStuck(KeyCode(1, key::kEscape));
+    h.Run("A.TXT");
+    EXPECT_GT(h.keys.hostWaits, 0);
+    EXPECT_EQ(h.RowTrimmed(2), c.row2);
+    if (c.row25Message.empty()) {
+      EXPECT_EQ(h.RowTrimmed(12), " <Press a key>");
+    } else {
+      EXPECT_EQ(h.RowTrimmed(25).substr(64), c.row25Message);
+    }
+    const int group = std::stoi(h.dir.Read("pid"));
+    EXPECT_FALSE(GroupRunning(group)) << "the printer command is left running";
+  }
 }
 
 }  // namespace

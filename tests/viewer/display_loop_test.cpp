@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "viewer/line_layout.h"
+#include "viewer/navigation.h"
 #include "viewer_run.h"
 #include "viewer_screen.h"
 
@@ -162,7 +164,30 @@ TEST_F(Display, LongLineStartingOnTheLastRowGoesOnAtTheTopOfTheNextPage) {
   EXPECT_EQ(Shown(v, 2), words.substr(160, 39) + kMark);
   EXPECT_EQ(Shown(v, 3), "after" + kMark);
   // The second page starts at the line's 81st character.
-  EXPECT_EQ(v.p().pages.starts[1], static_cast<std::int64_t>(Lines(22).size()) + 81);
+  EXPECT_EQ(PageStartOf(v.p(), 1), static_cast<std::int64_t>(Lines(22).size()) + 81);
+}
+
+// The line reader hands a line longer than 1 MiB over in pieces; the end
+// of a piece is no end of a screen line, or the page around it would be cut
+// otherwise when read again from a page start inside the line.
+TEST_F(Display, APieceOfAVeryLongLineRunsOnIntoTheNext) {
+  std::string line;
+  while (line.size() < (1u << 20) + 500) line += "words ";
+  EXPECT_EQ(v.View("LONG.TXT", line + "\nafter\n"), Step::CommandWait);
+  // As if the screen lines before the piece's last 30 bytes had been shown.
+  ViewState& view = v.p().view;
+  ASSERT_GT(view.rawLine.size(), 30u);
+  ASSERT_EQ(view.lineEndBytes, 0);
+  view.rawLine.erase(0, view.rawLine.size() - 30);
+  v.p().console.ClearTextWindow();
+  view.screenRow = 1;
+  EXPECT_EQ(v.RunDisplay(Step::PieceStep), Step::CommandWait);
+  Text rest = line.substr((1u << 20) - 30);
+  for (int row = 1; row <= 3; ++row) {
+    Text piece;
+    LayOutPiece(rest, piece, true);
+    EXPECT_EQ(Shown(v, row), piece.substr(0, piece.find_last_not_of(' ') + 1)) << "row " << row + 1;
+  }
 }
 
 // A line holding codes 7, 27 and 0, in each write path and filter/swap state.
@@ -392,6 +417,32 @@ TEST_F(Display, SearchPageSwapsMatchingLinesAndWritesTheOthersPlainly) {
 }
 
 // The whole program from its command line.
+// A held-down PgDn fills the keyboard buffer while pages are written. The
+// keys the writing polls are thrown away at once, and the page end does not
+// pause for a key that has already answered it, so the viewer keeps up with
+// the keyboard; once no key waits, the last page end still pauses.
+TEST(KeyFlood, ThrownAwayKeysAndAnsweredPageEndsCostNoPauses) {
+  struct Case {
+    int keys;
+    const char* firstLine;  // of the page that waits at the end
+  };
+  // 23 keys are polled while page 1 is written; the 24th turns the page.
+  const Case cases[] = {{0, "line 1"}, {23, "line 1"}, {30, "line 24"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    test::Harness h;
+    h.dir.Write("A.TXT", Lines(200));
+    for (int k = 0; k < c.keys; ++k) h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+    const double start = h.keys.clock_s;
+    h.Run("A.TXT");
+    const double elapsed = h.keys.clock_s - start;
+    EXPECT_EQ(h.RowTrimmed(2), c.firstLine + kMark);
+    EXPECT_EQ(h.Row(25).substr(64), Padded("<More>"));
+    EXPECT_LT(elapsed, 0.5) << "the pauses of thrown-away keys add up";
+    EXPECT_GE(elapsed, 0.15) << "with no key waiting the page end pauses";
+  }
+}
+
 TEST(CommandLine, OpensTheFileAndStopsAtTheFirstPageEnd) {
   test::Harness h;
   std::string text;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/line_breaks.h"
+
 namespace paglet {
 namespace {
 
@@ -14,10 +16,9 @@ const std::string kMark = "\xFE";
 // Every piece of one file line, as the display takes them.
 std::vector<Text> Pieces(Text line, bool returns) {
   std::vector<Text> pieces;
-  DroppedBytes dropped;
   do {
     Text piece;
-    LayOutPiece(line, dropped, piece, returns);
+    LayOutPiece(line, piece, returns);
     pieces.push_back(piece);
   } while (!line.empty());
   return pieces;
@@ -101,12 +102,22 @@ TEST(LineLayout, PieceNeverPassesEightyColumns) {
   for (const Text& piece : Pieces(line, true)) EXPECT_LE(piece.size(), 80u) << piece;
 }
 
-// Putting the dropped tabs back where they are listed gives the part of the
-// line not yet shown, byte for byte: what a page that starts there must be
-// read from. A piece ending in a tab that is widened past column 80 drops it
-// (the words on either side then meet on the screen), and a later piece can
-// send the dropped place back into rawLine again.
-TEST(LineLayout, PendingTextAndDroppedTabsAreTheRestOfTheLine) {
+// A tab-separated line broken after widening: the tab after "col011" did
+// not end a screen line, so it goes on with the text instead of vanishing
+// between "col011" and "col012".
+TEST(LineLayout, ATabBetweenTwoScreenLinesStaysWithTheText) {
+  Text line = "col001";
+  for (int i = 2; i <= 15; ++i) line += (i < 10 ? "\tcol00" : "\tcol0") + std::to_string(i);
+  Text first;
+  for (int i = 1; i < 10; ++i) first += "col00" + std::to_string(i) + "  ";
+  first += "col010\t";  // a tab in column 79 stays a character
+  EXPECT_EQ(Pieces(line, false),
+            (std::vector<Text>{first, "col011  col012  col013  col014  col015"}));
+}
+
+// Whatever the tabs do, the part of the line not yet shown is the line's
+// own bytes: what a page that starts there is read from.
+TEST(LineLayout, PendingTextIsAlwaysTheRestOfTheLine) {
   Text words = "ab00";
   for (int i = 1; i < 40; ++i) words += (i < 10 ? "\tab0" : "\tab") + std::to_string(i);
   Text pairs;
@@ -115,19 +126,13 @@ TEST(LineLayout, PendingTextAndDroppedTabsAreTheRestOfTheLine) {
        {words, pairs, "\t" + words + "\t", std::string(9, '\t') + "a\t" + words}) {
     SCOPED_TRACE(line);
     Text rawLine = line;
-    DroppedBytes dropped;
-    std::size_t droppedOnce = 0;
     while (!rawLine.empty()) {
       Text piece;
-      LayOutPiece(rawLine, dropped, piece, true);
-      Text rest = rawLine;
-      for (auto at = dropped.rbegin(); at != dropped.rend(); ++at) rest.insert(*at, 1, '\t');
-      ASSERT_LE(rest.size(), line.size());
-      EXPECT_EQ(rest, line.substr(line.size() - rest.size()));
-      droppedOnce += dropped.size();
+      LayOutPiece(rawLine, piece, true);
+      EXPECT_LE(piece.size(), 80u);
+      ASSERT_LE(rawLine.size(), line.size());
+      EXPECT_EQ(rawLine, line.substr(line.size() - rawLine.size()));
     }
-    EXPECT_TRUE(dropped.empty());
-    EXPECT_GT(droppedOnce, 0u);
   }
 }
 

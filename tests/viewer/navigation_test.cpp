@@ -139,12 +139,9 @@ std::string PageInk(const std::string& text, const std::vector<KeyCode>& keys, s
   return ink;
 }
 
-// A tab that ends a piece is removed, and when the widened piece is broken
-// again its rest goes back without that tab: the pending text is shorter
-// than the file bytes it stands for. Reached again, the page must still open
-// with the text first shown on it, not one byte further on. (The removed tab
-// is in the file, so the page read afresh shows it widened where the first
-// showing ran two words together; the text itself is the same.)
+// A tab that ends a piece but not its screen line (the widened piece is
+// broken again) goes back with the text, so the pending text is the file's
+// bytes. Reached again, the page opens with the text first shown on it.
 TEST(PageInsideALongLine, OpensWithItsFirstTextAfterARemovedTab) {
   std::string words = "ab00";
   for (int i = 1; i < 40; ++i) words += (i < 10 ? "\tab0" : "\tab") + std::to_string(i);
@@ -153,8 +150,7 @@ TEST(PageInsideALongLine, OpensWithItsFirstTextAfterARemovedTab) {
   EXPECT_EQ(SecondPage(text, {kPgDn, Key('s')})[0].substr(0, 20), "ab10    ab11    ab12");
   EXPECT_EQ(SecondPage(text, {kPgDn, kPgDn, kPgUp})[0].substr(0, 20), "ab10    ab11    ab12");
 
-  // One line of letters and tabs holds pages 2 to 4; its dropped tabs pile
-  // up and go back into the pending text more than once.
+  // One line of letters and tabs holds pages 2 to 4.
   std::string dense;
   for (int i = 0; i < 1200; ++i) dense += static_cast<char>('a' + i % 26) + std::string("\t");
   const std::string denseText = Lines(22) + dense + "\n" + Lines(60);

@@ -56,7 +56,7 @@ TEST_F(Opening, DrawsTheFrameInBlackOnGreyAndReadiesThePageArea) {
   EXPECT_EQ(con.windowBottom(), 24);
   EXPECT_EQ(v.p().view.screenRow, 1);
   EXPECT_EQ(v.p().view.fileNumber, 1);
-  EXPECT_EQ(v.p().pages.starts[0], 1);
+  EXPECT_EQ(v.p().pages.KeptStart(0), 1);
 }
 
 TEST_F(Opening, IndicatorLettersAreRedWhereTheirOptionLettersPutThem) {
@@ -222,6 +222,48 @@ TEST_F(PageEndFigures, FiguresOfAGigabyteFileStayInTheirFields) {
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(1, 39),
             RowWith({{2, "Page: 496682"}, {15, "Bytes: 536779106"}, {34, "49%"}}).substr(0, 39));
+}
+
+// Figures longer than their fields push the next field right, and shorten
+// the labels where even that would reach "File: " at column 40.
+TEST(StatusFigures, LongFiguresStayWholeAndApart) {
+  const struct {
+    std::int64_t page, position, percent;
+    std::string row;  // columns 2-39
+  } cases[] = {
+      {42, 25000001, 79, RowWith({{2, "Page: 42"}, {15, "Bytes: 25000001"}, {34, "79%"}})},
+      {993363, 1073804537, 100,
+       RowWith({{2, "Page: 993363"}, {15, "Bytes: 1073804537"}, {33, "100%"}})},
+      // Seven digits would touch "Bytes:".
+      {2917787, 1400000000, 31,
+       RowWith({{2, "Page: 2917787"}, {16, "Bytes: 1400000000"}, {34, "31%"}})},
+      // Eleven digits would touch the percentage.
+      {1, 12884902529, 100, RowWith({{2, "Page: 1"}, {15, "Bytes: 12884902529"}, {34, "100%"}})},
+      {2917787, 12884902529, 100,
+       RowWith({{2, "Page: 2917787"}, {16, "Bytes: 12884902529"}, {35, "100%"}})},
+      // A 16 TB file: the labels give way.
+      {2147483647, 17592186044417, 100,
+       RowWith({{2, "P:2147483647"}, {15, "B:17592186044417"}, {32, "100%"}})},
+      {12345678, 1099511627776, 6,
+       RowWith({{2, "P:12345678"}, {13, "B:1099511627776"}, {29, "6%"}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(LayOutStatusFigures(c.page, c.position, c.percent).Row(), c.row.substr(1, 38));
+  }
+}
+
+TEST_F(PageEndFigures, NoDigitOfALongerFigureStaysBehind) {
+  OpenFileOfSize("HUGE.DAT", 24000000000);
+  Paglet& p = v.p();
+  p.view.pageIndex = 12345677;
+  p.files.SetPosition(1, 23999999999);
+  UpdateStatusLine(p);
+  p.view.pageIndex = 0;
+  p.files.SetPosition(1, 24);
+  UpdateStatusLine(p);
+  EXPECT_EQ(StatusCells(1, 39),
+            RowWith({{2, "Page: 1"}, {15, "Bytes: 24"}, {35, "0%"}}).substr(0, 39));
 }
 
 TEST_F(PageEndFigures, SmallFileReadToItsEndShowsAHundred) {

@@ -1,32 +1,31 @@
-#include "viewer/end_of_file_scan.h"
+#include "scan/stitching.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "scan/page_rule.h"
+#include "viewer/line_layout.h"
+
 namespace paglet {
 namespace {
 
-// The scan as the rule states it, a 1024-byte block at a time, with its two
-// faults mended: every byte is read, and a CR ending the buffer waits for
-// the block that may hold its LF.
+// The page rule stated plainly over a string, a 1024-byte block at a time
+// read only when the next cut needs it, each screen line cut by the
+// display's own layout.
 struct RuleRun {
   std::vector<std::int64_t> pages;    // starts of pages 1, 2, ...
   std::vector<std::int64_t> figures;  // shown after each block
   bool stopped = false;
 };
-
-bool Alphanumeric(char ch) {
-  const auto c = static_cast<unsigned char>(ch);
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // Stops at poll number `stopAtPoll` (1-based); 0 never stops.
 RuleRun ScanByTheRule(std::string_view file, int stopAtPoll = 0) {
@@ -39,51 +38,42 @@ RuleRun ScanByTheRule(std::string_view file, int stopAtPoll = 0) {
   int polls = 0;
   auto more = [&] { return read < text.size(); };
   auto stop = [&] { return ++polls == stopAtPoll; };
+  auto needsBlock = [&] {
+    if (!more()) return false;
+    if (buffer.empty()) return true;
+    const std::size_t e = buffer.find_first_of("\r\n");
+    if (e == std::string::npos || e > 80) return buffer.size() <= 80;
+    return e == buffer.size() - 1 && buffer[e] == '\r';
+  };
   do {
     if (stop()) {
       run.stopped = true;
       return run;
     }
-    std::size_t length = 0;
-    while (true) {
-      std::size_t c = buffer.find_first_of("\r\n") + 1;  // 0 when there is none
-      if (c > 0 && buffer[c - 1] == '\r') {
-        if (c < buffer.size()) {
-          if (buffer[c] == '\n') ++c;
-        } else if (more()) {
-          c = 0;
-        }
+    while (needsBlock()) {
+      const std::size_t block = (read / 1024 + 1) * 1024;
+      const std::size_t n = std::min(block, text.size()) - read;
+      buffer.append(text.substr(read, n));
+      read += n;
+      run.figures.push_back(pos);
+      if (stop()) {
+        run.stopped = true;
+        return run;
       }
-      if (c >= 1 && c <= 80) {
-        length = c;
-        break;
-      }
-      if (c == 0 && buffer.size() <= 80) {
-        if (!more()) {
-          length = buffer.size();
-          break;
-        }
-        const std::size_t n = std::min<std::size_t>(1024, text.size() - read);
-        buffer.append(text.substr(read, n));
-        read += n;
-        run.figures.push_back(pos);
-        if (stop()) {
-          run.stopped = true;
-          return run;
-        }
-        continue;
-      }
-      length = 80;
-      for (std::size_t w = 80; w >= 1; --w) {
-        if (!Alphanumeric(buffer[w - 1])) {
-          length = w;
-          break;
-        }
-      }
-      break;
     }
-    buffer.erase(0, length);
-    pos += static_cast<std::int64_t>(length);
+    if (buffer.empty()) break;
+    const std::size_t e = buffer.find_first_of("\r\n");
+    Text rawLine = buffer.substr(0, e);
+    const std::size_t lineLength = rawLine.size();
+    Text piece;
+    LayOutPiece(rawLine, piece, true);
+    const std::size_t taken = lineLength - rawLine.size();
+    std::size_t cut = taken;
+    if (rawLine.empty() && e != std::string::npos) {
+      cut += buffer[e] == '\r' && e + 1 < buffer.size() && buffer[e + 1] == '\n' ? 2 : 1;
+    }
+    buffer.erase(0, cut);
+    pos += static_cast<std::int64_t>(cut);
     if (++lineCount == 24) {
       lineCount = 1;
       if (!buffer.empty() || more()) run.pages.push_back(pos);
@@ -117,9 +107,10 @@ CoreRun ScanWithCore(const std::string& file, const ScanTuning& tuning,
   };
   run.completed =
       ScanPageStarts(source, static_cast<std::int64_t>(file.size()), hooks, table, tuning);
-  EXPECT_EQ(table.starts[0], 1);
-  for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
-    run.pages.push_back(table.starts[static_cast<std::size_t>(p)]);
+  EXPECT_EQ(table.KeptStart(0), 1);
+  // The kept starts and the ones found between them from those.
+  for (std::int32_t page = 1; page <= table.lastKnownPage; ++page) {
+    run.pages.push_back(PageStart(source, static_cast<std::int64_t>(file.size()), table, page));
   }
   return run;
 }
@@ -195,12 +186,16 @@ void ExpectSameAsTheRule(const Input& input, const ScanTuning& tuning) {
 
 TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
   for (const Input& input : Inputs()) {
-    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) {
+    std::vector<std::int64_t> chunks;
+    for (std::int64_t chunk = 1; chunk <= 41; ++chunk) chunks.push_back(chunk);
+    // Chunks that hold whole runs of 64 bytes, cut 64 at a time.
+    chunks.insert(chunks.end(), {64, 65, 129, 555});
+    for (const std::int64_t chunk : chunks) {
       SCOPED_TRACE(std::string(input.name) + ", chunks of " + std::to_string(chunk));
       ScanTuning tuning;
       tuning.workers = 3;
-      tuning.chunkBytes = chunk;
-      tuning.marginBytes = 1 + chunk % 5;  // lines past the margin are resumed
+      tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
+      tuning.marginBytes = 1 + chunk % 5 + chunk / 3;  // lines past the margin are resumed
       tuning.streamBlockBytes = 1 + chunk % 7;
       ExpectSameAsTheRule(input, tuning);
     }
@@ -208,12 +203,16 @@ TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
 }
 
 TEST(EndOfFileScan, MatchesTheRuleWithTheDefaultTuning) {
-  for (const Input& input : Inputs()) {
+  std::vector<Input> inputs = Inputs();
+  // Hundreds of pages: many kept starts, found in chunks of every kind.
+  inputs.push_back({"many pages", Generate(11, 400000, "nnbr")});
+  inputs.push_back({"many empty lines", std::string(100000, '\n')});
+  for (const Input& input : inputs) {
     SCOPED_TRACE(input.name);
     ExpectSameAsTheRule(input, ScanTuning{});
     ScanTuning one;
     one.workers = 1;
-    one.chunkBytes = 1000;
+    one.minChunkBytes = one.maxChunkBytes = 1000;
     one.marginBytes = 100;
     ExpectSameAsTheRule(input, one);
   }
@@ -244,7 +243,7 @@ TEST(EndOfFileScan, OnceNoKeyIsWaitingTheRestIsCutInChunks) {
   const RuleRun rule = ScanByTheRule(text);
   ScanTuning tuning;
   tuning.workers = 4;
-  tuning.chunkBytes = 300;
+  tuning.minChunkBytes = tuning.maxChunkBytes = 300;
   tuning.marginBytes = 50;
   for (const int keysFirst : {0, 1, 7, 40}) {
     SCOPED_TRACE(std::to_string(keysFirst) + " keys first");
@@ -253,6 +252,71 @@ TEST(EndOfFileScan, OnceNoKeyIsWaitingTheRestIsCutInChunks) {
     EXPECT_TRUE(core.completed);
     EXPECT_EQ(core.pages, rule.pages);
     EXPECT_EQ(core.figures.back(), rule.figures.back());
+  }
+}
+
+// UTF-8 text of the same shapes: characters of two to four bytes, tabs,
+// and bytes that are no character (a lone continuation, an overlong form).
+std::string GenerateUtf8(unsigned seed, std::size_t size) {
+  constexpr std::string_view kPieces[] = {"é", "─", "日", "😀", "\t", "\x80", "\xC0\xAF"};
+  std::mt19937 random(seed);
+  std::string text = Generate(seed, size, "nb");
+  std::string utf8;
+  for (const char c : text) {
+    // Now and then a letter becomes one of the pieces.
+    if (c >= 'a' && c <= 'z' && random() % 5 == 0) {
+      utf8 += kPieces[random() % std::size(kPieces)];
+    } else {
+      utf8 += c;
+    }
+  }
+  return utf8;
+}
+
+// Every page start the page rule finds in `text`, read through from its
+// first byte by one reader.
+std::vector<std::int64_t> ReadThrough(const std::string& text, TextEncoding encoding) {
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  std::vector<std::int64_t> starts;
+  ForEachPage(
+      source, static_cast<std::int64_t>(text.size()), PageStarts{}, 0,
+      std::numeric_limits<std::int32_t>::max(),
+      [&starts](const Page& page) {
+        starts.push_back(page.start);
+        return true;
+      },
+      encoding);
+  return starts;
+}
+
+TEST(EndOfFileScan, AUtf8FileIsCutByCharactersWhereverChunksFall) {
+  const std::string text = GenerateUtf8(11, 400000);
+  const std::vector<std::int64_t> starts = ReadThrough(text, TextEncoding::Utf8);
+  ASSERT_GT(starts.size(), 3u * kKeepEveryPage);
+  ASSERT_NE(starts, ReadThrough(text, TextEncoding::Cp437)) << "cut by characters, not bytes";
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  for (const std::int64_t chunk : {std::int64_t{97}, std::int64_t{1000}, std::int64_t{64 * 1024}}) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+    ScanTuning tuning;
+    tuning.workers = 3;
+    tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
+    tuning.marginBytes = 1 + chunk % 300;  // lines past the margin are resumed
+    tuning.streamBlockBytes = 1 + chunk % 7;
+    PageStarts table;
+    ASSERT_TRUE(ScanPageStarts(source, static_cast<std::int64_t>(text.size()), {}, table, tuning,
+                               TextEncoding::Utf8));
+    EXPECT_EQ(table.lastKnownPage, static_cast<std::int32_t>(starts.size()) - 1);
+    for (std::int32_t page = 0; page <= table.lastKnownPage; page += kKeepEveryPage) {
+      EXPECT_EQ(table.KeptStart(page), starts[static_cast<std::size_t>(page)]) << page;
+    }
   }
 }
 
@@ -285,9 +349,15 @@ TEST(EndOfFileScan, PagesOfTellingTexts) {
       {"47 lines", lines(47, "x\n"), 2},
       // The CR at offset 1023 ends one block, its LF begins the next.
       {"a CR LF split by a block is one line end", "a" + lines(598, "\r\n"), 25},
-      {"80 characters and CR LF are two screen lines", lines(12, std::string(80, 'w') + "\r\n"), 1},
-      {"79 characters and CR LF are two screen lines", lines(12, std::string(79, 'w') + "\r\n"), 1},
-      {"78 characters and CR LF are one", lines(24, std::string(78, 'w') + "\r\n"), 1},
+      // The line end is not counted in the 80 columns.
+      {"46 lines of 79 characters and CR LF are two pages",
+       lines(46, std::string(79, 'w') + "\r\n"), 1},
+      {"46 lines of 80 characters and a lone LF are two pages",
+       lines(46, std::string(80, 'w') + "\n"), 1},
+      {"81 characters are two screen lines", lines(12, std::string(81, 'w') + "\n"), 1},
+      // Eight tabs widen to column 64: the text after them breaks again.
+      {"92 lines of eight tabs and a short text are eight pages",
+       lines(92, "\t\t\t\t\t\t\t\tand a short text here\n"), 7},
       {"a run of letters is cut every 80", std::string(80 * 23 + 1, 'k'), 1},
       {"nothing after a Ctrl+Z counts", lines(23, "x\n") + "\x1a" + lines(100, "x\n"), 0},
       {"an empty file", "", 0},
@@ -312,7 +382,7 @@ TEST(EndOfFileScan, AReadThatComesBackShortEndsTheText) {
     return n;
   };
   ScanTuning tuning;
-  tuning.chunkBytes = 256;
+  tuning.minChunkBytes = tuning.maxChunkBytes = 256;
   EXPECT_TRUE(ScanPageStarts(source, static_cast<std::int64_t>(text.size()), {}, table, tuning));
   EXPECT_EQ(table.lastKnownPage, 1999 / 23);
 }
@@ -331,11 +401,16 @@ TEST(EndOfFileScan, AStopBetweenChunksKeepsThePagesStitchedSoFar) {
     return n;
   };
   ScanTuning tuning;
-  tuning.chunkBytes = 1024;
+  tuning.minChunkBytes = tuning.maxChunkBytes = 1024;
   EXPECT_FALSE(ScanPageStarts(slow, static_cast<std::int64_t>(text.size()), hooks, table, tuning));
   ASSERT_LT(static_cast<std::size_t>(table.lastKnownPage), rule.pages.size());
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
   for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
-    EXPECT_EQ(table.starts[static_cast<std::size_t>(p)],
+    EXPECT_EQ(PageStart(source, static_cast<std::int64_t>(text.size()), table, p),
               rule.pages[static_cast<std::size_t>(p - 1)]);
   }
 }

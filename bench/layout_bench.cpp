@@ -1,0 +1,318 @@
+// The page rule at speed: generates its files in the temporary folder,
+// warms the cache and prints one table of figures measured in the same run.
+//   layout_bench            the 1 GiB log, empty lines, a long last line
+//   layout_bench --8gb      also an 8 GB log
+// The files (about 3.6 GB, 12 GB with --8gb) stay in the temporary
+// folder's paglet-bench/ for the next run.
+// Each PAGLET figure comes from a child process of its own, so that its
+// peak memory (VmHWM) is its own: Ctrl+PgDn on the scripted back end, from
+// the key to the last page written.
+
+#include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program/make_paglet.h"
+#include "program/step_loop.h"
+#include "scripted/scripted_backend.h"
+#include "viewer/open_viewed_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 3;  // the best of them is reported
+constexpr std::int64_t kMiB = 1 << 20;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A log: time stamps, levels and words; one line in six holds tabs, one in
+// twenty runs past the screen's width.
+void GenerateLog(const fs::path& file, std::int64_t bytes) {
+  std::mt19937 random(7);
+  std::ofstream out(file, std::ios::binary);
+  std::string block;
+  static const char* const kLevels[] = {"INFO", "WARN", "DEBUG", "ERROR"};
+  std::int64_t written = 0;
+  while (written < bytes) {
+    block.clear();
+    while (block.size() < static_cast<std::size_t>(kMiB)) {
+      const unsigned shape = random() % 100;
+      const bool tabs = shape < 16;
+      block += "2026-12-23 10:" + std::to_string(10 + random() % 50) + ":" +
+               std::to_string(10 + random() % 50) + (tabs ? "\t" : " ") + kLevels[random() % 4] +
+               (tabs ? "\t" : " ");
+      const unsigned length = shape >= 95 ? 100 + random() % 200 : 20 + random() % 50;
+      const std::size_t start = block.size();
+      while (block.size() - start < length) {
+        block.append(1 + random() % 9, static_cast<char>('a' + random() % 26));
+        block += tabs && random() % 4 == 0 ? '\t' : ' ';
+      }
+      block += '\n';
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    written += static_cast<std::int64_t>(block.size());
+  }
+}
+
+void GenerateEmptyLines(const fs::path& file, std::int64_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  const std::string block(static_cast<std::size_t>(kMiB), '\n');
+  for (std::int64_t written = 0; written < bytes; written += kMiB) out << block;
+}
+
+// Some short lines, then one of `bytes` words without a line end.
+void GenerateLongLastLine(const fs::path& file, std::int64_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  for (int i = 0; i < 100; ++i) out << "line " << i << "\n";
+  std::string words;
+  while (words.size() < static_cast<std::size_t>(kMiB)) words += "word and word ";
+  for (std::int64_t written = 0; written < bytes; written += kMiB) out << words;
+}
+
+fs::path Ready(const std::string& name, std::int64_t bytes,
+               void (*generate)(const fs::path&, std::int64_t)) {
+  const fs::path folder = fs::temp_directory_path() / "paglet-bench";
+  fs::create_directories(folder);
+  const fs::path file = folder / name;
+  if (!fs::exists(file) || fs::file_size(file) < static_cast<std::uintmax_t>(bytes)) {
+    std::fprintf(stderr, "generating %s\n", file.c_str());
+    generate(file, bytes);
+  }
+  // Warm the cache.
+  const std::string command = "cat '" + file.string() + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not read %s\n", file.c_str());
+  return file;
+}
+
+std::int64_t PeakMemory_KiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// PAGLET on the scripted back end, at the first page's command wait.
+struct ScriptedViewer {
+  explicit ScriptedViewer(const fs::path& file) {
+    host.drives[2] = "/";
+    owned = paglet::MakePaglet(pc, host, "");
+    p().program.fileSpec = file.string();
+    step = paglet::OpenViewedFile(p());
+    while (step != paglet::Step::CommandWait) step = paglet::RunStep(p(), step);
+  }
+  paglet::Paglet& p() { return *owned; }
+
+  paglet::ScriptedBackend keys;
+  paglet::Pc pc{keys};
+  paglet::HostSettings host;
+  std::unique_ptr<paglet::Paglet> owned;
+  paglet::Step step = paglet::Step::CommandWait;
+};
+
+// The child: Ctrl+PgDn, then "seconds page peak_KiB" on standard output.
+int ScanChild(const fs::path& file) {
+  ScriptedViewer v(file);
+  v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
+  const Clock::time_point start = Clock::now();
+  try {
+    while (v.step != paglet::Step::End) v.step = paglet::RunStep(v.p(), v.step);
+  } catch (const paglet::InputClosed&) {
+    // The wait at the last page: the script has run out.
+  }
+  std::printf("%.6f %d %lld\n", Since(start), v.p().view.pageIndex + 1,
+              static_cast<long long>(PeakMemory_KiB()));
+  return 0;
+}
+
+// The child: pages written in non-stop mode, "pages_per_s" on standard output.
+int NonStopChild(const fs::path& file, int pages) {
+  ScriptedViewer v(file);
+  v.p().settings.nonStop = true;
+  const Clock::time_point start = Clock::now();
+  int written = 0;
+  paglet::Step step = paglet::Step::NextPage;
+  while (written < pages && step != paglet::Step::End) {
+    step = paglet::RunStep(v.p(), step);
+    if (step == paglet::Step::CommandWait) ++written;
+  }
+  std::printf("%.1f\n", written / Since(start));
+  return 0;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+struct ScanFigures {
+  double seconds = 0;
+  int page = 0;
+  double peak_MiB = 0;
+};
+
+ScanFigures Scan(const fs::path& file) {
+  ScanFigures best;
+  for (int round = 0; round < kRounds; ++round) {
+    ScanFigures f;
+    long long peak = 0;
+    const std::string out =
+        Output("/proc/" + std::to_string(getpid()) + "/exe --scan '" + file.string() + "'");
+    if (std::sscanf(out.c_str(), "%lf %d %lld", &f.seconds, &f.page, &peak) != 3) return {};
+    f.peak_MiB = static_cast<double>(peak) / 1024;
+    if (round == 0 || f.seconds < best.seconds) best = f;
+  }
+  return best;
+}
+
+double WordCount(const fs::path& file) {
+  double best = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string command = "wc -l < '" + file.string() + "' > /dev/null";
+    const Clock::time_point start = Clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    const double seconds = Since(start);
+    if (round == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+// One spinning process per processor, for as long as it lives.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i) {
+      const pid_t child = fork();
+      if (child == 0) {
+        volatile std::uint64_t spin = 0;
+        while (true) spin = spin + 1;
+      }
+      children_.push_back(child);
+    }
+  }
+  ~BusyMachine() {
+    for (const pid_t child : children_) kill(child, SIGKILL);
+    for (const pid_t child : children_) waitpid(child, nullptr, 0);
+  }
+  BusyMachine(const BusyMachine&) = delete;
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+ private:
+  std::vector<pid_t> children_;
+};
+
+// Seconds from starting `command` in an 80x25 tmux pane until `text`
+// shows on its first row, polled every millisecond.
+double FirstPageInTmux(const std::string& command, const std::string& text,
+                       const std::string& socket) {
+  const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  const Clock::time_point start = Clock::now();
+  if (std::system((tmux + "new-session -d -x 80 -y 25 \"" + command + "\"").c_str()) != 0) {
+    return -1;
+  }
+  double seconds = -1;
+  while (Since(start) < 10) {
+    if (Output(tmux + "capture-pane -p").find(text) != std::string::npos) {
+      seconds = Since(start);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::system((tmux + "kill-server 2>/dev/null").c_str());
+  return seconds;
+}
+
+void Row(const char* what, const std::string& ours, const std::string& theirs, double ratio) {
+  std::printf("%-44s %14s %14s %8.2f\n", what, ours.c_str(), theirs.c_str(), ratio);
+}
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", s);
+  return text;
+}
+
+std::string MiB(double m) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", m);
+  return text;
+}
+
+void MemoryRow(const char* what, const fs::path& file, double goal_MiB) {
+  const ScanFigures f = Scan(file);
+  Row(what, MiB(f.peak_MiB), MiB(goal_MiB) + " goal", f.peak_MiB / goal_MiB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--scan") == 0) return ScanChild(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--non-stop") == 0) {
+    return NonStopChild(argv[2], std::atoi(argv[3]));
+  }
+  const bool huge = argc > 1 && std::strcmp(argv[1], "--8gb") == 0;
+
+  const fs::path log = Ready("log-1g.txt", 1024 * kMiB, GenerateLog);
+  std::printf("%-44s %14s %14s %8s\n", "", "PAGLET", "beside it", "ratio");
+
+  const ScanFigures scan = Scan(log);
+  const double wc = WordCount(log);
+  Row("Ctrl+PgDn, 1 GiB log, vs wc -l", Seconds(scan.seconds), Seconds(wc), scan.seconds / wc);
+  {
+    const BusyMachine busy;
+    const ScanFigures loaded = Scan(log);
+    const double wcLoaded = WordCount(log);
+    Row("  the same, every processor busy", Seconds(loaded.seconds), Seconds(wcLoaded),
+        loaded.seconds / wcLoaded);
+  }
+  Row("peak memory, 1 GiB log", MiB(scan.peak_MiB), MiB(16) + " goal", scan.peak_MiB / 16);
+  MemoryRow("peak memory, 512 MiB of empty lines",
+            Ready("empty-512m.txt", 512 * kMiB, GenerateEmptyLines), 16);
+  MemoryRow("peak memory, 2 GiB of empty lines",
+            Ready("empty-2g.txt", 2048 * kMiB, GenerateEmptyLines), 32);
+  if (huge) MemoryRow("peak memory, 8 GB log", Ready("log-8g.txt", 8000000000, GenerateLog), 32);
+
+  const ScanFigures longLine = Scan(Ready("long-last-line.txt", 64 * kMiB, GenerateLongLastLine));
+  Row("Ctrl+PgDn, last line of 64 MiB, vs 1 s goal", Seconds(longLine.seconds), Seconds(1),
+      longLine.seconds);
+
+  const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
+  const double pagesPerSecond =
+      std::atof(Output(self + " --non-stop '" + log.string() + "' 20000").c_str());
+  std::printf("%-44s %11.0f /s\n", "pages in non-stop mode, scripted", pagesPerSecond);
+
+  const fs::path binary = fs::canonical("/proc/self/exe").parent_path().parent_path() / "paglet";
+  if (std::system("command -v less > /dev/null && command -v tmux > /dev/null") == 0 &&
+      fs::exists(binary)) {
+    const std::string first = "2026-12-23";
+    const double ours =
+        FirstPageInTmux(binary.string() + " " + log.string(), first, "paglet-bench-ours");
+    const double less = FirstPageInTmux("less " + log.string(), first, "paglet-bench-less");
+    Row("first page in tmux, vs less", Seconds(ours), Seconds(less), ours / less);
+  } else {
+    std::printf("%-44s skipped: less, tmux or the program is missing\n", "first page vs less");
+  }
+  return 0;
+}

@@ -1,0 +1,109 @@
+#include "scan/file_screen_line.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "pc/cp437.h"
+#include "scan/screen_line.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::size_t kCutCharacters = kScreenLineWidth + 1;
+constexpr std::size_t kLongestCharacter = 4;
+// Any cell beyond ASCII cuts alike: a break character, no tab.
+constexpr char kWideCell = static_cast<char>(0x80);
+
+constexpr char kTab = 9;
+
+// Eight bytes of ASCII without a tab.
+bool PlainAscii(const char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const std::uint64_t tabs = w ^ (kOnes * static_cast<unsigned char>(kTab));
+  return ((w | ((tabs - kOnes) & ~tabs)) & kHighs) == 0;
+}
+
+// The bytes of the character at the front: a byte that starts none is one.
+std::size_t CharacterBytes(std::string_view bytes) {
+  if ((bytes[0] & 0x80) == 0) return 1;
+  const Utf8Sequence sequence = DecodeUtf8(bytes);
+  return sequence.kind == Utf8Sequence::Kind::Character ? sequence.length : 1;
+}
+
+}  // namespace
+
+std::size_t CutViewBytes(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? kCutCharacters * kLongestCharacter : kCutCharacters;
+}
+
+std::size_t CutFileScreenLine(std::string_view pending, TextEncoding encoding) {
+  if (encoding == TextEncoding::Cp437) return CutScreenLine(pending);
+  // 81 ASCII characters cut as CP437 does.
+  const std::string_view front = pending.substr(0, kCutCharacters);
+  if (std::none_of(front.begin(), front.end(), [](char c) { return (c & 0x80) != 0; })) {
+    return CutScreenLine(pending);
+  }
+
+  // Counted first, eight ASCII bytes at a time: where the first 80
+  // characters end, and whether a tab is among them.
+  std::size_t n = 0;
+  std::size_t pos = 0;
+  std::size_t end80 = pending.size();
+  bool tab = false;
+  while (n < kCutCharacters && pos < pending.size()) {
+    if (n + 8 <= kScreenLineWidth && pos + 8 <= pending.size() &&
+        PlainAscii(pending.data() + pos)) {
+      n += 8;
+      pos += 8;
+    } else {
+      tab = tab || pending[pos] == kTab;
+      pos += CharacterBytes(pending.substr(pos));
+      ++n;
+    }
+    if (n == kScreenLineWidth) end80 = pos;
+  }
+  if (n <= kScreenLineWidth) {
+    // The whole rest fits, as most lines' rests do.
+    if (!tab) return pos;
+  } else if (!tab) {
+    // No tab to widen: the cut is after the last break character of the 80.
+    // Going back from a character's end, the first byte beyond ASCII met
+    // ends a character too, and every such character is a break character.
+    for (std::size_t k = end80; k >= 1; --k) {
+      if (kBreakCharacters[static_cast<unsigned char>(pending[k - 1])]) return k;
+    }
+    return end80;
+  }
+
+  // Tabs widen by columns: the cells of the first 81 characters, decoded
+  // as the line reader does, cut as CP437 is.
+  std::array<char, kCutCharacters> cells;  // NOLINT: filled before it is read
+  n = 0;
+  pos = 0;
+  while (n < kCutCharacters && pos < pending.size()) {
+    const char c = pending[pos];
+    cells[n++] = (c & 0x80) == 0 ? c : kWideCell;
+    pos += CharacterBytes(pending.substr(pos));
+  }
+  const std::size_t taken = CutScreenLine(std::string_view(cells.data(), n));
+  pos = 0;
+  for (std::size_t k = 0; k < taken; ++k) pos += CharacterBytes(pending.substr(pos));
+  return pos;
+}
+
+std::size_t FileScreenLinesOf(std::string_view line, TextEncoding encoding) {
+  if (encoding == TextEncoding::Cp437) return ScreenLinesOf(line);
+  std::size_t lines = 0;
+  do {
+    line.remove_prefix(CutFileScreenLine(line, encoding));
+    ++lines;
+  } while (!line.empty());
+  return lines;
+}
+
+}  // namespace paglet

@@ -1,0 +1,63 @@
+#include "scan/page_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace paglet {
+
+std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t length,
+                                     const PageStarts& pages, const PageSearch& search,
+                                     const std::function<bool(const Page&)>& test) {
+  const bool forward = search.direction == SearchDirection::Forward;
+  if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
+  const std::int32_t low = std::max(0, std::min(search.from, search.to));
+  const std::int32_t high = std::min(pages.lastKnownPage, std::max(search.from, search.to));
+  if (low > high) return std::nullopt;
+
+  // The runs of pages from one kept start each, nearest first.
+  const std::int32_t firstRun = low / kKeepEveryPage;
+  const std::int32_t runs = high / kKeepEveryPage - firstRun + 1;
+  auto run = [&](std::int32_t n) { return forward ? firstRun + n : firstRun + runs - 1 - n; };
+
+  // The nearest hit so far, as a distance from `from` in the search's
+  // direction; runs wholly beyond it are not examined.
+  constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+  std::atomic<std::int64_t> nearest{kNone};
+  auto distance = [&](std::int32_t page) -> std::int64_t {
+    return forward ? page - low : high - page;
+  };
+  std::atomic<std::int32_t> next{0};
+  auto work = [&](bool caller) {
+    for (std::int32_t n = next++; n < runs; n = next++) {
+      const std::int32_t first = std::max(low, run(n) * kKeepEveryPage);
+      const std::int32_t last = std::min(high, run(n) * kKeepEveryPage + kKeepEveryPage - 1);
+      if (distance(forward ? first : last) >= nearest) continue;
+      if (caller && search.progress) search.progress(forward ? first : last);
+      std::int32_t hit = -1;
+      ForEachPage(source, length, pages, first, last, [&](const Page& page) {
+        if (!test(page)) return true;
+        hit = page.index;
+        return !forward;  // backward, the last hit of the run is the nearest
+      });
+      if (hit < 0) continue;
+      std::int64_t seen = nearest;
+      while (distance(hit) < seen && !nearest.compare_exchange_weak(seen, distance(hit))) {
+      }
+    }
+  };
+  const int wanted =
+      search.workers > 0 ? search.workers : static_cast<int>(std::thread::hardware_concurrency());
+  const int count = std::clamp(runs, 1, std::max(wanted, 1));
+  std::vector<std::jthread> threads;
+  for (int i = 1; i < count; ++i) threads.emplace_back(work, false);
+  work(true);
+  threads.clear();
+
+  if (nearest == kNone) return std::nullopt;
+  return static_cast<std::int32_t>(forward ? low + nearest : high - nearest);
+}
+
+}  // namespace paglet

@@ -1,0 +1,46 @@
+#pragma once
+// The end-of-file scan: the whole text cut into pages by the page rule, on
+// many threads, over a byte source and with no screen of its own. Chunks of
+// the file are counted apart, their counts added up in order, and each
+// chunk's page starts then found and stitched into the table.
+
+#include <cstdint>
+#include <functional>
+
+#include "scan/page_rule.h"
+
+namespace paglet {
+
+// What one look at the keyboard found.
+enum class ScanKey { None, Other, Stop };
+
+struct ScanHooks {
+  std::function<ScanKey()> poll;
+  // The "Reading byte #" figure, 1-based.
+  std::function<void(std::int64_t position)> progress;
+};
+
+struct ScanTuning {
+  int workers = 0;  // 0: one for each processor but the scanning one
+  // What the chunks' buffers may hold in all; each chunk is then as large
+  // as that allows, between the two bounds.
+  std::int64_t bufferBytes = 8 * 1024 * 1024;
+  std::int64_t minChunkBytes = 64 * 1024;
+  std::int64_t maxChunkBytes = 512 * 1024;
+  // Read past each chunk for the file line that crosses its end; a longer
+  // line is cut on the scanning thread in blocks of streamBlockBytes.
+  std::int64_t marginBytes = 8 * 1024;
+  std::int64_t streamBlockBytes = 64 * 1024;
+};
+
+// Records in `pages` where every page of the text of `length` bytes starts
+// (entry 0 is 1) and each page found as lastKnownPage. The keyboard is
+// polled before every screen line and after every block for as long as
+// keys keep coming; once none is waiting it is polled between chunks.
+// Returns false when a poll stopped the scan; the pages recorded until then
+// stay.
+bool ScanPageStarts(const ScanSource& source, std::int64_t length, const ScanHooks& hooks,
+                    PageStarts& pages, const ScanTuning& tuning = {},
+                    TextEncoding encoding = TextEncoding::Cp437);
+
+}  // namespace paglet

@@ -1,0 +1,21 @@
+#pragma once
+// How the search compares text: a-z as A-Z unless the case is exact, and a
+// form feed as the code 2 the display reads it as; every other code, the
+// accented letters too, as it is.
+
+#include <string_view>
+
+namespace paglet {
+
+class TextFolding {
+ public:
+  explicit TextFolding(bool exactCase);
+  unsigned char operator()(unsigned char c) const { return table_[c]; }
+  // Whether `text` holds `part`; an empty part is held by every text.
+  bool Holds(std::string_view text, std::string_view part) const;
+
+ private:
+  unsigned char table_[256] = {};
+};
+
+}  // namespace paglet

@@ -1,0 +1,160 @@
+#include "search/text_search.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <optional>
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "pc/cp437.h"
+#include "scan/open_document.h"
+#include "scan/page_search.h"
+#include "search/text_folding.h"
+
+namespace paglet {
+namespace {
+
+constexpr std::string_view kSearching = "Searching";
+constexpr std::string_view kNotFound = "String Not Found";
+constexpr std::string_view kTextPrompt = "Enter search string: ";
+constexpr std::string_view kCasePrompt = "Case sensitive? ";
+// Indexed by caseSensitive.
+constexpr std::array<std::string_view, 2> kAnswerWords = {"N", "Y"};
+constexpr int kTextWidth = 58;
+
+struct FieldAnswer {
+  Text result;
+  bool escaped = false;
+};
+
+FieldAnswer AskField(Paglet& p, int row, int columnBase, int width, const Text& field) {
+  const FieldResult edited = EditField(p.console, {.normalShape = p.program.cursorShape,
+                                                   .row = row,
+                                                   .columnBase = columnBase,
+                                                   .width = width,
+                                                   .field = field,
+                                                   .echo = true});
+  FieldAnswer answer{edited.text, edited.escaped};
+  // Enter without typing takes the text shown, as the edit left it.
+  if (answer.result.empty()) answer.result = edited.field;
+  return answer;
+}
+
+// The search text on row 10. False when escaped or left empty; the text
+// kept from before then stays as it was.
+bool AskForText(Paglet& p) {
+  Text& kept = p.search.searchText;
+  p.console.ClearTextWindow();
+  p.console.SetCursorPos(BiosPos{0, 9});
+  Text prompt(kTextPrompt);
+  prompt += kept;
+  p.console.DosPrint(prompt);
+  const FieldAnswer answer =
+      AskField(p, 10, static_cast<int>(kTextPrompt.size()), kTextWidth, kept);
+  if (answer.escaped || answer.result.empty()) return false;
+  kept = answer.result;
+  return true;
+}
+
+// The case question on row 12: Y turns exact comparison on; N, or any
+// other key, turns it off; Enter keeps the answer shown. False when escaped.
+bool AskForCase(Paglet& p) {
+  int& caseSensitive = p.search.caseSensitive;
+  p.console.SetCursorPos(BiosPos{0, 11});
+  Text prompt(kCasePrompt);
+  prompt += kAnswerWords[caseSensitive != 0 ? 1 : 0];
+  p.console.DosPrint(prompt);
+  const Text shown(kAnswerWords[caseSensitive != 0 ? 1 : 0]);
+  const FieldAnswer answer = AskField(p, 12, static_cast<int>(kCasePrompt.size()), 1, shown);
+  if (answer.escaped) return false;
+  // Any other key stands in the field's text, and is no Y.
+  const Text word = UpperCaseAz(answer.result);
+  caseSensitive = word == kAnswerWords[1] ? 1 : 0;
+  return true;
+}
+
+// The status line's page and byte figures count along with the search.
+void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
+  Console& con = p.console;
+  con.SetColours(0, 7);
+  con.MoveCursor(25, 8);
+  con.WriteText(LongToText(page + 1) + "  ");
+  con.MoveCursor(25, 22);
+  con.WriteText(LongToText(position) + "  ");
+  con.SetColours(p.program.normalFg, p.program.normalBg);
+}
+
+// The examination: the pages in the search's direction laid out by the
+// display's page rule on several threads, and the nearest one that holds a
+// hit found. A page holds a hit when one of its screen lines holds the text
+// whole: its file line then holds it too, and the page written next marks it.
+std::optional<std::int32_t> Examine(Paglet& p, char direction) {
+  const bool forward = direction == '>';
+  const std::int32_t shown = p.view.pageIndex;
+  const PageSearch search{
+      .from = shown + (forward ? 1 : -1),
+      .to = forward ? p.pages.lastKnownPage : 0,
+      .direction = forward ? SearchDirection::Forward : SearchDirection::Backward,
+      .progress =
+          [&p](std::int32_t page) {
+            // A kept start is in the table already; the others are a few
+            // pages of the rule away.
+            ShowFigures(
+                p, page,
+                page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));
+            p.console.ShowProgress();
+          },
+  };
+  if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
+
+  const TextFolding fold(p.search.caseSensitive != 0);
+  const std::string_view needle = p.search.searchText;
+  std::atomic<int> failure{0};
+  const std::optional<std::int32_t> found = FindPage(
+      SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, search,
+      [&fold, needle](const Page& page) {
+        return std::any_of(page.lines.begin(), page.lines.end(),
+                           [&](const ScreenLine& line) { return fold.Holds(line.bytes, needle); });
+      });
+  if (failure != 0) p.Raise(failure);
+  // The figures of the page found, or of the last one examined.
+  const std::int32_t last = found.value_or(search.to);
+  ShowFigures(p, last, PageStartOf(p, last));
+  return found;
+}
+
+}  // namespace
+
+Step SearchCommand(Paglet& p, char direction) {
+  Console& con = p.console;
+  ViewState& v = p.view;
+  v.messageText = kSearching;
+  con.ShowStatusField(v.messageText, kMessageColumn);
+
+  v.highlightMatches = SearchPages(p, direction);
+  if (!v.highlightMatches) {
+    v.messageText = kNotFound;
+    con.ShowStatusField(v.messageText, kMessageColumn);
+  }
+
+  con.ClearTextWindow();
+  v.screenRow = 1;
+  v.outColumn = 0;
+  con.SetCursorPos(BiosPos{0, 1});
+  v.rawLine.clear();
+  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  return Step::ReadStep;
+}
+
+bool SearchPages(Paglet& p, char direction) {
+  if (!AskForText(p) || !AskForCase(p)) return false;
+  const std::optional<std::int32_t> found = Examine(p, direction);
+  if (!found) return false;
+  // One beep, whatever the beeps setting says.
+  p.console.Beep();
+  p.view.pageIndex = *found;
+  return true;
+}
+
+}  // namespace paglet

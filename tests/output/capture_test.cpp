@@ -1,0 +1,301 @@
+#include "output/capture.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace paglet {
+namespace {
+
+const KeyCode kEnter(1, key::kEnter);
+const KeyCode kEscape(1, key::kEscape);
+const KeyCode kUp = ExtendedKey(scan::kUp);
+const KeyCode kDown = ExtendedKey(scan::kDown);
+const KeyCode kHome = ExtendedKey(scan::kHome);
+const KeyCode kEnd = ExtendedKey(scan::kEnd);
+const std::string kMark = "\xFE";
+
+KeyCode Key(char c) { return KeyCode(1, c); }
+
+std::string Lines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+// "line 22" and "line 23" as records: the block of the last two rows.
+const std::string kTwoRecords = "line 22" + kMark + "\r\nline 23" + kMark + "\r\n";
+
+struct Capture : ::testing::Test {
+  void SetUp() override { h.host.lpt1 = (h.dir.path() / "printer.out").string(); }
+  // Views SUB\A.TXT (30 lines) and presses `keys`, one at each wait.
+  void View(const std::vector<KeyCode>& keys, const std::string& options = "") {
+    h.dir.Write("SUB/A.TXT", Lines(30));
+    Press(keys);
+    h.Run(options + "SUB\\A.TXT");
+  }
+  void Press(const std::vector<KeyCode>& keys) {
+    for (const KeyCode& k : keys) h.keys.Press(k);
+  }
+  void Type(const std::string& text) { h.keys.Type(text); }
+  std::vector<int> RowsIn(std::uint8_t attr) const {
+    std::vector<int> rows;
+    for (int row = 2; row <= 24; ++row) {
+      if (h.At(row, 1).attr == attr) rows.push_back(row);
+    }
+    return rows;
+  }
+  std::string Message() const { return h.Row(25).substr(64); }
+  test::Harness h;
+};
+
+// The script ends while marking: the screen shows the block.
+TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
+  const std::vector<KeyCode> toRow11(13, kUp);  // the review cursor, from row 24
+  const struct {
+    const char* name;
+    std::vector<KeyCode> before;
+    std::vector<KeyCode> marking;
+    std::vector<int> rows;
+    int cursorRow;  // screen row
+  } cases[] = {
+      {"the starting row alone", {}, {}, {24}, 24},
+      {"up twice then down", toRow11, {kUp, kUp, kDown}, {9, 10, 11}, 10},
+      {"back down past the block", toRow11, {kUp, kDown, kDown}, {10, 11, 12}, 12},
+      {"up on row 2 does nothing", {ExtendedKey(scan::kHome)}, {kUp}, {2}, 2},
+      {"down on row 24 does nothing", {}, {kDown}, {24}, 24},
+      {"home marks up to the top", toRow11, {kHome}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 10},
+      {"home then end: the whole page", toRow11, {kHome, kEnd}, {}, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness run;
+    run.dir.Write("A.TXT", Lines(30));
+    for (const KeyCode& k : c.before) run.keys.Press(k);
+    run.keys.Press(Key('c'));
+    for (const KeyCode& k : c.marking) run.keys.Press(k);
+    run.Run("A.TXT");
+    std::vector<int> marked;
+    for (int row = 2; row <= 24; ++row) {
+      if (run.At(row, 1).attr == 0x50) marked.push_back(row);
+    }
+    std::vector<int> expected = c.rows;
+    if (expected.empty()) {
+      for (int row = 2; row <= 24; ++row) expected.push_back(row);
+    }
+    EXPECT_EQ(marked, expected);
+    EXPECT_EQ(run.pc.video.pages[0].cursor.row, c.cursorRow - 1);
+    EXPECT_EQ(run.pc.video.cursorShape, 0x0407) << "the half block while marking";
+    EXPECT_EQ(run.Row(25).substr(64), "Capture: ON     ");
+    EXPECT_EQ(run.RowTrimmed(c.rows.empty() ? 2 : c.rows.front()).substr(0, 5), "line ");
+  }
+}
+
+TEST_F(Capture, EscapeAtOnceMarksAndUnmarksTheRowAndWritesNothing) {
+  View({Key('C'), kEscape});
+  EXPECT_EQ(RowsIn(0x50), std::vector<int>{});
+  EXPECT_EQ(h.At(24, 1).attr, 0x05);
+  EXPECT_EQ(h.RowTrimmed(24), "line 23" + kMark);
+  EXPECT_EQ(Message(), "Capture: OFF    ");
+  EXPECT_EQ(h.Row(25).substr(39, 12), "File: A.TXT ") << "the name one column left";
+  EXPECT_EQ(h.pc.video.pages[0].cursor, (BiosPos{0, 23}));
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "SUB" / "PAGLET.CAP"));
+  EXPECT_NE(h.bios.Text(0).find("line 23" + kMark), std::string::npos) << "it was marked";
+}
+
+TEST_F(Capture, TheMarkingAndUnmarkingColoursFollowTheDisplay) {
+  const struct {
+    const char* name;
+    int mode;
+    const char* options;
+    std::uint8_t marked;
+    std::uint8_t unmarked;
+  } cases[] = {
+      {"colour", kColourTextMode, "", 0x50, 0x05},
+      {"forced monochrome", kColourTextMode, "-W ", 0x70, 0x07},
+      {"monochrome", kMonochromeTextMode, "", 0x0F, 0x07},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool finished : {false, true}) {
+      test::Harness run;
+      run.pc.video.mode = static_cast<std::uint8_t>(c.mode);
+      run.dir.Write("A.TXT", Lines(30));
+      run.keys.Press(Key('C'));
+      run.keys.Press(kUp);
+      if (finished) run.keys.Press(kEscape);
+      run.Run(std::string(c.options) + "A.TXT");
+      EXPECT_EQ(run.At(23, 1).attr, finished ? c.unmarked : c.marked);
+      EXPECT_EQ(run.At(24, 7).attr, finished ? c.unmarked : c.marked);
+      EXPECT_EQ(run.At(24, 9).attr, 0x07) << "beyond the text nothing changes";
+    }
+  }
+}
+
+TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
+  const std::string before = "old\r\n";
+  const struct {
+    const char* name;
+    bool exists;
+    std::vector<KeyCode> keys;  // after C and Up
+    std::string typed;          // into the name field, then Enter
+    std::vector<KeyCode> after;
+    std::string file;
+  } cases[] = {
+      {"a new file", false, {Key('s')}, "", {}, kTwoRecords},
+      {"Enter on the A appends", true, {Key('S')}, "", {kEnter}, before + " \r\n" + kTwoRecords},
+      {"O overwrites", true, {Key('S')}, "", {Key('o')}, kTwoRecords},
+      {"P at the question appends",
+       true,
+       {Key('S')},
+       "",
+       {Key('P')},
+       before + " \r\n" + kTwoRecords},
+      {"asked: S saves", false, {Key('x'), Key('s')}, "", {}, kTwoRecords},
+      {"the ask's own answer in small letters",
+       false,
+       {ExtendedKey(scan::kPgUp), Key('s')},
+       "",
+       {},
+       kTwoRecords},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness run;
+    run.host.lpt1 = (run.dir.path() / "printer.out").string();
+    run.dir.Write("SUB/A.TXT", Lines(30));
+    if (c.exists) run.dir.Write("SUB/PAGLET.CAP", before);
+    run.keys.Press(Key('C'));
+    run.keys.Press(kUp);
+    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.keys.Type(c.typed);
+    run.keys.Press(kEnter);
+    for (const KeyCode& k : c.after) run.keys.Press(k);
+    run.Run("SUB\\A.TXT");
+    EXPECT_EQ(run.dir.Read("SUB/PAGLET.CAP"), c.file);
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "PAGLET.CAP"));
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "printer.out")) << "a save never prints";
+    EXPECT_EQ(run.dir.Read("SUB/A.TXT"), Lines(30));
+    EXPECT_EQ(run.Row(25).substr(64), "Capture: OFF    ");
+    EXPECT_EQ(run.At(23, 1).attr, 0x05);
+  }
+}
+
+TEST_F(Capture, PrintingSendsTheBlockAndAFormFeed) {
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "asked" : "P while marking");
+    test::Harness run;
+    run.host.lpt1 = (run.dir.path() / "printer.out").string();
+    run.dir.Write("A.TXT", Lines(30));
+    run.keys.Press(Key('C'));
+    run.keys.Press(kUp);
+    if (asked) run.keys.Press(Key('?'));
+    run.keys.Press(Key('p'));
+    run.Run("A.TXT");
+    EXPECT_EQ(run.dir.Read("printer.out"), kTwoRecords + "\f\r\n");
+  }
+}
+
+TEST_F(Capture, AnyOtherAnswerAbandonsIt) {
+  View({Key('C'), kUp, Key('x'), Key('q')});
+  EXPECT_EQ(Message(), "Capture: OFF    ");
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "SUB" / "PAGLET.CAP"));
+  EXPECT_EQ(h.At(23, 1).attr, 0x05);
+}
+
+TEST_F(Capture, TheViewedFilesNameOrAWildcardAsksForTheNameAgain) {
+  h.dir.Write("A.TXT", Lines(30));
+  Press({Key('C'), Key('S')});
+  Type("A.TXT");
+  Press({kEnter});
+  Type("*.CAP");
+  Press({kEnter});
+  Type("OUT.TXT");
+  Press({kEnter});
+  h.Run("A.TXT");
+  EXPECT_EQ(h.dir.Read("A.TXT"), Lines(30));
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "PAGLET.CAP"));
+  EXPECT_EQ(h.dir.Read("OUT.TXT"), "line 23" + kMark + "\r\n");
+}
+
+// Any other name of the viewed file asks again too, also while help is
+// shown and the file is not open; it stays whole.
+TEST_F(Capture, TheViewedFileUnderAnotherNameIsNeverEmptied) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* fileSpec;
+    std::string typed;
+    bool inHelp;
+  } cases[] = {
+      {"lower case", "SUB/A.TXT", "SUB\\A.TXT", "a.txt", false},
+      {"dot and backslash", "A.TXT", "A.TXT", ".\\A.TXT", false},
+      {"its short alias", "longname.text", "longname.text", "LONGNA~1.TEX", false},
+      {"lower case while help is shown", "A.TXT", "A.TXT", "a.txt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness run;
+    run.dir.Write(c.file, Lines(30));
+    run.dir.Write("paglet.doc", "help text\n");
+    if (c.inHelp) run.keys.Press(Key('H'));
+    run.keys.Press(Key('C'));
+    run.keys.Press(Key('S'));
+    run.keys.Type(c.typed);
+    run.keys.Press(kEnter);
+    run.keys.Press(kEnter);  // the name offered again: PAGLET.CAP
+    run.Run(c.fileSpec);
+    EXPECT_EQ(run.dir.Read(c.file), Lines(30));
+    const std::string folder = std::string(c.file).starts_with("SUB/") ? "SUB/" : "";
+    EXPECT_EQ(run.dir.Read(folder + "PAGLET.CAP").substr(0, 5), c.inHelp ? "help " : "line ");
+    EXPECT_EQ(run.Row(25).substr(64), "Capture: OFF    ");
+  }
+}
+
+TEST_F(Capture, ANameInAnotherFolderGetsTheViewedFilesFolderInFrontAndFails) {
+  std::filesystem::create_directories(h.dir.path() / "OTHER");
+  h.dir.Write("SUB/A.TXT", Lines(30));
+  h.host.drives[3] = (h.dir.path() / "OTHER").string();  // D:
+  Press({Key('C'), Key('S')});
+  Type("D:\\X.CAP");
+  Press({kEnter});
+  h.Run("SUB\\A.TXT");
+  EXPECT_EQ(h.RowTrimmed(2), "Disk Error  76") << "SUB\\D:\\X.CAP: no such path";
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "OTHER" / "X.CAP"));
+}
+
+TEST_F(Capture, AFullDiskIsReportedAndTheViewedFileIsUntouched) {
+  h.dir.Write("A.TXT", Lines(30));
+  Press({Key('C'), Key('S'), kEnter});
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  h.Run("A.TXT");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(h.RowTrimmed(2), "Disk Error  61");
+  EXPECT_EQ(h.dir.Read("A.TXT"), Lines(30));
+}
+
+// A last page shorter than the screen leaves no lines of the page before
+// behind for capture.
+TEST_F(Capture, RowsThePageDidNotWriteHoldNothing) {
+  h.dir.Write("A.TXT", Lines(30));
+  Press({ExtendedKey(scan::kPgDn), Key('C'), kHome, kEnd, Key('S'), kEnter});
+  h.Run("A.TXT");
+  std::string expected;
+  for (int i = 24; i <= 30; ++i) expected += "line " + std::to_string(i) + kMark + "\r\n";
+  for (int row = 9; row <= 24; ++row) expected += "\r\n";
+  EXPECT_EQ(h.dir.Read("PAGLET.CAP"), expected);
+  EXPECT_EQ(h.RowTrimmed(10), "");
+}
+
+}  // namespace
+}  // namespace paglet

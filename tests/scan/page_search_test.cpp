@@ -1,0 +1,75 @@
+#include "scan/page_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scan/stitching.h"
+
+namespace paglet {
+namespace {
+
+// Words with tabs and long lines, and now and then the word looked for.
+std::string Generate(unsigned seed) {
+  std::mt19937 random(seed);
+  std::string text;
+  for (int line = 0; line < 6000; ++line) {
+    const unsigned words = random() % 30;
+    for (unsigned w = 0; w < words; ++w) {
+      text += random() % 900 == 0 ? "needle" : std::string(1 + random() % 8, 'a' + random() % 20);
+      text += random() % 7 == 0 ? '\t' : ' ';
+    }
+    text += random() % 3 == 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+bool HoldsNeedle(const Page& page) {
+  for (const ScreenLine& line : page.lines) {
+    if (line.bytes.find("needle") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+TEST(PageSearch, FindsTheNearestPageAsPagingThroughThemWould) {
+  const std::string text = Generate(3);
+  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+    std::memcpy(out.data(), text.data() + offset, n);
+    return n;
+  };
+  const auto length = static_cast<std::int64_t>(text.size());
+  PageStarts pages;
+  ASSERT_TRUE(ScanPageStarts(source, length, {}, pages));
+  const std::int32_t last = pages.lastKnownPage;
+  ASSERT_GT(last, 3 * kKeepEveryPage);
+
+  std::vector<std::int32_t> hits;
+  ForEachPage(source, length, pages, 0, last, [&hits](const Page& page) {
+    if (HoldsNeedle(page)) hits.push_back(page.index);
+    return true;
+  });
+  ASSERT_GT(hits.size(), 5u);
+  ASSERT_LT(static_cast<std::int32_t>(hits.size()), last / 2);
+
+  for (const std::int32_t from : {0, 1, 63, 64, 65, last / 2, last - 1, last}) {
+    SCOPED_TRACE("from page " + std::to_string(from));
+    const auto after = std::lower_bound(hits.begin(), hits.end(), from);
+    const auto forward =
+        FindPage(source, length, pages, {from, last, SearchDirection::Forward}, HoldsNeedle);
+    EXPECT_EQ(forward, after == hits.end() ? std::nullopt : std::optional(*after));
+
+    const auto before = std::upper_bound(hits.begin(), hits.end(), from);
+    const auto backward =
+        FindPage(source, length, pages, {from, 0, SearchDirection::Backward}, HoldsNeedle);
+    EXPECT_EQ(backward, before == hits.begin() ? std::nullopt : std::optional(*(before - 1)));
+  }
+  EXPECT_EQ(FindPage(source, length, pages, {5, 4, SearchDirection::Forward}, HoldsNeedle),
+            std::nullopt);
+}
+
+}  // namespace
+}  // namespace paglet

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program/step_loop.h"
+#include "viewer/navigation.h"
+#include "viewer/viewer_run.h"
+
+namespace paglet {
+namespace {
+
+const KeyCode kEnter(1, key::kEnter);
+constexpr std::uint8_t kMarkedAttr = 0x50;
+
+// Tab-indented lines that the display widens past 80 columns, long lines,
+// lines of 79 and 80 characters, empty lines, form feeds and a last line
+// without its line end: wherever the display's cut differs from a plain one.
+std::string Awkward() {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    const std::string tag = "k" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "x";
+    switch (i % 6) {
+      case 0: text += "\t" + std::string(66, 'a') + " " + tag + "\n"; break;
+      case 1: text += "\t\tab\tcd " + tag + "\t\n"; break;
+      case 2: text += std::string(75, 'b') + " " + tag + "\r\n"; break;
+      case 3: text += tag + std::string(150, 'c') + " and more words\n\n"; break;
+      case 4: text += "x\fy " + tag + "\n"; break;
+      case 5: text += "\t" + std::string(60, 'd') + "\t" + tag + " ee\n"; break;
+    }
+  }
+  return text + "last";
+}
+
+// What the display writes on each page reached through the page-start
+// table, line by line, with the end marks left out.
+std::vector<std::vector<Text>> DisplayedPages(test::ViewerRun& run) {
+  Paglet& p = run.p();
+  p.settings.returns = false;
+  FindEndOfFile(p);
+  std::vector<std::vector<Text>> pages;
+  for (std::int32_t page = 0; page <= p.pages.lastKnownPage; ++page) {
+    run.RunDisplay(RunStep(p, JumpToPage(p, page)));
+    std::vector<Text> rows;
+    for (const Text& line : p.view.pageLines) {
+      if (!line.empty()) rows.push_back(line);
+    }
+    pages.push_back(rows);
+  }
+  return pages;
+}
+
+// Whatever the search finds, the page it shows holds the text on a marked
+// row; and it finds the text wherever a later page shows it.
+TEST(FoundPage, ShowsTheTextMarkedAndIsTheFirstLaterPageThatShowsIt) {
+  test::ViewerRun oracle;
+  ASSERT_EQ(oracle.View("A.TXT", Awkward()), Step::CommandWait);
+  const std::vector<std::vector<Text>> shown = DisplayedPages(oracle);
+
+  for (int i = 0; i < 60; ++i) {
+    const std::string tag = "k" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "x";
+    SCOPED_TRACE(tag);
+    std::int32_t expected = -1;
+    for (std::size_t page = 1; page < shown.size() && expected < 0; ++page) {
+      for (const Text& row : shown[page]) {
+        if (row.find(tag) != Text::npos) expected = static_cast<std::int32_t>(page);
+      }
+    }
+    test::Harness h;
+    h.dir.Write("A.TXT", Awkward());
+    h.keys.Press(KeyCode(1, '>'));
+    h.keys.Type(tag);
+    h.keys.Press(kEnter);
+    h.keys.Press(kEnter);
+    h.Run("A.TXT");
+    EXPECT_EQ(h.paglet->view.pageIndex, expected < 0 ? 0 : expected);
+    if (expected < 0) continue;
+    bool marked = false;
+    for (int row = 2; row <= 24; ++row) {
+      marked =
+          marked || (h.Row(row).find(tag) != std::string::npos && h.At(row, 1).attr == kMarkedAttr);
+    }
+    EXPECT_TRUE(marked);
+  }
+}
+
+// The file loses most of its text after the end-of-file scan: the pages
+// past its new end hold nothing, and the search ends there.
+TEST(FoundPage, AFileThatShrankEndsTheSearchAtItsNewEnd) {
+  test::ViewerRun run;
+  std::string text;
+  for (int i = 1; i <= 40000; ++i) {
+    text += "line " + std::to_string(i) + (i == 39000 ? " needle\n" : "\n");
+  }
+  ASSERT_EQ(run.View("A.TXT", text), Step::CommandWait);
+  Paglet& p = run.p();
+  FindEndOfFile(p);
+  std::filesystem::resize_file(run.h.dir.path() / "A.TXT", 100000);
+
+  run.h.keys.Type(">needle");
+  run.h.keys.Press(kEnter);
+  run.h.keys.Press(kEnter);
+  try {
+    for (Step step = Step::CommandWait;;) step = RunStep(p, step);
+  } catch (const InputClosed&) {
+  }
+  EXPECT_EQ(p.view.pageIndex, 0);
+  EXPECT_EQ(run.h.RowTrimmed(2), "line 1\xFE") << "the page shown before, again";
+}
+
+}  // namespace
+}  // namespace paglet
