@@ -164,6 +164,21 @@ TEST_F(Opening, EmptySpecificationGoesBackToThePrompt) {
   EXPECT_EQ(OpenViewedFile(v.p()), Step::NewFileReset);
 }
 
+// A line longer than a page is still pending when its file is left.
+TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
+  for (const std::string next : {"", "short\n"}) {
+    test::Harness h;
+    h.dir.Write("LONG.TXT", std::string(5000, 'x') + "\n");
+    h.dir.Write("NEXT.TXT", next);
+    h.keys.Press(KeyCode(1, key::kEscape));
+    h.keys.Type("NEXT.TXT\r");
+    h.keys.Press(ExtendedKey(scan::kPgUp));
+    h.Run("LONG.TXT");
+    EXPECT_EQ(h.RowTrimmed(2), next.empty() ? "" : "short\xfe") << "after " << next.size();
+    EXPECT_NE(h.RowTrimmed(25).find("NEXT.TXT"), std::string::npos) << h.RowTrimmed(25);
+  }
+}
+
 TEST(Percentage, ExactForAnySizeAndNeverAboveAHundred) {
   constexpr std::int64_t kHuge = 9000000000000000000;  // near the 64-bit limit
   const struct {
