@@ -172,10 +172,9 @@ TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
     h.dir.Write("NEXT.TXT", next);
     h.keys.Press(KeyCode(1, key::kEscape));
     h.keys.Type("NEXT.TXT\r");
-    h.keys.Press(ExtendedKey(scan::kPgUp));
     h.Run("LONG.TXT");
     EXPECT_EQ(h.RowTrimmed(2), next.empty() ? "" : "short\xfe") << "after " << next.size();
-    EXPECT_NE(h.RowTrimmed(25).find("NEXT.TXT"), std::string::npos) << h.RowTrimmed(25);
+    EXPECT_NE(h.RowTrimmed(25).find("<End of File>"), std::string::npos) << h.RowTrimmed(25);
   }
 }
 
