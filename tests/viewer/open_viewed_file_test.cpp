@@ -172,9 +172,12 @@ TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
     h.dir.Write("NEXT.TXT", next);
     h.keys.Press(KeyCode(1, key::kEscape));
     h.keys.Type("NEXT.TXT\r");
+    h.keys.Press("J");  // past the first page end, where the empty file waits
     h.Run("LONG.TXT");
-    EXPECT_EQ(h.RowTrimmed(2), next.empty() ? "" : "short\xfe") << "after " << next.size();
-    EXPECT_NE(h.RowTrimmed(25).find("<End of File>"), std::string::npos) << h.RowTrimmed(25);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(h.Row(row).find("xxxxxxxx"), std::string::npos)
+          << "row " << row << " after " << next.size() << " bytes: " << h.Row(row);
+    }
   }
 }
 
