@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace paglet::soak {
@@ -61,13 +62,13 @@ const std::vector<KeyCode>& OtherKeys() {
       Ext(scan::kEnd),
       Ext(scan::kCtrlLeft),
       Ext(scan::kCtrlRight),
-      // showing again, help, status, the key line
+      // showing again, help, status, the key line ("/" announces it too, but
+      // typed at the prompt it would start an editor command of what follows)
       Ch('S'),
       Ch('H'),
       Ch('h'),
       Ch('I'),
       Ch('?'),
-      Ch('/'),
       // leaving
       Ch(key::kEscape),
       Ch(key::kEscape),
@@ -128,7 +129,7 @@ KeyDraw NameAtPrompt(std::mt19937_64& random, const DrawContext& context) {
   KeyDraw draw;
   static const std::vector<std::string> kOthers = {
       "FIG200\\*.TXT", "FIG200\\F1*.*",       "*.*", "FIG200\\", "?", "NIX.TXT/true",
-      "NO.TXT",        "FIG200\\..\\BIG.TXT",
+      "NIX9.TXT",      "FIG200\\..\\BIG.TXT",
   };
   switch (random() % 3) {
     case 0: Type(draw, DosName(Pick(random, context.names))); break;
@@ -161,8 +162,9 @@ KeyDraw Search(std::mt19937_64& random) {
 KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   KeyDraw draw;
   draw.keys.push_back(Ch('O'));
-  const std::string target = "Q" + std::to_string(context.draws % 50) + ".TXT";
-  switch (random() % 8) {
+  // A name no file has yet, so that the operation goes through.
+  const std::string target = "Q" + std::to_string(context.draws % 10000000) + ".TXT";
+  switch (random() % 9) {
     case 0:  // copy, then the menu again
       Type(draw, "C" + target);
       draw.keys.push_back(Ch(key::kEnter));
@@ -185,11 +187,19 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       draw.keys.push_back(Ch(key::kEscape));
       draw.mayChange = {context.viewed};
       break;
-    case 3:  // rename
+    case 3:  // rename, which leaves the dialog
       Type(draw, "R" + target);
       draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEscape));
       draw.mayChange = {context.viewed, target};
+      break;
+    case 8:  // rename onto a file that exists: refused, the name asked again
+      Type(draw, "R.\\NIX.TXT");
+      for (const char k : {key::kEnter, key::kEscape, key::kEscape, key::kEscape})
+        draw.keys.push_back(Ch(k));
+      // Help has no dialog: there the letters are commands, P too.
+      draw.mayChange = {"*"};
+      // Once that file is gone, the rename goes through.
+      if (!std::filesystem::exists("nix.txt")) draw.mayChange = {"*", context.viewed, "NIX.TXT"};
       break;
     case 4:  // the listing, walked a little
       draw.keys.push_back(Ch('L'));
@@ -215,14 +225,8 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   return draw;
 }
 
-// The editor, a command that changes nothing.
-KeyDraw Editor() {
-  KeyDraw draw;
-  draw.keys.push_back(Ch('E'));
-  Type(draw, "true");
-  draw.keys.push_back(Ch(key::kEnter));
-  return draw;
-}
+// The editor, whose command ("true") changes nothing.
+KeyDraw Editor() { return {.keys = {Ch('E')}}; }
 
 }  // namespace
 

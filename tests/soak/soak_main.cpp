@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     total += outcome.keys;
     mostSteps = std::max(mostSteps, outcome.mostSteps);
     if (outcome.failed) {
-      std::fputs(outcome.report.c_str(), stdout);
+      std::fwrite(outcome.report.data(), 1, outcome.report.size(), stdout);
       return 1;
     }
   }

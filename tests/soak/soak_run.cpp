@@ -167,7 +167,11 @@ void CheckStatusLine(const Paglet& p) {
   require(field(15, 21) == "Bytes: ", "no \"Bytes: \"");
   require(field(36, 39) == "%   " && field(40, 45) == "File: ", "the \"%\" or \"File: \" moved");
   const long long page = figure(field(8, 14), "the page");
-  require(page <= static_cast<long long>(p.pages.lastKnownPage) + 1,
+  // Beneath another screen (the picker's question) the figures are those
+  // of the document before.
+  const bool viewing =
+      RowText(p.pc.video, 1).compare(1, p.program.keyLine.size(), p.program.keyLine) == 0;
+  require(!viewing || page <= static_cast<long long>(p.pages.lastKnownPage) + 1,
           "page " + std::to_string(page) + " above the " +
               std::to_string(p.pages.lastKnownPage + 1) + " pages known");
   const std::string_view figures = field(22, 35);
@@ -351,6 +355,8 @@ SoakOutcome RunSoak(std::uint64_t seed, long keys) {
       SoakBackend backend(s);
       Pc pc(backend);
       const std::unique_ptr<Paglet> program = MakePaglet(pc, host, tail);
+      // Set, so that no typed text can become the editor's shell command.
+      program->settings.editorPath = "true";
       backend.program = program.get();
       StartWithPlan(*program, LaunchPlan{}, nullptr);
       try {
