@@ -14,7 +14,9 @@
 #include "dos/dos.h"
 #include "dos/dos_names.h"
 #include "generated_folder.h"
+#include "dos/host_paths.h"
 #include "launcher/command_tail.h"
+#include "launcher/launch_plan.h"
 
 namespace {
 
@@ -48,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.remove_prefix(zero + 1);
   }
   const LaunchRequest request = ReadArguments(args);
-  if (request.kind == LaunchRequest::Kind::Run) {
-    Require(request.commandTail == CommandTail(args), "the tail is the arguments' own");
-  }
+  // Whatever the arguments, planning what to view must not fail.
+  if (request.kind == LaunchRequest::Kind::Run) PlanLaunch(request, true);
 
   const std::string_view file = args.front();
   if (file.empty() || file.starts_with('-')) return 0;

@@ -67,9 +67,15 @@ struct Channel {
 
   // The text of an input file (channel_text.cpp): its encoding, and the
   // 0-based offset its text begins at, past a UTF-8 byte-order mark.
+  // Input still arriving is judged again by what has come, until the whole
+  // sample or the input's end is there.
   TextEncoding encoding = TextEncoding::Cp437;
   std::int64_t textStart = 0;
+  EncodingChoice encodingChoice = EncodingChoice::Auto;
+  bool encodingSettled = true;
+  std::int64_t judgedBytes = 0;  // what had arrived when last judged
   void TakeEncoding(EncodingChoice choice, int& failure);
+  void JudgeEncodingAgain(int& failure);
   bool AtFileTextEnd(int& failure);
   Text ReadFileLine(ByteWidths& widths, int& failure);
 

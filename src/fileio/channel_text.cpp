@@ -20,6 +20,16 @@ void Channel::TakeEncoding(EncodingChoice choice, int& failure) {
   encoding = DetectEncoding(start, choice);
   const bool marked = encoding == TextEncoding::Utf8 && start.starts_with(kUtf8ByteOrderMark);
   textStart = marked ? static_cast<std::int64_t>(kUtf8ByteOrderMark.size()) : 0;
+  encodingChoice = choice;
+  encodingSettled = !kept || choice == EncodingChoice::Cp437 || kept->ended() ||
+                    start.size() == kEncodingSampleBytes + 3;
+  judgedBytes = kept ? kept->keptBytes() : 0;
+}
+
+void Channel::JudgeEncodingAgain(int& failure) {
+  if (!encodingSettled && kept->keptBytes() != judgedBytes) TakeEncoding(encodingChoice, failure);
+  // The end seen after the last arrival changes no verdict.
+  if (!encodingSettled && kept->ended()) encodingSettled = true;
 }
 
 bool Channel::AtFileTextEnd(int& failure) {
@@ -34,9 +44,17 @@ bool Channel::AtFileTextEnd(int& failure) {
 
 Text Channel::ReadFileLine(ByteWidths& widths, int& failure) {
   widths.clear();
-  if (encoding == TextEncoding::Cp437) return ReadLine(failure);
+  if (encodingSettled && encoding == TextEncoding::Cp437) return ReadLine(failure);
   if (Position() - 1 < textStart) SetPosition(textStart + 1);
+  const std::int64_t from = Position() - 1;
   Text raw = ReadLine(failure);
+  if (!encodingSettled) {
+    // The read may have waited for what decides it.
+    JudgeEncodingAgain(failure);
+    // A byte-order mark that came with this line is no text.
+    if (from < textStart) raw.erase(0, static_cast<std::size_t>(textStart - from));
+    if (encoding == TextEncoding::Cp437) return raw;
+  }
   if (raw.size() == kLinePieceBytes && lastLineEndBytes == 0) {
     // A piece ends before a character it would cut; the next one has it whole.
     std::array<char, 3> after{};

@@ -313,11 +313,17 @@ Text Channels::ReadBytes(int channel, std::size_t count) {
   return bytes;
 }
 
+bool Channels::StillArriving(int channel) const {
+  const Channel* open = Get(channel);
+  return open != nullptr && open->kept && !open->kept->ended();
+}
+
 bool Channels::WaitForInputEnd(int channel) {
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr || !open->kept) return true;
   int failure = 0;
   const bool ended = open->kept->WaitForEnd(waitStop_, failure);
+  if (failure == 0) open->JudgeEncodingAgain(failure);
   if (failure != 0) raise_(failure);
   return ended;
 }

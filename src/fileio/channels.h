@@ -51,6 +51,8 @@ class Channels {
   // Reads past what such input has kept wait for more, its end, or until
   // `keyWaiting` answers true; the key stays for the program.
   void SetWaitStop(std::function<bool()> keyWaiting) { waitStop_ = std::move(keyWaiting); }
+  // Input that is still arriving: its end has not come yet.
+  bool StillArriving(int channel) const;
   // Waits until input still arriving has ended (at once for any other);
   // false when a key stopped the wait.
   bool WaitForInputEnd(int channel);
@@ -94,8 +96,9 @@ class Channels {
   std::size_t ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
                             int& failure) const;
 
-  // An input file's text is CP437 or UTF-8, found when it is opened; its
-  // lines come as CP437 either way.
+  // An input file's text is CP437 or UTF-8, found when it is opened (input
+  // still arriving is judged again as it comes); its lines come as CP437
+  // either way.
   TextEncoding Encoding(int channel) const;
   // CP437 text as that channel's file holds its text: what a print or a
   // capture of it writes.

@@ -45,6 +45,11 @@ const Text& LineOf(const Paglet& p, int row) {
   return p.view.pageLines[static_cast<std::size_t>(row - 1)];
 }
 
+// A row as the viewed file holds its text: a UTF-8 file's capture is UTF-8.
+Text RecordOf(const Paglet& p, int row) {
+  return p.files.InFileEncoding(p.view.fileNumber, LineOf(p, row));
+}
+
 int TextAttr(const Paglet& p) {
   if (p.program.videoMode == kMonochromeTextMode) return 7;
   return p.settings.helpMode ? 2 : 5;
@@ -140,7 +145,7 @@ void Save(Paglet& p, const Block& block) {
   p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output);
   if (append) p.files.WriteRecord(kPrinterChannel, " ");
   for (int row = block.first; row <= block.last; ++row) {
-    p.files.WriteRecord(kPrinterChannel, LineOf(p, row));
+    p.files.WriteRecord(kPrinterChannel, RecordOf(p, row));
   }
   p.files.Close(kPrinterChannel);
 }
@@ -154,7 +159,7 @@ void Finish(Paglet& p, const Block& block, Output output) {
   for (int row = block.first; row <= block.last; ++row) {
     con.MoveCursor(row + 1, 1);
     con.WriteText(LineOf(p, row));
-    if (printing) p.files.WriteRecord(kPrinterChannel, LineOf(p, row));
+    if (printing) p.files.WriteRecord(kPrinterChannel, RecordOf(p, row));
   }
   if (printing) {
     p.files.WriteRecord(kPrinterChannel, kFormFeed);

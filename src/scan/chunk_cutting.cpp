@@ -109,8 +109,9 @@ void CountLines(Chunk& c) {
       if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
         ++c.lines;
       } else {
-        const auto lines =
-            static_cast<std::int64_t>(FileScreenLinesOf({c.At(pos), length}, c.encoding));
+        const std::size_t hidden = HiddenBytesAt({c.At(pos), length}, c.encoding, pos);
+        const auto lines = static_cast<std::int64_t>(
+            FileScreenLinesOf({c.At(pos) + hidden, length - hidden}, c.encoding));
         c.wrapped.push_back({pos, lines});
         c.lines += lines;
       }
@@ -174,7 +175,9 @@ void FindPages(const Chunk& c, std::int64_t pos, PageFinder& finder, std::int64_
       ++wrapped;
     } else {
       std::string_view rest(c.At(pos), static_cast<std::size_t>(textEnd - pos));
-      std::int64_t at = pos;
+      const std::size_t hidden = HiddenBytesAt(rest, c.encoding, pos);
+      rest.remove_prefix(hidden);
+      std::int64_t at = pos + static_cast<std::int64_t>(hidden);
       do {
         const std::size_t taken = CutFileScreenLine(rest, c.encoding);
         rest.remove_prefix(taken);

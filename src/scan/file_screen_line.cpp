@@ -38,7 +38,15 @@ std::size_t CharacterBytes(std::string_view bytes) {
 }  // namespace
 
 std::size_t CutViewBytes(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf8 ? kCutCharacters * kLongestCharacter : kCutCharacters;
+  return encoding == TextEncoding::Utf8
+             ? kCutCharacters * kLongestCharacter + kUtf8ByteOrderMark.size()
+             : kCutCharacters;
+}
+
+std::size_t HiddenBytesAt(std::string_view pending, TextEncoding encoding, std::int64_t offset) {
+  const bool marked =
+      encoding == TextEncoding::Utf8 && offset == 0 && pending.starts_with(kUtf8ByteOrderMark);
+  return marked ? kUtf8ByteOrderMark.size() : 0;
 }
 
 std::size_t CutFileScreenLine(std::string_view pending, TextEncoding encoding) {

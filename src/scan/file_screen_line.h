@@ -10,8 +10,13 @@
 
 namespace paglet {
 
-// How many bytes a cut may look at: those of 81 characters.
+// How many bytes a cut may look at: those of 81 characters, and a mark.
 std::size_t CutViewBytes(TextEncoding encoding);
+
+// The bytes at file offset `offset` that no screen line shows: a UTF-8
+// file's byte-order mark at its very start, so the first line is cut as
+// the display shows it.
+std::size_t HiddenBytesAt(std::string_view pending, TextEncoding encoding, std::int64_t offset);
 
 // CutScreenLine over the bytes `pending` of a file line in `encoding`: how
 // many of them the next screen line takes. `pending` holds the line's rest

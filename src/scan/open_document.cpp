@@ -17,9 +17,8 @@ ScanSource SourceOf(Paglet& p, std::atomic<int>& failure) {
 
 std::int64_t PageStartOf(Paglet& p, std::int32_t page) {
   std::atomic<int> failure{0};
-  const std::int64_t start =
-      PageStart(SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, page,
-                p.files.Encoding(p.view.fileNumber));
+  const std::int64_t start = PageStart(SourceOf(p, failure), p.files.Length(p.view.fileNumber),
+                                       p.pages, page, p.files.Encoding(p.view.fileNumber));
   if (failure != 0) p.Raise(failure);
   return start;
 }

@@ -105,9 +105,11 @@ ScreenLine PageReader::CutLine() {
   ScreenLine line;
   line.begin = pos_;
   line.bytes = std::string_view(At(pos_), view);
-  const auto taken = static_cast<std::int64_t>(CutFileScreenLine(line.bytes, encoding_));
-  line.bytes = line.bytes.substr(0, static_cast<std::size_t>(taken));
-  pos_ += taken;
+  const std::size_t hidden = HiddenBytesAt(line.bytes, encoding_, pos_);
+  line.bytes.remove_prefix(hidden);
+  const std::size_t taken = CutFileScreenLine(line.bytes, encoding_);
+  line.bytes = line.bytes.substr(0, taken);
+  pos_ += static_cast<std::int64_t>(hidden + taken);
   if (pos_ == textEnd) {
     line.endsFileLine = true;
     if (e >= 0) pos_ = (*At(e) == kCr && e + 1 < readEnd_ && *At(e + 1) == kLf) ? e + 2 : e + 1;

@@ -37,11 +37,14 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
       if (distance(forward ? first : last) >= nearest) continue;
       if (caller && search.progress) search.progress(forward ? first : last);
       std::int32_t hit = -1;
-      ForEachPage(source, length, pages, first, last, [&](const Page& page) {
-        if (!test(page)) return true;
-        hit = page.index;
-        return !forward;  // backward, the last hit of the run is the nearest
-      });
+      ForEachPage(
+          source, length, pages, first, last,
+          [&](const Page& page) {
+            if (!test(page)) return true;
+            hit = page.index;
+            return !forward;  // backward, the last hit of the run is the nearest
+          },
+          search.encoding);
       if (hit < 0) continue;
       std::int64_t seen = nearest;
       while (distance(hit) < seen && !nearest.compare_exchange_weak(seen, distance(hit))) {
@@ -52,6 +55,8 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
       search.workers > 0 ? search.workers : static_cast<int>(std::thread::hardware_concurrency());
   const int count = std::clamp(runs, 1, std::max(wanted, 1));
   std::vector<std::jthread> threads;
+  // The first page examined is shown whoever takes it up.
+  if (search.progress) search.progress(search.from);
   for (int i = 1; i < count; ++i) threads.emplace_back(work, false);
   work(true);
   threads.clear();

@@ -29,4 +29,15 @@ bool TextFolding::Holds(std::string_view text, std::string_view part) const {
          part.empty();
 }
 
+bool TextFolding::HoldsInFile(std::string_view bytes, std::string_view part, TextEncoding encoding,
+                              Text& cells) const {
+  if (encoding == TextEncoding::Cp437 ||
+      std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+    return Holds(bytes, part);
+  }
+  ByteWidths widths;
+  Utf8ToCells(bytes, cells, widths);
+  return Holds(cells, part);
+}
+
 }  // namespace paglet

@@ -113,6 +113,7 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
                 page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));
             p.console.ShowProgress();
           },
+      .encoding = p.files.Encoding(p.view.fileNumber),
   };
   if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
 
@@ -121,9 +122,11 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   std::atomic<int> failure{0};
   const std::optional<std::int32_t> found = FindPage(
       SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, search,
-      [&fold, needle](const Page& page) {
-        return std::any_of(page.lines.begin(), page.lines.end(),
-                           [&](const ScreenLine& line) { return fold.Holds(line.bytes, needle); });
+      [&fold, needle, encoding = search.encoding](const Page& page) {
+        Text cells;
+        return std::any_of(page.lines.begin(), page.lines.end(), [&](const ScreenLine& line) {
+          return fold.HoldsInFile(line.bytes, needle, encoding, cells);
+        });
       });
   if (failure != 0) p.Raise(failure);
   // The figures of the page found, or of the last one examined.

@@ -18,6 +18,12 @@ ScanKey PollScanKey(Console& con) {
   return ScanKey::Other;
 }
 
+void ShowFindingEnd(Console& con, std::int64_t length) {
+  con.ClearTextWindow();
+  con.MoveCursor(10, 1);
+  con.DosPrint("Finding end of file..." + LongToText(length) + " bytes$");
+}
+
 }  // namespace
 
 void ResetPageStarts(Paglet& p) {
@@ -82,7 +88,9 @@ void FindEndOfFile(Paglet& p) {
   ViewState& v = p.view;
   const int file = v.fileNumber;
   // Input still arriving has its pages once it has ended; a key stops the
-  // wait as it stops the scan.
+  // wait as it stops the scan. Meanwhile the scan's own words say what
+  // PAGLET waits for, with what has arrived so far.
+  if (p.files.StillArriving(file)) ShowFindingEnd(con, p.files.Length(file));
   if (!p.files.WaitForInputEnd(file)) {
     PollScanKey(con);
     v.stopRequest = true;
@@ -92,9 +100,7 @@ void FindEndOfFile(Paglet& p) {
   const std::int64_t length = p.files.Length(file);
   v.stopRequest = false;
 
-  con.ClearTextWindow();
-  con.MoveCursor(10, 1);
-  con.DosPrint("Finding end of file..." + LongToText(length) + " bytes$");
+  ShowFindingEnd(con, length);
 
   std::atomic<int> failure{0};
   const ScanSource source = SourceOf(p, failure);

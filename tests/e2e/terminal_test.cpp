@@ -430,11 +430,13 @@ TEST_F(Terminal, TheSpeechCommandHearsTheBiosStream) {
   TmuxSession tmux(DemoThenStty(""),
                    TmuxOptions{80, 25, {"PAGLET_SPEECH=cat >> " + ShellQuote(spoken)}});
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
-  tmux.SendKey("q");
-  ASSERT_TRUE(tmux.WaitForText("DEMO-GONE")) << tmux.Screen();
+  // A key press silences what is not yet said: it waits until the
+  // speaker has had it all.
   const std::string expected = "Blinking yellow on blue\nStatus line\n";
   Eventually([&] { return dir.Read("spoken") == expected; });
   EXPECT_EQ(dir.Read("spoken"), expected);
+  tmux.SendKey("q");
+  ASSERT_TRUE(tmux.WaitForText("DEMO-GONE")) << tmux.Screen();
 }
 
 }  // namespace

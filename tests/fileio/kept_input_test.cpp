@@ -12,6 +12,7 @@
 
 #include "fileio/channels_fixture.h"
 #include "pc/failure.h"
+#include "support/harness.h"
 
 namespace paglet::test {
 namespace {
@@ -145,6 +146,83 @@ TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
   files.Open("STDIN", 1, OpenMode::Input);
   setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
+}
+
+// A pipe kept as the whole program's standard input; its write end.
+UniqueFd PipeInto(test::Harness& h) {
+  int ends[2] = {-1, -1};
+  EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  int error = 0;
+  std::optional<KeptInput> kept = KeptInput::Start(UniqueFd(ends[0]), "/tmp", error);
+  EXPECT_TRUE(kept.has_value()) << error;
+  h.standardInput = std::make_shared<KeptInput>(std::move(*kept));
+  return UniqueFd(ends[1]);
+}
+
+// `printf ... | paglet` where the text comes only after PAGLET has opened
+// it: the encoding is judged by what has arrived, again as more arrives,
+// until the whole sample or the input's end is there.
+TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
+  const struct {
+    const char* name;
+    std::vector<std::string> sends;  // each some time after the one before
+    std::vector<std::string> rows;   // 2, 3, ... as shown, the end mark left out
+  } cases[] = {
+      {"a UTF-8 line after the opening", {"caf\xC3\xA9\n"}, {"caf\x82"}},
+      {"UTF-8 after an ASCII line",
+       {"plain\n", "na\xC3\xAFve \xE2\x94\x80\n"},
+       {"plain", "na\x8Bve \xC4"}},
+      {"a byte-order mark that comes late",
+       {"\xEF\xBB\xBF"
+        "caf\xC3\xA9\n"},
+       {"caf\x82"}},
+      {"CP437 bytes", {"caf\x82 na\x8Bve\n"}, {"caf\x82 na\x8Bve"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    UniqueFd writeEnd = PipeInto(h);
+    std::thread sender([&c, &writeEnd] {
+      for (const std::string& text : c.sends) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        for (std::size_t done = 0; done < text.size();) {
+          const ssize_t wrote = write(writeEnd.get(), text.data() + done, text.size() - done);
+          ASSERT_GT(wrote, 0);
+          done += static_cast<std::size_t>(wrote);
+        }
+      }
+      writeEnd.Close();
+    });
+    h.Launch({});
+    sender.join();
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      std::string shown = h.RowTrimmed(static_cast<int>(i) + 2);
+      if (!shown.empty() && shown.back() == '\xFE') shown.pop_back();
+      EXPECT_EQ(shown, c.rows[i]);
+    }
+  }
+}
+
+// Ctrl+PgDn while the input still arrives: the wait for its end says what
+// it waits for, with what has arrived.
+TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  std::string first;
+  for (int i = 10; i < 40; ++i) first += "line " + std::to_string(i) + "\n";  // 240 bytes
+  ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), 240);
+  std::thread sender([&writeEnd] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(write(writeEnd.get(), "last\n", 5), 5);
+    writeEnd.Close();
+  });
+  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
+  std::string waiting;
+  h.keys.Then([&h, &waiting] { waiting = h.RowTrimmed(10); });
+  h.Launch({});
+  sender.join();
+  EXPECT_EQ(waiting, "Finding end of file...240 bytes");
+  EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dos/dos_names.h"
 #include "support/harness.h"
 
 namespace paglet {
@@ -57,6 +58,11 @@ TEST(DirectoryListingTest, WhatIsTypedBecomesTheSpecificationOnTheHeading) {
     h.dir.Write("A.TXT", "a\n");
     std::filesystem::create_directory(h.dir.path() / "SUB");
     h.dir.Write("SUB/B.TXT", "b\n");
+    // The host's own root may hold no ordinary file to list: the drive's
+    // root is the test's folder for the case that lists it.
+    if (std::string_view(c.answer).find_first_not_of(' ') == std::string_view::npos &&
+        *c.answer != '\0')
+      h.host.drives[kDriveC] = h.dir.path().string();
     ListFromPrompt(h, c.answer, {});
     std::string heading = c.heading;
     if (const std::size_t at = heading.find('@'); at != std::string::npos) {

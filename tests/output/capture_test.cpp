@@ -297,5 +297,41 @@ TEST_F(Capture, RowsThePageDidNotWriteHoldNothing) {
   EXPECT_EQ(h.RowTrimmed(10), "");
 }
 
+// A capture is written as the viewed file holds its text: the rows of a
+// UTF-8 file go back to the same UTF-8 (the end-of-line mark as its
+// character too), a CP437 file's bytes stay exactly its bytes.
+TEST_F(Capture, SavedAndPrintedRowsAreInTheViewedFilesEncoding) {
+  const std::string utf8Mark = "\xE2\x96\xA0";
+  const struct {
+    const char* name;
+    std::string line22;
+    std::string line23;
+    std::string mark;
+  } cases[] = {
+      {"UTF-8", "caf\xC3\xA9 na\xC3\xAFve \xE2\x94\x80\xE2\x94\x90 \xC2\xBD",
+       "\xCF\x80 \xE2\x89\x88 \xE2\x96\x91", utf8Mark},
+      // Two bytes that are no UTF-8 outnumber the one valid character.
+      {"CP437", "caf\x82 na\x8Bve \xC4\xBF", "\xE3 \xF7 \xB0", kMark},
+  };
+  for (const auto& c : cases) {
+    for (const bool printing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (printing ? " printed" : " saved"));
+      test::Harness run;
+      run.host.lpt1 = (run.dir.path() / "printer.out").string();
+      std::string text = Lines(21) + c.line22 + "\n" + c.line23 + "\n" + Lines(7);
+      run.dir.Write("A.TXT", text);
+      run.keys.Press(Key('C'));
+      run.keys.Press(kUp);
+      run.keys.Press(Key(printing ? 'P' : 'S'));
+      if (!printing) run.keys.Press(kEnter);
+      run.Run("A.TXT");
+      const std::string records = c.line22 + c.mark + "\r\n" + c.line23 + c.mark + "\r\n";
+      EXPECT_EQ(run.dir.Read(printing ? "printer.out" : "PAGLET.CAP"),
+                printing ? records + "\f\r\n" : records);
+      EXPECT_EQ(run.dir.Read("A.TXT"), text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace paglet

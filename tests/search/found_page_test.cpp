@@ -13,20 +13,52 @@ namespace {
 const KeyCode kEnter(1, key::kEnter);
 constexpr std::uint8_t kMarkedAttr = 0x50;
 
+// The text of each file line's filler and of the character in its tag, as
+// the file holds them and as the screen shows them.
+struct Flavour {
+  const char* name;
+  std::string a, b, c, d;  // one filler character each
+  std::string tagFile[2];  // the tag's middle, for even and odd lines
+  std::string tagShown[2];
+};
+
+const Flavour kFlavours[] = {
+    {"CP437", "a", "b", "c", "d", {"", ""}, {"", ""}},
+    // Fillers of two and three bytes a character; tags with an accented
+    // letter and with a curly quote, shown as its one-cell look-alike.
+    {"UTF-8",
+     "\xC3\xA9",
+     "\xE2\x94\x80",
+     "\xE2\x94\x90",
+     "\xC3\xAF",
+     {"\xC3\xA9", "\xE2\x80\x99"},
+     {"\x82", "'"}},
+};
+
+std::string Repeated(const std::string& character, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += character;
+  return text;
+}
+
+std::string Tag(int i, const std::string (&middle)[2]) {
+  return "k" + std::string(i < 10 ? "0" : "") + std::to_string(i) + middle[i % 2] + "x";
+}
+
 // Tab-indented lines that the display widens past 80 columns, long lines,
 // lines of 79 and 80 characters, empty lines, form feeds and a last line
 // without its line end: wherever the display's cut differs from a plain one.
-std::string Awkward() {
+std::string Awkward(const Flavour& f) {
   std::string text;
   for (int i = 0; i < 60; ++i) {
-    const std::string tag = "k" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "x";
+    const std::string tag = Tag(i, f.tagFile);
     switch (i % 6) {
-      case 0: text += "\t" + std::string(66, 'a') + " " + tag + "\n"; break;
-      case 1: text += "\t\tab\tcd " + tag + "\t\n"; break;
-      case 2: text += std::string(75, 'b') + " " + tag + "\r\n"; break;
-      case 3: text += tag + std::string(150, 'c') + " and more words\n\n"; break;
+      case 0: text += "\t" + Repeated(f.a, 66) + " " + tag + "\n"; break;
+      case 1: text += "\t\t" + f.a + "b\tcd " + tag + "\t\n"; break;
+      case 2: text += Repeated(f.b, 75) + " " + tag + "\r\n"; break;
+      case 3: text += tag + Repeated(f.c, 150) + " and more words\n\n"; break;
       case 4: text += "x\fy " + tag + "\n"; break;
-      case 5: text += "\t" + std::string(60, 'd') + "\t" + tag + " ee\n"; break;
+      case 5: text += "\t" + Repeated(f.d, 60) + "\t" + tag + " ee\n"; break;
     }
   }
   return text + "last";
@@ -51,36 +83,40 @@ std::vector<std::vector<Text>> DisplayedPages(test::ViewerRun& run) {
 }
 
 // Whatever the search finds, the page it shows holds the text on a marked
-// row; and it finds the text wherever a later page shows it.
+// row; and it finds the text wherever a later page shows it. A UTF-8 file
+// is searched for the text as its characters are shown.
 TEST(FoundPage, ShowsTheTextMarkedAndIsTheFirstLaterPageThatShowsIt) {
-  test::ViewerRun oracle;
-  ASSERT_EQ(oracle.View("A.TXT", Awkward()), Step::CommandWait);
-  const std::vector<std::vector<Text>> shown = DisplayedPages(oracle);
+  for (const Flavour& f : kFlavours) {
+    SCOPED_TRACE(f.name);
+    test::ViewerRun oracle;
+    ASSERT_EQ(oracle.View("A.TXT", Awkward(f)), Step::CommandWait);
+    const std::vector<std::vector<Text>> shown = DisplayedPages(oracle);
 
-  for (int i = 0; i < 60; ++i) {
-    const std::string tag = "k" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "x";
-    SCOPED_TRACE(tag);
-    std::int32_t expected = -1;
-    for (std::size_t page = 1; page < shown.size() && expected < 0; ++page) {
-      for (const Text& row : shown[page]) {
-        if (row.find(tag) != Text::npos) expected = static_cast<std::int32_t>(page);
+    for (int i = 0; i < 60; ++i) {
+      const std::string tag = Tag(i, f.tagShown);
+      SCOPED_TRACE(i);
+      std::int32_t expected = -1;
+      for (std::size_t page = 1; page < shown.size() && expected < 0; ++page) {
+        for (const Text& row : shown[page]) {
+          if (row.find(tag) != Text::npos) expected = static_cast<std::int32_t>(page);
+        }
       }
+      test::Harness h;
+      h.dir.Write("A.TXT", Awkward(f));
+      h.keys.Press(KeyCode(1, '>'));
+      h.keys.Type(tag);
+      h.keys.Press(kEnter);
+      h.keys.Press(kEnter);
+      h.Run("A.TXT");
+      EXPECT_EQ(h.paglet->view.pageIndex, expected < 0 ? 0 : expected);
+      if (expected < 0) continue;
+      bool marked = false;
+      for (int row = 2; row <= 24; ++row) {
+        marked = marked ||
+                 (h.Row(row).find(tag) != std::string::npos && h.At(row, 1).attr == kMarkedAttr);
+      }
+      EXPECT_TRUE(marked);
     }
-    test::Harness h;
-    h.dir.Write("A.TXT", Awkward());
-    h.keys.Press(KeyCode(1, '>'));
-    h.keys.Type(tag);
-    h.keys.Press(kEnter);
-    h.keys.Press(kEnter);
-    h.Run("A.TXT");
-    EXPECT_EQ(h.paglet->view.pageIndex, expected < 0 ? 0 : expected);
-    if (expected < 0) continue;
-    bool marked = false;
-    for (int row = 2; row <= 24; ++row) {
-      marked =
-          marked || (h.Row(row).find(tag) != std::string::npos && h.At(row, 1).attr == kMarkedAttr);
-    }
-    EXPECT_TRUE(marked);
   }
 }
 

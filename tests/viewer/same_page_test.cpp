@@ -130,6 +130,9 @@ std::vector<File> Files() {
   for (int i = 0; i < 46; ++i) crLf79 += std::string(79, 'w') + "\r\n";
   std::string lf80;
   for (int i = 0; i < 46; ++i) lf80 += std::string(80, 'w') + "\n";
+  std::string emoji81;
+  for (int i = 0; i < 81; ++i) emoji81 += "\xF0\x9F\x98\x80";
+  emoji81 += "\n";
   return {
       {"LF", Generate(1, "n", false)},
       {"CR LF", Generate(2, "b", false)},
@@ -142,6 +145,9 @@ std::vector<File> Files() {
       {"80 characters and LF", lf80},
       {"UTF-8, LF", Generate(6, "n", false, true)},
       {"UTF-8, mixed, Ctrl+Z", Generate(7, "rnb", true, true)},
+      // The mark is no character: the first line still fits its row.
+      {"a byte-order mark before 80 characters", "\xEF\xBB\xBF" + lf80},
+      {"a byte-order mark before 81 characters of four bytes", "\xEF\xBB\xBF" + emoji81 + lf80},
   };
 }
 
