@@ -225,6 +225,21 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   return draw;
 }
 
+// Capture: lines marked by the cursor keys, then abandoned, printed, or
+// saved under the name offered (PAGLET.CAP), appended to when it is there.
+KeyDraw Capture(std::mt19937_64& random) {
+  KeyDraw draw{.mayChange = {"PAGLET.CAP", "*"}};
+  draw.keys.push_back(Ch('C'));
+  static const std::vector<KeyCode> kMarking = {Ext(scan::kUp), Ext(scan::kDown), Ext(scan::kHome),
+                                                Ext(scan::kEnd)};
+  for (int n = static_cast<int>(random() % 5); n > 0; --n)
+    draw.keys.push_back(Pick(random, kMarking));
+  static const std::vector<std::string_view> kEndings = {"\x1b",     "P",    "S\r\r",
+                                                         "XS\r\r\r", "XP\r", "X\x1b"};
+  Type(draw, Pick(random, kEndings));
+  return draw;
+}
+
 // The editor, whose command ("true") changes nothing.
 KeyDraw Editor() { return {.keys = {Ch('E')}}; }
 
@@ -234,7 +249,8 @@ KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context) {
   ++context.draws;
   const unsigned roll = random() % 100;
   if (roll < 40) return {.keys = {Pick(random, PageKeys())}};
-  if (roll < 70) return {.keys = {Pick(random, OtherKeys())}};
+  if (roll < 67) return {.keys = {Pick(random, OtherKeys())}};
+  if (roll < 70) return Capture(random);
   if (roll < 74) return {.keys = {Ch('P')}, .mayChange = {"*"}};
   if (roll < 82) return NameAtPrompt(random, context);
   if (roll < 87) return Flood(random);

@@ -165,7 +165,8 @@ void CheckStatusLine(const Paglet& p) {
     return std::stoll(std::string(text.substr(0, end)));
   };
   require(field(15, 21) == "Bytes: ", "no \"Bytes: \"");
-  require(field(36, 39) == "%   " && field(40, 45) == "File: ", "the \"%\" or \"File: \" moved");
+  // From column 40 on the capture asks its questions.
+  require(field(36, 39) == "%   ", "the \"%\" moved");
   const long long page = figure(field(8, 14), "the page");
   // Beneath another screen (the picker's question) the figures are those
   // of the document before.
