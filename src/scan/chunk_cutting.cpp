@@ -205,8 +205,8 @@ void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length) {
   CountLines(c);
 }
 
-void RecordChunk(Chunk& c) {
-  c.pages.Clear();
+void RecordChunk(const Chunk& c, FoundPages& pages) {
+  pages.Clear();
   const std::int64_t first = c.linesBefore;
   const std::int64_t total = c.linesBefore + c.lines;
   // A page begins after every 23rd screen line, but for the one that ends
@@ -220,10 +220,10 @@ void RecordChunk(Chunk& c) {
     const auto checkpoint = std::prev(std::upper_bound(
         c.checkpoints.begin(), c.checkpoints.end(), local - 1,
         [](std::int64_t lines, const Chunk::Checkpoint& at) { return lines < at.linesBefore; }));
-    PageFinder finder{first + checkpoint->linesBefore, &c.pages};
+    PageFinder finder{first + checkpoint->linesBefore, &pages};
     FindPages(c, checkpoint->start, finder, kept);
   }
-  c.pages.count = lastBoundary / kScreenLinesPerPage - first / kScreenLinesPerPage;
+  pages.count = lastBoundary / kScreenLinesPerPage - first / kScreenLinesPerPage;
 }
 
 }  // namespace paglet

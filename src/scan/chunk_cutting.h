@@ -29,9 +29,6 @@ struct FoundPages {
 };
 
 struct Chunk {
-  enum class State { Free, Counting, Counted, Recording, Recorded };
-
-  State state = State::Free;
   TextEncoding encoding = TextEncoding::Cp437;  // of the file's text
   std::int64_t begin = 0;  // the chunk owns the file lines that start in [begin, end)
   std::int64_t end = 0;
@@ -62,7 +59,6 @@ struct Chunk {
   bool textEnds = false;
 
   std::int64_t linesBefore = 0;
-  FoundPages pages;
   FoundPages resumedPages;  // those of the line resumed past the data
 
   const char* At(std::int64_t offset) const { return data + (offset - dataBase); }
@@ -70,8 +66,9 @@ struct Chunk {
 
 // Reads the chunk's data, then counts its screen lines.
 void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length);
-// Finds the starts of the pages that begin among the chunk's screen lines.
-void RecordChunk(Chunk& c);
+// Finds the starts of the pages that begin among the chunk's screen lines;
+// reads the chunk only, so that two threads may record it at once.
+void RecordChunk(const Chunk& c, FoundPages& pages);
 
 // Counts screen lines and finds the pages they end.
 struct PageFinder {

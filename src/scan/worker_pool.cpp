@@ -1,50 +1,63 @@
 #include "scan/worker_pool.h"
 
+#include <utility>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paglet {
 
-ChunkWorkers::ChunkWorkers(int count, const ScanSource& source, std::int64_t length)
-    : source_(source), length_(length) {
-  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+int UsableProcessors() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+void BriefMutex::lock() {
+  for (int tries = 0; tries < 256; ++tries) {
+    if (mutex_.try_lock()) return;
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
+  mutex_.lock();
+}
+
+ChunkWorkers::ChunkWorkers(int count, BriefMutex& mutex, Work work)
+    : mutex_(mutex), work_(std::move(work)) {
+  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
 }
 
 ChunkWorkers::~ChunkWorkers() {
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
-    tasks_.clear();
   }
   workReady_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
-void ChunkWorkers::Hand(Chunk& c, Chunk::State state) {
-  c.state = state;
-  tasks_.push_back(&c);
+void ChunkWorkers::WorkArrived() {
+  if (idle_ == 0) return;
+  ++arrived_;
   workReady_.notify_one();
 }
 
-void ChunkWorkers::AwaitProgress(std::unique_lock<std::mutex>& lock,
-                                 std::chrono::steady_clock::duration timeout) {
-  progress_.wait_for(lock, timeout);
-}
-
-void ChunkWorkers::Work() {
+void ChunkWorkers::Run() {
   std::unique_lock lock(mutex_);
-  while (true) {
-    workReady_.wait(lock, [this] { return quit_ || !tasks_.empty(); });
-    if (quit_) return;
-    Chunk& c = *tasks_.front();
-    tasks_.pop_front();
-    const bool counting = c.state == Chunk::State::Counting;
-    lock.unlock();
-    if (counting) {
-      CountChunk(c, source_, length_);
-    } else {
-      RecordChunk(c);
-    }
-    lock.lock();
-    c.state = counting ? Chunk::State::Counted : Chunk::State::Recorded;
-    progress_.notify_one();
+  while (!quit_) {
+    if (work_(lock)) continue;
+    ++idle_;
+    workReady_.wait(lock, [this] { return quit_ || arrived_ > 0; });
+    if (arrived_ > 0) --arrived_;
+    --idle_;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
 #include <string_view>
@@ -393,6 +394,45 @@ TEST(EndOfFileScan, AReadThatComesBackShortEndsTheText) {
   tuning.minChunkBytes = tuning.maxChunkBytes = 256;
   EXPECT_TRUE(ScanPageStarts(source, static_cast<std::int64_t>(text.size()), {}, table, tuning));
   EXPECT_EQ(table.lastKnownPage, 1999 / 23);
+}
+
+// On a busy machine a thread may sleep in the middle of a chunk while the
+// others go on: the chunk is then counted again elsewhere, and whichever
+// count ends first must give the same pages.
+TEST(EndOfFileScan, AThreadHeldUpInAChunkChangesNoPage) {
+  const std::string text = Generate(12, 300000, "nbr");
+  const RuleRun rule = ScanByTheRule(text);
+  for (const std::int64_t chunk : {std::int64_t{700}, std::int64_t{4096}}) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+    std::mutex mutex;
+    std::vector<std::int64_t> seen;
+    // The first read of every fifth chunk sleeps; a second read of it does not.
+    const ScanSource held = [&](std::int64_t offset, std::span<char> out) {
+      bool first = false;
+      {
+        std::lock_guard lock(mutex);
+        first = std::find(seen.begin(), seen.end(), offset) == seen.end();
+        if (first) seen.push_back(offset);
+      }
+      if (first && (offset + 1) / chunk % 5 == 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
+      std::memcpy(out.data(), text.data() + offset, n);
+      return n;
+    };
+    ScanTuning tuning;
+    tuning.workers = 4;
+    tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
+    tuning.marginBytes = 300;
+    PageStarts table;
+    ASSERT_TRUE(ScanPageStarts(held, static_cast<std::int64_t>(text.size()), {}, table, tuning));
+    std::vector<std::int64_t> pages;
+    for (std::int32_t page = 1; page <= table.lastKnownPage; ++page) {
+      pages.push_back(PageStart(held, static_cast<std::int64_t>(text.size()), table, page));
+    }
+    EXPECT_EQ(pages, rule.pages);
+  }
 }
 
 TEST(EndOfFileScan, AStopBetweenChunksKeepsThePagesStitchedSoFar) {
