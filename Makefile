@@ -5,6 +5,8 @@
 #               (PREFIX=/usr/local by default; DESTDIR for staging)
 # make package  builds a Debian package of the same, for /usr
 # make sanitize runs every test under AddressSanitizer and UBSan
+# make soak     presses 10^6 random keys (SOAK_SEEDS runs of SOAK_KEYS from
+#               seed SOAK_FIRST on, in parallel) and checks after every key
 # make fuzz     builds the fuzz targets with clang (build-fuzz) and runs each
 #               for FUZZ_SECONDS
 # WERROR=ON     turns warnings into errors (CI does)
@@ -13,10 +15,13 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 WERROR ?= OFF
 FUZZ_SECONDS ?= 20
+SOAK_FIRST ?= 1
+SOAK_SEEDS ?= 100
+SOAK_KEYS ?= 10000
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install package sanitize fuzz clean
+.PHONY: program run test bench install package sanitize soak fuzz clean
 
 program:
 	@tools/install-deps program
@@ -53,6 +58,13 @@ sanitize:
 	cmake --preset sanitizer >/dev/null
 	cmake --build --preset sanitizer -j$(JOBS)
 	ctest --preset sanitizer -j$(JOBS)
+
+soak:
+	@tools/install-deps program test
+	$(CONFIGURE) -DPAGLET_TESTS=ON
+	cmake --build $(BUILD) -j$(JOBS) --target paglet_soak
+	seq $(SOAK_FIRST) $$(($(SOAK_FIRST) + $(SOAK_SEEDS) - 1)) | \
+		xargs -P $(JOBS) -I{} $(BUILD)/tests/soak/paglet_soak {} 1 $(SOAK_KEYS)
 
 fuzz:
 	@tools/install-deps program fuzz

@@ -163,6 +163,19 @@ Channel* Channels::Use(int channel, Access access) {
 
 bool Channels::IsOpen(int channel) const { return Get(channel) != nullptr; }
 
+bool Channels::SameFile(int a, int b) const {
+  const Channel* first = Get(a);
+  const Channel* second = Get(b);
+  struct stat one {};
+  struct stat other {};
+  // A device's target may be a plain file too.
+  if (first == nullptr || second == nullptr || fstat(first->fd.get(), &one) != 0 ||
+      fstat(second->fd.get(), &other) != 0) {
+    return false;
+  }
+  return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 bool Channels::GivenUp(int channel) const {
   const Channel* open = Get(channel);
   return open != nullptr && open->givenUp;

@@ -59,6 +59,9 @@ class Channels {
   void Close(int channel);  // a closed channel: nothing happens
   void CloseAll();
   bool IsOpen(int channel) const;
+  // Whether two open channels reach one and the same host file, a device's
+  // target file too.
+  bool SameFile(int a, int b) const;
   // The user gave up on the channel's device while it took no data: the
   // device has been let go, the channel takes nothing more and closes
   // quietly.

@@ -46,11 +46,15 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
   p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output);
   p.files.SetPosition(fileNumber, 1);
   p.files.Recheck(fileNumber);
+  // A file that is the printer's own target grows by every line printed:
+  // what it held as printing began is printed, or its end is never reached.
+  const std::int64_t ownEnd =
+      p.files.SameFile(fileNumber, kPrinterChannel) ? p.files.Length(fileNumber) : -1;
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
     const KeyCode key = con.PollKey();
     if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
-        p.files.AtEnd(fileNumber))
+        p.files.AtEnd(fileNumber) || (ownEnd >= 0 && p.files.Position(fileNumber) > ownEnd))
       break;
     PrintLine(p, fileNumber, p.files.ReadLine(fileNumber));
   }

@@ -118,6 +118,13 @@ void CountLines(Chunk& c) {
     }
     pos = lineEnd;
   }
+  // A Ctrl+Z where the next chunk's lines would begin ends the text here:
+  // that chunk holds no line to say so, and a page would begin after the
+  // last screen line.
+  if (pos >= c.end && pos < c.dataEnd && *c.At(pos) == kCtrlZ) {
+    c.dataEnd = pos;
+    c.textEndsInData = true;
+  }
   c.textEnds = c.textEndsInData && pos >= c.dataEnd;
   c.linesReachTextEnd = c.textEnds;
 }

@@ -74,6 +74,7 @@ void ScriptedBackend::WaitForHost(int hostFd, short events, double seconds) {
 }
 
 void ScriptedBackend::Tone(int frequency_hz, double ticks) {
+  if (onTone) onTone();
   tones.push_back({frequency_hz, ticks, clock_s});
   clock_s += ticks / kTicksPerSecond;
 }

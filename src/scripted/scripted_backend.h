@@ -54,6 +54,7 @@ class ScriptedBackend : public Backend {
   int hostWaits = 0;                 // how often it waited on a host device
   double clock_s = 36000.0;          // 10:00 in the morning
   std::function<void()> onProgress;  // what a test looks at when progress is shown
+  std::function<void()> onTone;      // and as a tone sounds
 
  private:
   struct Entry {

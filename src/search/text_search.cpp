@@ -74,14 +74,22 @@ bool AskForCase(Paglet& p) {
   return true;
 }
 
-// The status line's page and byte figures count along with the search.
+// The status line's page and byte figures count along with the search,
+// each blanked to the end of its field: a search back from page 1000 to
+// page 1 would otherwise leave "1  0".
 void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
+  constexpr std::size_t kPageCells = 7;    // columns 8-14, before "Bytes: "
+  constexpr std::size_t kBytesCells = 11;  // columns 22-32, before the percentage
+  const auto filled = [](Text figure, std::size_t cells) {
+    if (figure.size() < cells) figure.resize(cells, ' ');
+    return figure;
+  };
   Console& con = p.console;
   con.SetColours(0, 7);
   con.MoveCursor(25, 8);
-  con.WriteText(LongToText(page + 1) + "  ");
+  con.WriteText(filled(LongToText(page + 1), kPageCells));
   con.MoveCursor(25, 22);
-  con.WriteText(LongToText(position) + "  ");
+  con.WriteText(filled(LongToText(position), kBytesCells));
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }
 

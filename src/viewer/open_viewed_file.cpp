@@ -76,6 +76,12 @@ Step OpenViewedFileAtOpen(Paglet& p) {
 Step OpenViewedFileAtStatus(Paglet& p) {
   Console& con = p.console;
   ViewState& v = p.view;
+  // What is left of a long line of the document shown before would be
+  // written as this one's text.
+  v.rawLine.clear();
+  v.lineWidths.clear();
+  v.piece.clear();
+  v.lineEndBytes = 0;
 
   con.SetColours(0, 7);
   con.SetTextWindow();

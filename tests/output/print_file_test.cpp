@@ -39,6 +39,13 @@ TEST_F(Printing, EveryLineIsARecordAndAFormFeedEndsTheJob) {
   EXPECT_EQ(h.RowTrimmed(2).substr(0, 3), "one") << "the first page is shown afterwards";
 }
 
+TEST_F(Printing, TheFileThatIsThePrintersTargetPrintsWhatItHeldAndEnds) {
+  // Each printed line lands at the file's end, ahead of the reader.
+  h.dir.Write("printer.out", "one\r\ntwo\r\n");
+  h.Run("-P PRINTER.OUT");
+  EXPECT_EQ(Printed(), "one\r\ntwo\r\none\r\ntwo\r\n\f\r\n");
+}
+
 TEST_F(Printing, AnEmptyFilePrintsOnlyTheFormFeed) {
   h.dir.Write("E.TXT", "");
   h.Run("-P E.TXT");

@@ -167,6 +167,14 @@ std::vector<Input> Inputs() {
        }()},
       {"ends in a lone CR", Generate(6, 4000, "b") + "\r"},
       {"Ctrl+Z in the middle", Generate(7, 6000, "n").replace(3001, 1, "\x1a")},
+      // Where a chunk begins at the Ctrl+Z, the page after the last is none.
+      {"two whole pages, then Ctrl+Z", "ab\n" + std::string(45, '\n') + "\x1a"},
+      {"two whole pages of CR LF, then Ctrl+Z and more",
+       [] {
+         std::string s;
+         for (int i = 0; i < 46; ++i) s += "ab\r\n";
+         return s + "\x1a" + "after";
+       }()},
   };
 }
 

@@ -303,5 +303,20 @@ TEST_F(Search, ThePageAndByteFiguresCountAlong) {
   EXPECT_EQ(p().view.pageIndex, 299);
 }
 
+// A search back from page 1000 and more to page 5 beeps at the figures of
+// the page found: written whole, with no digit of the longer ones behind.
+TEST_F(Search, FiguresCountingBackLeaveNoDigitBehind) {
+  std::vector<std::string> atBeep;
+  h.keys.onTone = [this, &atBeep] { atBeep.push_back(h.Row(25).substr(0, 36)); };
+  for (int page = 1; page < 1005; ++page) h.keys.Press(kPgDn);
+  Ask('<', "needle");
+  View(Lines(23 * 1100, {{23 * 4 + 1, "needle"}}));
+  ASSERT_EQ(atBeep.size(), 1u);
+  // Up to column 32, where the percentage's field begins.
+  std::string expected = " Page: 5      Bytes: " + std::to_string(Lines(23 * 4).size() + 1);
+  expected.resize(32, ' ');
+  EXPECT_EQ(atBeep[0].substr(0, 32), expected);
+}
+
 }  // namespace
 }  // namespace paglet

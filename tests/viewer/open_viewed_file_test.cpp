@@ -164,6 +164,23 @@ TEST_F(Opening, EmptySpecificationGoesBackToThePrompt) {
   EXPECT_EQ(OpenViewedFile(v.p()), Step::NewFileReset);
 }
 
+// A line longer than a page is still pending when its file is left.
+TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
+  for (const std::string next : {"", "short\n"}) {
+    test::Harness h;
+    h.dir.Write("LONG.TXT", std::string(5000, 'x') + "\n");
+    h.dir.Write("NEXT.TXT", next);
+    h.keys.Press(KeyCode(1, key::kEscape));
+    h.keys.Type("NEXT.TXT\r");
+    h.keys.Press("J");  // past the first page end, where the empty file waits
+    h.Run("LONG.TXT");
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(h.Row(row).find("xxxxxxxx"), std::string::npos)
+          << "row " << row << " after " << next.size() << " bytes: " << h.Row(row);
+    }
+  }
+}
+
 TEST(Percentage, ExactForAnySizeAndNeverAboveAHundred) {
   constexpr std::int64_t kHuge = 9000000000000000000;  // near the 64-bit limit
   const struct {

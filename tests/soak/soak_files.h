@@ -1,0 +1,30 @@
+#pragma once
+// The files a soak run views, made in its folder from its seed: every kind
+// of file the viewer must survive, named only with letters that are no
+// command that could change a file, so that a name typed while the viewer
+// has the keys changes nothing.
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace paglet::soak {
+
+// Host path relative to the folder, and the checksum of its bytes.
+using Checksums = std::map<std::string, std::uint64_t>;
+
+struct SoakFiles {
+  Checksums checksums;
+  std::vector<std::string> names;  // what may be typed at the prompt
+  std::string printer;             // the printer's target, relative
+};
+
+SoakFiles MakeSoakFiles(std::mt19937_64& random);
+
+std::uint64_t Checksum(const std::string& path);
+// Every file under the current folder, as MakeSoakFiles lists them.
+Checksums ChecksumsNow();
+
+}  // namespace paglet::soak

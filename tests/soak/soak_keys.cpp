@@ -1,0 +1,299 @@
+#include "soak/soak_keys.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace paglet::soak {
+namespace {
+
+KeyCode Ch(char c) { return KeyCode(1, c); }
+KeyCode Ext(unsigned char scan) { return ExtendedKey(scan); }
+
+// Letters that, pressed in the viewer or a dialog, can change no file:
+// typed texts are made of these alone.
+constexpr std::string_view kSafeText = "ABFGHIJKMNQTUWXZ0123456789.*?\\ ";
+
+const std::vector<KeyCode>& PageKeys() {
+  static const std::vector<KeyCode> keys = {
+      Ext(scan::kPgDn),
+      Ext(scan::kPgDn),
+      Ext(scan::kPgDn),
+      Ext(scan::kPgUp),
+      Ext(scan::kPgUp),
+      Ext(scan::kCtrlPgDn),
+      Ext(scan::kCtrlPgUp),
+      Ch(' '),
+      Ch(key::kEnter),
+      Ch('1'),
+      Ch('2'),
+      Ch('3'),
+      Ch('4'),
+      Ch('5'),
+      Ch('6'),
+      Ch('7'),
+      Ch('8'),
+      Ch('9'),
+      Ch('0'),
+  };
+  return keys;
+}
+
+const std::vector<KeyCode>& OtherKeys() {
+  static const std::vector<KeyCode> keys = {
+      // toggles
+      Ch('B'),
+      Ch('D'),
+      Ch('F'),
+      Ch('L'),
+      Ch('N'),
+      Ch('R'),
+      Ch('T'),
+      Ch('.'),
+      Ch('b'),
+      Ch('t'),
+      // the review cursor
+      Ext(scan::kUp),
+      Ext(scan::kDown),
+      Ext(scan::kLeft),
+      Ext(scan::kRight),
+      Ext(scan::kHome),
+      Ext(scan::kEnd),
+      Ext(scan::kCtrlLeft),
+      Ext(scan::kCtrlRight),
+      // showing again, help, status, the key line ("/" announces it too, but
+      // typed at the prompt it would start an editor command of what follows)
+      Ch('S'),
+      Ch('H'),
+      Ch('h'),
+      Ch('I'),
+      Ch('?'),
+      // leaving
+      Ch(key::kEscape),
+      Ch(key::kEscape),
+      Ch(key::kEscape),
+      // keys the viewer takes as any other
+      Ch('W'),
+      Ch('J'),
+      Ch('K'),
+      Ch('M'),
+      Ch('Q'),
+      Ch('U'),
+      Ch('X'),
+      Ch('Z'),
+      Ch(key::kTab),
+      Ch(key::kBackspace),
+      Ch(key::kCtrlC),
+      Ch('\x1a'),
+      Ch('\xe9'),
+      Ext(scan::kDel),
+      Ext(scan::kIns),
+      Ext(scan::kF1),
+      Ext(scan::kShiftF1 + 2),
+      Ext(scan::kCtrlEnd),
+      Ext(scan::kCtrlHome),
+      Ext(scan::kAltF1 + 5),
+      Ext(15),
+      Ext(200),
+  };
+  return keys;
+}
+
+template <typename T>
+const T& Pick(std::mt19937_64& random, const std::vector<T>& from) {
+  return from[random() % from.size()];
+}
+
+void Type(KeyDraw& draw, std::string_view text) {
+  for (const char c : text) draw.keys.push_back(Ch(c));
+}
+
+std::string SafeText(std::mt19937_64& random, std::size_t most) {
+  std::string text;
+  for (std::size_t n = random() % (most + 1); n > 0; --n)
+    text += kSafeText[random() % kSafeText.size()];
+  return text;
+}
+
+std::string DosName(std::string host) {
+  std::transform(host.begin(), host.end(), host.begin(), [](char c) {
+    return c == '/' ? '\\' : c >= 'a' && c <= 'z' ? c - 32 : c;
+  });
+  return host;
+}
+
+// A name at the file-name prompt: a file, a pattern, a folder, the
+// listing, or a name that leads nowhere.
+KeyDraw NameAtPrompt(std::mt19937_64& random, const DrawContext& context) {
+  KeyDraw draw;
+  static const std::vector<std::string> kOthers = {
+      "FIG200\\*.TXT", "FIG200\\F1*.*",       "*.*", "FIG200\\", "?", "NIX.TXT/true",
+      "NIX9.TXT",      "FIG200\\..\\BIG.TXT",
+  };
+  switch (random() % 3) {
+    case 0: Type(draw, DosName(Pick(random, context.names))); break;
+    case 1: Type(draw, Pick(random, kOthers)); break;
+    default: Type(draw, SafeText(random, 20)); break;
+  }
+  draw.keys.push_back(Ch(key::kEnter));
+  return draw;
+}
+
+KeyDraw Flood(std::mt19937_64& random) {
+  KeyDraw draw{.typedAhead = true};
+  for (int n = 2 + static_cast<int>(random() % 30); n > 0; --n) {
+    draw.keys.push_back(random() % 3 == 0 ? Pick(random, OtherKeys()) : Pick(random, PageKeys()));
+  }
+  return draw;
+}
+
+// Searches forward and back.
+KeyDraw Search(std::mt19937_64& random) {
+  KeyDraw draw;
+  draw.keys.push_back(Ch(random() % 2 == 0 ? '>' : '<'));
+  static const std::vector<std::string> kTexts = {"LINE", "x", "\t", "WIN", "1", "AB.TXT", "ZZZ"};
+  Type(draw, random() % 2 == 0 ? Pick(random, kTexts) : SafeText(random, 70));
+  draw.keys.push_back(random() % 8 == 0 ? Ch(key::kEscape) : Ch(key::kEnter));
+  return draw;
+}
+
+// The file-operations dialog, one operation, then out of it.
+KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
+  KeyDraw draw;
+  draw.keys.push_back(Ch('O'));
+  // A name no file has yet, so that the operation goes through.
+  const std::string target = "Q" + std::to_string(context.draws % 10000000) + ".TXT";
+  switch (random() % 9) {
+    case 0:  // copy, then the menu again
+      Type(draw, "C" + target);
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(Ch(key::kEscape));
+      draw.mayChange = {target};
+      break;
+    case 1:  // copy onto itself, by the name it was opened with: refused
+      draw.keys.push_back(Ch('C'));
+      Type(draw, context.viewedSpec);
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(Ch(key::kEscape));
+      // Help has no dialog: there the name's letters are commands, P too.
+      draw.mayChange = {"*"};
+      break;
+    case 2:  // delete, answered yes or no
+      draw.keys.push_back(Ch('D'));
+      draw.keys.push_back(Ch(random() % 2 == 0 ? 'Y' : 'N'));
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(Ch(key::kEscape));
+      draw.mayChange = {context.viewed};
+      break;
+    case 3:  // rename, which leaves the dialog
+      Type(draw, "R" + target);
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.mayChange = {context.viewed, target};
+      break;
+    case 8:  // rename onto a file that exists: refused, the name asked again
+      Type(draw, "R.\\NIX.TXT");
+      for (const char k : {key::kEnter, key::kEscape, key::kEscape, key::kEscape})
+        draw.keys.push_back(Ch(k));
+      // Help has no dialog: there the letters are commands, P too.
+      draw.mayChange = {"*"};
+      // Once that file is gone, the rename goes through.
+      if (!std::filesystem::exists("nix.txt")) draw.mayChange = {"*", context.viewed, "NIX.TXT"};
+      break;
+    case 4:  // the listing, walked a little
+      draw.keys.push_back(Ch('L'));
+      for (int n = static_cast<int>(random() % 6); n > 0; --n)
+        draw.keys.push_back(Pick(random, OtherKeys()));
+      draw.keys.push_back(Ch(key::kEscape));
+      break;
+    case 5:  // the version, then out
+      draw.keys.push_back(Ch('V'));
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(Ch(key::kEscape));
+      break;
+    case 6:  // the shell, which has no terminal to read and ends at once
+      draw.keys.push_back(Ch('S'));
+      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(Ch(key::kEscape));
+      break;
+    default:  // no choice at all
+      Type(draw, SafeText(random, 2));
+      draw.keys.push_back(Ch(key::kEscape));
+      break;
+  }
+  return draw;
+}
+
+// Capture: lines marked by the cursor keys, then abandoned, printed, or
+// saved under the name offered (PAGLET.CAP), appended to when it is there.
+KeyDraw Capture(std::mt19937_64& random) {
+  KeyDraw draw{.mayChange = {"PAGLET.CAP", "*"}};
+  draw.keys.push_back(Ch('C'));
+  static const std::vector<KeyCode> kMarking = {Ext(scan::kUp), Ext(scan::kDown), Ext(scan::kHome),
+                                                Ext(scan::kEnd)};
+  for (int n = static_cast<int>(random() % 5); n > 0; --n)
+    draw.keys.push_back(Pick(random, kMarking));
+  static const std::vector<std::string_view> kEndings = {"\x1b",     "P",    "S\r\r",
+                                                         "XS\r\r\r", "XP\r", "X\x1b"};
+  Type(draw, Pick(random, kEndings));
+  return draw;
+}
+
+// The editor, whose command ("true") changes nothing.
+KeyDraw Editor() { return {.keys = {Ch('E')}}; }
+
+}  // namespace
+
+KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context) {
+  ++context.draws;
+  const unsigned roll = random() % 100;
+  if (roll < 40) return {.keys = {Pick(random, PageKeys())}};
+  if (roll < 67) return {.keys = {Pick(random, OtherKeys())}};
+  if (roll < 70) return Capture(random);
+  if (roll < 74) return {.keys = {Ch('P')}, .mayChange = {"*"}};
+  if (roll < 82) return NameAtPrompt(random, context);
+  if (roll < 87) return Flood(random);
+  if (roll < 93) return Search(random);
+  if (roll < 98) return FileOperation(random, context);
+  if (roll < 99) return Editor();
+  KeyDraw typed;
+  Type(typed, SafeText(random, 10));
+  return typed;
+}
+
+std::string KeyName(const KeyCode& key) {
+  static constexpr std::array<std::pair<unsigned char, std::string_view>, 14> kNames = {{
+      {scan::kPgDn, "PgDn"},
+      {scan::kPgUp, "PgUp"},
+      {scan::kCtrlPgDn, "^PgDn"},
+      {scan::kCtrlPgUp, "^PgUp"},
+      {scan::kUp, "Up"},
+      {scan::kDown, "Down"},
+      {scan::kLeft, "Left"},
+      {scan::kRight, "Right"},
+      {scan::kHome, "Home"},
+      {scan::kEnd, "End"},
+      {scan::kDel, "Del"},
+      {scan::kIns, "Ins"},
+      {scan::kF1, "F1"},
+      {scan::kCtrlEnd, "^End"},
+  }};
+  if (key.size() == 2 && key[0] == '\0') {
+    const auto scan = static_cast<unsigned char>(key[1]);
+    for (const auto& [code, name] : kNames) {
+      if (code == scan) return std::string(name);
+    }
+    return "0;" + std::to_string(scan);
+  }
+  if (key.size() != 1) return "?";
+  const auto c = static_cast<unsigned char>(key[0]);
+  if (c == key::kEnter) return "Enter";
+  if (c == key::kEscape) return "Esc";
+  if (c == key::kTab) return "Tab";
+  if (c == key::kBackspace) return "BkSp";
+  if (c < 32 || c > 126) return "#" + std::to_string(c);
+  return std::string("'") + static_cast<char>(c) + "'";
+}
+
+}  // namespace paglet::soak

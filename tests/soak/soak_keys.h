@@ -1,0 +1,34 @@
+#pragma once
+// The keys a soak run presses: every key the program answers, alone or in
+// the short sequences that reach its prompts and dialogs, drawn from the
+// run's random stream. A draw says which files its keys may change.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pc/keys.h"
+
+namespace paglet::soak {
+
+struct KeyDraw {
+  std::vector<KeyCode> keys;
+  bool typedAhead = false;  // already waiting while the program works
+  // Upper-cased base names of the files the keys may change; "*" for the
+  // printer's target.
+  std::vector<std::string> mayChange;
+};
+
+struct DrawContext {
+  const std::vector<std::string>& names;  // host paths that can be viewed
+  std::string viewed;                     // upper-cased base name, or empty
+  std::string viewedSpec;                 // the name it was opened with
+  int draws = 0;                          // for names that are new each time
+};
+
+KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context);
+
+// "PgDn", "Esc", "'a'", "F1", "0;118": short and unambiguous.
+std::string KeyName(const KeyCode& key);
+
+}  // namespace paglet::soak
