@@ -1,4 +1,4 @@
-// The taking apart of a file specification, as typed at the prompt or given
+// The taking apart of a file name entry, as typed at the prompt or given
 // on the command line: whatever it holds, the option block, the editor
 // command and the folder part come off cleanly and the step that follows
 // fits what is left.
@@ -37,23 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     next = TakeFileSpec(p);
   } catch (const Resume&) {
-    Require(false, "taking a specification apart raises no failure");
+    Require(false, "taking an entry apart raises no failure");
   }
-  const Text& spec = p.program.fileSpec;
+  const Text& entry = p.program.fileSpec;
   const Text& dirPart = p.program.dirPart;
   switch (next) {
     case Step::NewFileReset:
-      Require(spec.empty(), "only an editor command with no name goes back to the prompt");
+      Require(entry.empty(), "only an editor command with no name goes back to the prompt");
       break;
-    case Step::OpenViewedFile: Require(!HasWildcard(spec), "a plain name is opened"); break;
-    case Step::PickFirst: Require(HasWildcard(spec), "a pattern goes to the picker"); break;
-    default: Require(false, "a specification leads to the prompt, a file or the picker");
+    case Step::OpenViewedFile: Require(!HasWildcard(entry), "a plain name is opened"); break;
+    case Step::PickFirst: Require(HasWildcard(entry), "a pattern goes to the picker"); break;
+    default: Require(false, "an entry leads to the prompt, a file or the picker");
   }
   if (next == Step::NewFileReset) return 0;
-  Require(spec.empty() || (spec.front() != ' ' && spec.back() != ' '), "no blanks at the ends");
-  Require(spec.starts_with(dirPart), "the folder part begins the name");
+  Require(entry.empty() || (entry.front() != ' ' && entry.back() != ' '), "no blanks at the ends");
+  Require(entry.starts_with(dirPart), "the folder part begins the name");
   Require(dirPart.empty() || dirPart.back() == '\\' || dirPart.back() == ':',
           "the folder part ends at a separator");
-  Require(spec.empty() || spec.back() != '\\', "a folder becomes its files");
+  Require(entry.empty() || entry.back() != '\\', "a folder becomes its files");
   return 0;
 }
