@@ -181,9 +181,7 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
       {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
       {"Q:A.TXT", "Disk Error  76"},        // a drive with no host folder
   };
-  auto fill = [](const Harness& h) {
-    std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
-  };
+  auto fill = [](const Harness& h) { std::filesystem::create_directory(h.dir.path() / "SUB.DIR"); };
   for (const auto& c : cases) {
     Harness h;
     fill(h);
