@@ -24,7 +24,8 @@ struct HostSettings {
   double deviceTimeout_s = 30;
   std::string comspec, shell;
   std::string dataDir;           // where paglet.doc is found after the current folder
-  std::string speech;            // the command that hears the spoken stream
+  std::string speech;            // "speechd", or the command that hears the spoken stream
+  std::string punctuation;       // speech-dispatcher's punctuation level: none, some, all
   std::string tempDir = "/tmp";  // where input is kept as it arrives
   EncodingChoice encoding = EncodingChoice::Auto;
   bool noColor = false;

@@ -34,16 +34,24 @@ void ScriptedBackend::RunDueActions() {
   }
 }
 
+void SpokenLog::Say(const Utterance& utterance) {
+  heard.push_back(utterance.kind == Utterance::Kind::Character ? "[" + utterance.text + "]"
+                                                               : utterance.text);
+}
+
 KeyCode ScriptedBackend::PollKey() {
   ++polls;
   RunDueActions();
   if (keys_.empty() || !keys_.front().ready) return {};
   KeyCode key = std::move(keys_.front().key);
   keys_.pop_front();
+  // The key silences what is unsaid; what follows answers it.
+  listener_.Silence();
   return key;
 }
 
 void ScriptedBackend::WaitForKey() {
+  listener_.Cut();
   ++waits;
   RunDueActions();
   if (keys_.empty()) throw InputClosed();
@@ -58,9 +66,13 @@ double ScriptedBackend::TimeOfDay() {
   return now;
 }
 
-void ScriptedBackend::Sleep(double seconds) { clock_s += seconds; }
+void ScriptedBackend::Sleep(double seconds) {
+  listener_.Cut();
+  clock_s += seconds;
+}
 
 void ScriptedBackend::WaitForHost(int hostFd, short events, double seconds) {
+  listener_.Cut();
   ++hostWaits;
   RunDueActions();
   if (!keys_.empty() && keys_.front().whenStuck) keys_.front().ready = true;
@@ -79,6 +91,9 @@ void ScriptedBackend::Tone(int frequency_hz, double ticks) {
   clock_s += ticks / kTicksPerSecond;
 }
 
-int ScriptedBackend::RunChild(const std::function<int()>& child) { return child(); }
+int ScriptedBackend::RunChild(const std::function<int()>& child) {
+  listener_.Cut();
+  return child();
+}
 
 }  // namespace paglet

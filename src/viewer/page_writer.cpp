@@ -127,6 +127,8 @@ ControlLook ControlLookFor(bool filter, bool swap) {
 int SwappedAttr(int attr) { return (attr % 16) * 16 + attr / 16; }
 
 bool WritePiece(Paglet& p) {
+  // The page text is heard whatever stood in its cells before.
+  const HearingScope heard(p.console.pc(), Hearing::Always);
   ViewState& v = p.view;
   if (!v.lineMatches) {
     WritePlainly(p);
