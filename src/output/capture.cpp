@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/line_editor.h"
+#include "core/probe_existence.h"
 #include "core/view_state.h"
 #include "dos/dos_names.h"
 #include "pc/cp437.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr std::uint16_t kHalfBlock = 0x0407;
 constexpr int kFirstRow = 1;  // 0-based: screen row 2
 constexpr int kLastRow = kPageLines;
-constexpr int kProbeArmed = 3;
 constexpr std::string_view kDefaultName = "PAGLET.CAP";
 constexpr std::string_view kCaptureOn = "Capture: ON";
 constexpr std::string_view kCaptureOff = "Capture: OFF";
@@ -137,12 +137,8 @@ void Save(Paglet& p, const Block& block) {
   const Text name = AskForName(p);
   if (name.empty()) return;
 
-  // The existence probe: renaming a file to its own name raises 58 when it
-  // is there and 53 when not, and the armed trap keeps the code.
-  p.trap.probeResult = kProbeArmed;
-  p.files.Rename(name, name);
   bool append = false;
-  if (p.trap.probeResult == failure::kFileAlreadyExists) {
+  if (ProbeExistence(p, name) == failure::kFileAlreadyExists) {
     p.console.ShowStatusField(kAskAppend, kPromptColumn);
     const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, "A", true);
     if (answer.escaped) return;

@@ -366,6 +366,20 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
   }
 }
 
+// The existence probe ends with the save that asked it, whatever the rename
+// raised: a missing file named at the prompt afterwards is not kept by it.
+TEST_F(Capture, AFailedSaveLeavesNoProbeBehind) {
+  h.dir.Write("A.TXT", Lines(30));
+  Press({Key('C'), Key('S')});
+  Type("NOSUCH\\X.CAP");  // Disk Error 76
+  Press({kEnter, Key('x')});
+  Type("MISSING.TXT");
+  Press({kEnter});
+  h.Run("A.TXT");
+  EXPECT_EQ(h.RowTrimmed(2), "Can't find MISSING.TXT.");
+  EXPECT_TRUE(h.paglet->trap.frames.empty());
+}
+
 TEST_F(Capture, AFullDiskIsReportedAndTheViewedFileIsUntouched) {
   h.dir.Write("A.TXT", Lines(30));
   Press({Key('C'), Key('S'), kEnter});
