@@ -91,13 +91,13 @@ bool KeptInput::Ready(int timeout_ms) const {
   return ready > 0;
 }
 
-int KeptInput::TakeOnce() {
+std::optional<Failure> KeptInput::TakeOnce() {
   std::array<char, kChunkBytes> chunk{};
   ssize_t got = 0;
   do {
     got = read(source_.get(), chunk.data(), chunk.size());
   } while (got < 0 && errno == EINTR);
-  if (got < 0 && errno == EAGAIN) return 0;
+  if (got < 0 && errno == EAGAIN) return std::nullopt;
   if (got <= 0) {
     // A read error ends the input where it stands, and is reported: what
     // was kept stays readable.
@@ -113,28 +113,28 @@ int KeptInput::TakeOnce() {
         pwrite(kept_.get(), chunk.data() + done, static_cast<std::size_t>(got) - done, keptBytes_);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      failure_ =
-          written < 0 ? FailureFromHostError(errno, HostOperation::File) : failure::kDiskFull;
+      failure_ = written < 0 ? FailureFromHostError(errno, HostOperation::File) : Failure::DiskFull;
       return failure_;
     }
     done += static_cast<std::size_t>(written);
     keptBytes_ += written;
   }
-  return 0;
+  return std::nullopt;
 }
 
-int KeptInput::TakeWaiting(std::int64_t limit) {
+std::optional<Failure> KeptInput::TakeWaiting(std::int64_t limit) {
   const std::int64_t until = keptBytes_ + limit;
-  while (failure_ == 0 && !ended_ && keptBytes_ < until && Ready(0)) {
-    if (const int failure = TakeOnce()) return failure;
+  while (!failure_ && !ended_ && keptBytes_ < until && Ready(0)) {
+    if (const std::optional<Failure> failure = TakeOnce()) return failure;
   }
   return failure_;
 }
 
-int KeptInput::WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop) {
-  while (failure_ == 0 && !ended_ && keptBytes_ <= bytes) {
+std::optional<Failure> KeptInput::WaitBeyond(std::int64_t bytes,
+                                             const std::function<bool()>& stop) {
+  while (!failure_ && !ended_ && keptBytes_ <= bytes) {
     if (Ready(kLookEvery_ms)) {
-      if (const int failure = TakeOnce()) return failure;
+      if (const std::optional<Failure> failure = TakeOnce()) return failure;
     } else if (stop && stop()) {
       break;
     }
@@ -142,10 +142,10 @@ int KeptInput::WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop)
   return failure_;
 }
 
-bool KeptInput::WaitForEnd(const std::function<bool()>& stop, int& failure) {
+bool KeptInput::WaitForEnd(const std::function<bool()>& stop, std::optional<Failure>& failure) {
   while (!ended_) {
     failure = WaitBeyond(keptBytes_, stop);
-    if (failure != 0) return false;
+    if (failure) return false;
     if (!ended_ && stop && stop()) return false;
   }
   return true;
