@@ -6,6 +6,7 @@
 #include "console/line_editor.h"
 #include "core/probe_existence.h"
 #include "core/view_state.h"
+#include "dos/dos_names.h"
 #include "pc/cp437.h"
 #include "pc/failure.h"
 
@@ -106,8 +107,15 @@ void MoveWithin(Paglet& p, Block& block, int step) {
   }
 }
 
-// The name typed, checked and put into the viewed file's folder; empty
-// when the name was escaped.
+// A name with a drive or from a root names its folder itself; only a bare
+// name is put into the viewed file's folder.
+Text Placed(const Text& name, const Text& dirPart) {
+  const DosNameParts parts = SplitDosName(name);
+  if (parts.drive || parts.absolute || name.find(dirPart) != Text::npos) return name;
+  return dirPart + name;
+}
+
+// The name typed, checked and placed; empty when the name was escaped.
 Text AskForName(Paglet& p) {
   p.console.ShowStatusField(kAskName, kPromptColumn);
   for (;;) {
@@ -115,8 +123,7 @@ Text AskForName(Paglet& p) {
     if (answer.escaped) return {};
     const Text& name = answer.text;
     if (name == p.program.fileSpec || name.find_first_of("*?") != Text::npos) continue;
-    const Text& dirPart = p.program.dirPart;
-    Text placed = name.find(dirPart) == Text::npos ? dirPart + name : name;
+    Text placed = Placed(name, p.program.dirPart);
     // Any other name of the viewed file too: while help is shown no open
     // channel would keep it from being emptied.
     if (p.dos.SameFile(placed, p.program.fileSpec)) continue;
@@ -138,7 +145,9 @@ void Save(Paglet& p, const Block& block) {
     append = UpperCaseAz(answer.text) != "O";
   }
 
-  p.Check(p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output));
+  // Others may have put a link or a file of their own under the name.
+  p.Check(p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output,
+                       SharedFolder::OwnFilesOnly));
   if (append) p.Check(p.files.WriteRecord(kPrinterChannel, " "));
   for (int row = block.first; row <= block.last; ++row) {
     p.Check(p.files.WriteRecord(kPrinterChannel, RecordOf(p, row)));
