@@ -111,11 +111,33 @@ Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
   return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File), 0};
 }
 
-Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, InputAs as) {
+bool InSharedFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  struct stat info {};
+  return stat(folder.c_str(), &info) == 0 && (info.st_mode & (S_IWOTH | S_ISVTX)) != 0;
+}
+
+bool OwnedByUs(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && info.st_uid == geteuid();
+}
+
+Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared, InputAs as) {
   if (mode == OpenMode::Input) return OpenInput(dos, host, as);
   if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(failure::kBadFileName);
+  const bool ownOnly = shared == SharedFolder::OwnFilesOnly && InSharedFolder(host.path);
   const int append = mode == OpenMode::Append ? O_APPEND : 0;
-  UniqueFd fd(open(host.path.c_str(), O_WRONLY | O_CREAT | append | kOpenFlags, kNewFileMode));
+  const int noLink = ownOnly ? O_NOFOLLOW : 0;
+  UniqueFd fd(
+      open(host.path.c_str(), O_WRONLY | O_CREAT | append | noLink | kOpenFlags, kNewFileMode));
+  // The file is judged by what was opened, so that nothing put in its place
+  // between a look and the opening is written to.
+  if (ownOnly && ((!fd && errno == ELOOP) || (fd && !OwnedByUs(fd.get())))) {
+    return Refused(failure::kPermissionDenied);
+  }
   if (!fd) {
     // The folder of a new file went away after it was found.
     if (errno == ENOENT) return Refused(failure::kPathNotFound);
@@ -204,15 +226,16 @@ bool Channels::GivenUp(int channel) const {
   return open != nullptr && open->givenUp;
 }
 
-void Channels::Open(std::string_view name, int channel, OpenMode mode) {
-  OpenAs(name, channel, mode, InputAs::Decoded);
+void Channels::Open(std::string_view name, int channel, OpenMode mode, SharedFolder shared) {
+  OpenAs(name, channel, mode, shared, InputAs::Decoded);
 }
 
 void Channels::OpenStored(std::string_view name, int channel) {
-  OpenAs(name, channel, OpenMode::Input, InputAs::Stored);
+  OpenAs(name, channel, OpenMode::Input, SharedFolder::FollowLinks, InputAs::Stored);
 }
 
-void Channels::OpenAs(std::string_view name, int channel, OpenMode mode, InputAs as) {
+void Channels::OpenAs(std::string_view name, int channel, OpenMode mode, SharedFolder shared,
+                      InputAs as) {
   if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
   if (IsOpen(channel)) return raise_(failure::kFileAlreadyOpen);
   Opened opened;
@@ -226,7 +249,7 @@ void Channels::OpenAs(std::string_view name, int channel, OpenMode mode, InputAs
   } else {
     const HostName host = dos_.Resolve(name);
     if (host.failure != 0) return raise_(host.failure);
-    opened = OpenFile(dos_, host, mode, as);
+    opened = OpenFile(dos_, host, mode, shared, as);
   }
   if (opened.channel) opened.channel->waitStop = &waitStop_;
   if (opened.failure != 0) return raise_(opened.failure);

@@ -36,6 +36,13 @@ enum class OpenMode {
 // Input as its text (a compressed file decoded), or as the host stores it.
 enum class InputAs { Decoded, Stored };
 
+// A file written in a folder that others may write to (world-writable, or
+// sticky as /tmp is) may be a link or a file another user placed there.
+enum class SharedFolder {
+  FollowLinks,   // written as anywhere else
+  OwnFilesOnly,  // never through a link, never into another user's file: 70
+};
+
 inline constexpr int kChannelCount = 3;
 inline constexpr int kViewedFileChannel = 1;
 inline constexpr int kHelpChannel = 2;
@@ -52,7 +59,8 @@ class Channels {
   // A FIFO, standard input (by Dos::Keep's name) and a file whose size says
   // nothing of its content open as input that is kept as it arrives.
   // A compressed file opens as its text, decoded as it is read.
-  void Open(std::string_view name, int channel, OpenMode mode);
+  void Open(std::string_view name, int channel, OpenMode mode,
+            SharedFolder shared = SharedFolder::FollowLinks);
   // Input as the host stores it, a compressed file's own bytes: the source
   // of a copy.
   void OpenStored(std::string_view name, int channel);
@@ -128,7 +136,7 @@ class Channels {
 
  private:
   enum class Access { Read, Write, Any };
-  void OpenAs(std::string_view name, int channel, OpenMode mode, InputAs as);
+  void OpenAs(std::string_view name, int channel, OpenMode mode, SharedFolder shared, InputAs as);
   // The open channel, or nullptr for a closed or unknown number.
   Channel* Get(int channel) const;
   // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
