@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 
@@ -61,23 +62,41 @@ Opened OpenKept(std::shared_ptr<KeptInput> kept) {
   return {std::move(channel), std::nullopt};
 }
 
-Opened StartKept(UniqueFd source, const std::string& tempFolder) {
+Opened StartKept(UniqueFd source, const std::string& tempFolder,
+                 Compression compression = Compression::None) {
   int error = 0;
-  std::optional<KeptInput> started = KeptInput::Start(std::move(source), tempFolder, error);
+  std::optional<KeptInput> started =
+      KeptInput::Start(std::move(source), tempFolder, error, compression);
   if (!started) return Refused(FailureFromHostError(error, HostOperation::File));
   return OpenKept(std::make_shared<KeptInput>(std::move(*started)));
 }
 
+// A compressed file is decoded as it is read, once for the run while it
+// stays as it is, so that opening it again (after help) finds its text at
+// once; a file that changed (an edit) is decoded anew.
+Opened OpenCompressed(Dos& dos, UniqueFd fd, Compression compression) {
+  if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*IdentityOf(fd.get()));
+      kept && kept->SourceUnchanged(fd.get())) {
+    return OpenKept(kept);
+  }
+  Opened opened = StartKept(std::move(fd), dos.settings().tempDir, compression);
+  if (opened.channel) dos.Keep(opened.channel->kept);
+  return opened;
+}
+
 // Opening never waits: O_NONBLOCK keeps a FIFO without a writer (or a
 // reader) from blocking. A FIFO, and a file whose reported size is not its
-// content, are read as they arrive; what else is not an ordinary file is
-// refused.
-Opened OpenInput(Dos& dos, const HostName& host) {
+// content, are read as they arrive, a compressed file as its text unless it
+// is wanted as stored; what else is not an ordinary file is refused.
+Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
   if (!host.exists) return Refused(Failure::FileNotFound);
   UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
   if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
-  if (const std::optional<HostIdentity> identity = IdentityOf(fd.get())) {
-    if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*identity)) return OpenKept(kept);
+  const std::optional<HostIdentity> identity = IdentityOf(fd.get());
+  if (!identity) return Refused(FailureFromHostError(errno, HostOperation::File));
+  if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*identity);
+      kept && kept->compression() == Compression::None) {
+    return OpenKept(kept);
   }
   if (IsFifo(fd.get())) {
     // What it sent is gone from it: kept for the run, to be read again.
@@ -87,6 +106,10 @@ Opened OpenInput(Dos& dos, const HostName& host) {
   }
   if (!IsRegular(fd.get())) return Refused(Failure::PathAccessError);
   if (ReportsNoTrueSize(fd.get())) return StartKept(std::move(fd), dos.settings().tempDir);
+  if (const Compression compression = CompressionOfFile(fd.get());
+      as == InputAs::Decoded && compression != Compression::None) {
+    return OpenCompressed(dos, std::move(fd), compression);
+  }
   return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File),
           std::nullopt};
 }
@@ -105,8 +128,8 @@ bool OwnedByUs(int fd) {
   return fstat(fd, &info) == 0 && info.st_uid == geteuid();
 }
 
-Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared) {
-  if (mode == OpenMode::Input) return OpenInput(dos, host);
+Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared, InputAs as) {
+  if (mode == OpenMode::Input) return OpenInput(dos, host, as);
   if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(Failure::BadFileName);
   const bool ownOnly = shared == SharedFolder::OwnFilesOnly && InSharedFolder(host.path);
   const int append = mode == OpenMode::Append ? O_APPEND : 0;
@@ -203,6 +226,15 @@ bool Channels::GivenUp(int channel) const {
 
 std::optional<Failure> Channels::Open(std::string_view name, int channel, OpenMode mode,
                                       SharedFolder shared) {
+  return OpenAs(name, channel, mode, shared, InputAs::Decoded);
+}
+
+std::optional<Failure> Channels::OpenStored(std::string_view name, int channel) {
+  return OpenAs(name, channel, OpenMode::Input, SharedFolder::FollowLinks, InputAs::Stored);
+}
+
+std::optional<Failure> Channels::OpenAs(std::string_view name, int channel, OpenMode mode,
+                                        SharedFolder shared, InputAs as) {
   if (channel < 1 || channel > kChannelCount) return Failure::BadFileNumber;
   if (IsOpen(channel)) return Failure::FileAlreadyOpen;
   Opened opened;
@@ -216,7 +248,7 @@ std::optional<Failure> Channels::Open(std::string_view name, int channel, OpenMo
   } else {
     const HostName host = dos_.Resolve(name);
     if (host.failure) return host.failure;
-    opened = OpenFile(dos_, host, mode, shared);
+    opened = OpenFile(dos_, host, mode, shared, as);
   }
   if (opened.failure) return opened.failure;
   opened.channel->waitStop = &waitStop_;
@@ -332,6 +364,12 @@ Outcome<Text> Channels::ReadBytes(int channel, std::size_t count) {
   Text bytes = open->ReadBytes(count, failure);
   if (!failure && count > 0 && bytes.empty()) failure = Failure::InputPastEnd;
   return {std::move(bytes), failure};
+}
+
+Compression Channels::DamagedCompression(int channel) const {
+  const Channel* open = Get(channel);
+  if (open == nullptr || !open->kept || !open->kept->damaged()) return Compression::None;
+  return open->kept->compression();
 }
 
 bool Channels::StillArriving(int channel) const {

@@ -81,7 +81,7 @@ AfterOperation CopyViewedFile(Paglet& p, DialogState&) {
 
   WriteCentred(p, 13, "Copying " + Quoted(source), 7);
   WriteCentred(p, 14, " as " + Quoted(target), 7);
-  p.Check(p.files.Open(source, kSourceChannel, OpenMode::Input));
+  p.Check(p.files.OpenStored(source, kSourceChannel));
   p.Check(p.files.Open(target, kTargetChannel, OpenMode::Output));
   const std::int64_t length = p.Check(p.files.Length(kSourceChannel), 0);
   con.SetColours(14, 0);
