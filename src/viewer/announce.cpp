@@ -58,7 +58,7 @@ void RewriteCells(Console& con, int row, int firstColumn, int lastColumn) {
 // reached.
 std::int64_t KnownPages(Paglet& p) {
   if (p.pages.endKnown) return static_cast<std::int64_t>(p.pages.lastKnownPage) + 1;
-  if (p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber))
+  if (p.view.rawLine.empty() && p.Check(p.files.AtEnd(p.view.fileNumber), false))
     return static_cast<std::int64_t>(p.view.pageIndex) + 1;
   return 0;
 }
@@ -99,8 +99,8 @@ void AnnounceStatus(Paglet& p) {
     if (!con.ListenerPause(1)) return;
     RewriteCells(con, kStatusRow, kFileLabelColumn, kNameFieldColumn + 11);
 
-    const std::int64_t position = p.files.Position(file);
-    const std::int64_t length = p.files.Length(file);
+    const std::int64_t position = p.Check(p.files.Position(file), 1);
+    const std::int64_t length = p.Check(p.files.Length(file), 0);
     const std::int64_t percent = Percentage(position, length);
     const StatusFigures figures =
         LayOutStatusFigures(static_cast<std::int64_t>(p.view.pageIndex) + 1, position, percent);

@@ -76,7 +76,7 @@ int Run(const DemoOptions& options) {
   TerminalBackend terminal(terminalOptions);
   Pc pc(terminal);
   if (terminal.monochrome()) pc.video.mode = kMonochromeTextMode;
-  Console console(pc, [](int) {});
+  Console console(pc, [](Failure) {});
   if (!options.pidFile.empty()) std::ofstream(options.pidFile) << getpid() << '\n';
 
   DrawDemo(console);
