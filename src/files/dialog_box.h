@@ -11,6 +11,9 @@
 namespace paglet {
 
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
+inline constexpr std::string_view kNotOnDisk = "Not a file on disk.";
+// The columns inside the box's frame: every text in it fits in these.
+inline constexpr std::size_t kBoxInside = 38;
 
 // By display: colour, forced monochrome (option W on colour), monochrome.
 struct DialogColours {
@@ -34,6 +37,15 @@ Text AskField(Paglet& p, FieldRequest request);
 
 // The text padded with blanks, or cut, to exactly `width` characters.
 Text Padded(std::string_view text, std::size_t width);
+
+// The text itself when it has at most `width` characters; otherwise its
+// start and its end with "..." between them, `width` characters in all, so
+// that a long name keeps its drive and its file name.
+Text Shortened(std::string_view text, std::size_t width);
+
+// For standard input, a pipe or a FIFO: "Not a file on disk." in the box and
+// a key, and true, since there is no file to act on by its name.
+bool RefusedAsNotOnDisk(Paglet& p);
 
 // Waits for one key.
 void WaitAnyKey(Paglet& p);
