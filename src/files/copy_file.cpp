@@ -30,7 +30,7 @@ std::int64_t BlockSize() {
 Text Quoted(std::string_view lead, std::string_view name) {
   Text quoted(lead);
   quoted += '"';
-  quoted += Shortened(name, kBoxInside - lead.size() - 2);
+  quoted += Shortened(name, kBoxTextWidth - lead.size() - 2);
   quoted += '"';
   return quoted;
 }

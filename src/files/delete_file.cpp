@@ -12,9 +12,9 @@ namespace {
 constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kYesNo = "? (Y/N):";
 constexpr int kQuestionColumn = 24;
-constexpr int kLastColumnInside = 58;  // of the box, before its frame
+constexpr int kLastAnswerColumn = 57;  // a blank before the box's frame
 // The answer's "N" stands at column L + 26 for a question of length L.
-constexpr std::size_t kQuestionRoom = kLastColumnInside - 26;
+constexpr std::size_t kQuestionRoom = kLastAnswerColumn - 26;
 
 }  // namespace
 

@@ -12,8 +12,10 @@ namespace paglet {
 
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
 inline constexpr std::string_view kNotOnDisk = "Not a file on disk.";
-// The columns inside the box's frame: every text in it fits in these.
+// The columns inside the box's frame, 21-58.
 inline constexpr std::size_t kBoxInside = 38;
+// The widest text in the box: a blank stays on either side, inside the frame.
+inline constexpr std::size_t kBoxTextWidth = kBoxInside - 2;
 
 // By display: colour, forced monochrome (option W on colour), monochrome.
 struct DialogColours {

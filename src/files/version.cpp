@@ -8,9 +8,9 @@ namespace paglet {
 namespace {
 
 constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
-constexpr std::string_view kVersionNotice = "Press H while viewing a file for help.";
+constexpr std::string_view kVersionNotice = "Press H while viewing for help.";
 // Both are shown inside the dialog box too.
-static_assert(kVersionLine.size() <= kBoxInside && kVersionNotice.size() <= kBoxInside);
+static_assert(kVersionLine.size() <= kBoxTextWidth && kVersionNotice.size() <= kBoxTextWidth);
 
 }  // namespace
 

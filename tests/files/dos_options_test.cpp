@@ -144,7 +144,7 @@ TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
       {"", "Length:  0  ", "NOTES.TXT", "Copying \"NOTES.TXT\""},
       // Shortened in the middle to stay in the box.
       {"x", "Length:  1  ", "SUBFOLDER\\DEEPER\\DEEPEST\\NOTES.TXT",
-       "Copying \"SUBFOLDER\\DEE...ST\\NOTES.TXT\""},
+       "Copying \"SUBFOLDER\\DE...T\\NOTES.TXT\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -329,9 +329,9 @@ TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
     int row;
     const char* shown;  // nullptr: back at the menu
   } cases[] = {
-      {"delete", {KeyCode("D")}, 14, "Delete SUBFOLD...TES.TXT? (Y/N):  N"},
+      {"delete", {KeyCode("D")}, 14, "Delete SUBFOLD...ES.TXT? (Y/N):  N"},
       {"copy", {KeyCode("C"), KeyCode("X"), kEnter}, 19, nullptr},
-      {"version", {KeyCode("V")}, 12, "Press H while viewing a file for help."},
+      {"version", {KeyCode("V")}, 12, "Press H while viewing for help."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
