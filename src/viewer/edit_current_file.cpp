@@ -4,6 +4,7 @@
 
 #include "console/line_editor.h"
 #include "dos/command_processor.h"
+#include "dos/host_paths.h"
 #include "files/dialog_box.h"
 #include "pc/cp437.h"
 #include "scan/open_document.h"
@@ -19,12 +20,12 @@ void ReopenAtPage(Paglet& p) {
   ViewState& v = p.view;
   if (p.settings.helpMode) {
     v.fileNumber = kHelpChannel;
-    p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input);
+    p.Check(p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input));
   } else {
     v.fileNumber = kViewedFileChannel;
-    p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+    p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   }
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
 }
 
 // A message where the editor's prompt stands, on a cleared page, and a key.
@@ -58,7 +59,7 @@ Text AskEditor(Paglet& p) {
 }  // namespace
 
 void EditCurrentFile(Paglet& p) {
-  p.files.CloseAll();
+  p.Check(p.files.CloseAll());
   // Standard input or a pipe has no file behind its name for an editor.
   if (p.dos.IsPipeOrStandardInput(p.program.fileSpec)) {
     Report(p, kNotOnDisk);
@@ -66,6 +67,8 @@ void EditCurrentFile(Paglet& p) {
     return ReopenAtPage(p);
   }
   Text& editor = p.settings.editorPath;
+  // The editor the user set for every program comes before the question.
+  if (Trim(editor).empty()) editor = DosText(p.dos.settings().editor);
   if (Trim(editor).empty()) {
     const Text answer = AskEditor(p);
     if (answer.empty()) {
@@ -74,8 +77,8 @@ void EditCurrentFile(Paglet& p) {
     }
     editor = answer;
   }
-  const int status = CommandProcessor(p.dos, [&p](int code) {
-                       p.Raise(code);
+  const int status = CommandProcessor(p.dos, [&p](Failure failure) {
+                       p.Raise(failure);
                      }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
   // The editor's own message went with the terminal it had: say that it
   // failed on PAGLET's screen, where the user is now.

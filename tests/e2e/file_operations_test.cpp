@@ -104,15 +104,6 @@ TEST_F(FileOperationsInTmux, AnEditorChangesTheFileAndTheChangeIsShown) {
   EXPECT_EQ(dir.Read("notes.txt"), "written by the editor\n");
 }
 
-// The folder's names, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A viewed file that, run, leaves ran.txt behind.
 void Executable(const TempDir& dir, const std::string& name) {
   const std::filesystem::path path = dir.Write(name, "#!/bin/sh\necho ran > ran.txt\n");
@@ -144,7 +135,7 @@ TEST_F(FileOperationsInTmux, NoKeyButATypedYesDeletesAndNoNameIsOffered) {
       return row.find("New file name:") != std::string::npos;
     });
   })) << tmux.Screen();
-  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
   EXPECT_EQ(dir.Read("notes.txt"), before);
 }
 
@@ -190,7 +181,7 @@ TEST_F(FileOperationsInTmux, PipedTextIsNotAFileOnDisk) {
   ASSERT_TRUE(tmux.WaitForRow(10, "Not a file on disk.")) << tmux.Screen();
   tmux.SendKey("Enter");
   ASSERT_TRUE(tmux.WaitForRow(2, "kept line")) << tmux.Screen();
-  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"STDIN"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"STDIN"});
   EXPECT_EQ(dir.Read("STDIN"), before);
 }
 

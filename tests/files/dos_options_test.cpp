@@ -269,7 +269,7 @@ TEST_F(DialogTest, CopyOntoAFullDiskKeepsThePartialTargetAndReportsIt) {
   EXPECT_TRUE(ScreenHas(h, "Disk Error  61"));
   EXPECT_EQ(h.dir.Read("COPY.TXT"), bytes.substr(0, 50'000));
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), bytes);
-  EXPECT_FALSE(h.paglet->trap.fileOperationsTrap);
+  EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
 
 // The field holds the "N" it shows: no key but a typed Y takes a "Y".
@@ -410,7 +410,7 @@ TEST_F(DialogTest, DeleteOfAFileThatWentAwayMeanwhileIsReported) {
   h.host.comspec = Script(h, "shell.sh", "rm NOTES.TXT");
   Open({KeyCode("S"), KeyCode("D"), KeyCode("Y")});
   EXPECT_TRUE(ScreenHas(h, "Can't find NOTES.TXT."));
-  EXPECT_FALSE(h.paglet->trap.fileOperationsTrap);
+  EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
 
 TEST_F(DialogTest, RenameRefusesSameNamesDrivesAndWildcardsAndAsksAgain) {
@@ -448,19 +448,10 @@ TEST_F(DialogTest, RenameNeverReplacesAnExistingFile) {
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
 }
 
-// The folder's names, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The field starts empty: Right arrow takes over no name nobody typed.
 TEST_F(DialogTest, RenameTakesNoNameThatWasNotTyped) {
   Open({KeyCode("R"), kRight, kEnter});
-  EXPECT_EQ(NamesIn(h.dir.path()), std::vector<std::string>{"NOTES.TXT"});
+  EXPECT_EQ(h.dir.Names(), std::vector<std::string>{"NOTES.TXT"});
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
 }
 
@@ -493,7 +484,7 @@ TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
       EXPECT_EQ(BoxRow(run, 18), "Press any key to continue.");
     }
     EXPECT_EQ(run.paglet->program.fileSpec, "STDIN");
-    EXPECT_EQ(NamesIn(run.dir.path()), std::vector<std::string>{"STDIN"});
+    EXPECT_EQ(run.dir.Names(), std::vector<std::string>{"STDIN"});
     EXPECT_EQ(run.dir.Read("STDIN"), "a file on disk\n");
   }
 
