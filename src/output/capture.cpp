@@ -137,6 +137,7 @@ void Save(Paglet& p, const Block& block) {
   bool append = false;
   if (p.trap.probeResult == failure::kFileAlreadyExists) {
     p.console.ShowStatusField(kAskAppend, kPromptColumn);
+    p.console.DropWaitingKeys();
     const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, "A", true);
     if (answer.escaped) return;
     append = UpperCaseAz(answer.text) != "O";
