@@ -23,8 +23,8 @@ struct HostSettings {
   // A printer that takes no data this long has timed out (failure 24).
   double deviceTimeout_s = 30;
   std::string comspec, shell;
-  std::string dataDir;  // where paglet.doc is found after the current folder
-  std::string speech;   // the command that hears the spoken stream
+  std::string dataDir;           // where paglet.doc is found after the current folder
+  std::string speech;            // the command that hears the spoken stream
   std::string tempDir = "/tmp";  // where input is kept as it arrives
   EncodingChoice encoding = EncodingChoice::Auto;
   bool noColor = false;

@@ -88,11 +88,33 @@ Opened OpenInput(Dos& dos, const HostName& host) {
   return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File), 0};
 }
 
-Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode) {
+bool InSharedFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  struct stat info {};
+  return stat(folder.c_str(), &info) == 0 && (info.st_mode & (S_IWOTH | S_ISVTX)) != 0;
+}
+
+bool OwnedByUs(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && info.st_uid == geteuid();
+}
+
+Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared) {
   if (mode == OpenMode::Input) return OpenInput(dos, host);
   if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(failure::kBadFileName);
+  const bool ownOnly = shared == SharedFolder::OwnFilesOnly && InSharedFolder(host.path);
   const int append = mode == OpenMode::Append ? O_APPEND : 0;
-  UniqueFd fd(open(host.path.c_str(), O_WRONLY | O_CREAT | append | kOpenFlags, kNewFileMode));
+  const int noLink = ownOnly ? O_NOFOLLOW : 0;
+  UniqueFd fd(
+      open(host.path.c_str(), O_WRONLY | O_CREAT | append | noLink | kOpenFlags, kNewFileMode));
+  // The file is judged by what was opened, so that nothing put in its place
+  // between a look and the opening is written to.
+  if (ownOnly && ((!fd && errno == ELOOP) || (fd && !OwnedByUs(fd.get())))) {
+    return Refused(failure::kPermissionDenied);
+  }
   if (!fd) {
     // The folder of a new file went away after it was found.
     if (errno == ENOENT) return Refused(failure::kPathNotFound);
@@ -181,7 +203,7 @@ bool Channels::GivenUp(int channel) const {
   return open != nullptr && open->givenUp;
 }
 
-void Channels::Open(std::string_view name, int channel, OpenMode mode) {
+void Channels::Open(std::string_view name, int channel, OpenMode mode, SharedFolder shared) {
   if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
   if (IsOpen(channel)) return raise_(failure::kFileAlreadyOpen);
   Opened opened;
@@ -195,7 +217,7 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
   } else {
     const HostName host = dos_.Resolve(name);
     if (host.failure != 0) return raise_(host.failure);
-    opened = OpenFile(dos_, host, mode);
+    opened = OpenFile(dos_, host, mode, shared);
   }
   if (opened.channel) opened.channel->waitStop = &waitStop_;
   if (opened.failure != 0) return raise_(opened.failure);

@@ -32,6 +32,13 @@ enum class OpenMode {
   Append,  // writes after the existing contents
 };
 
+// A file written in a folder that others may write to (world-writable, or
+// sticky as /tmp is) may be a link or a file another user placed there.
+enum class SharedFolder {
+  FollowLinks,   // written as anywhere else
+  OwnFilesOnly,  // never through a link, never into another user's file: 70
+};
+
 inline constexpr int kChannelCount = 3;
 inline constexpr int kViewedFileChannel = 1;
 inline constexpr int kHelpChannel = 2;
@@ -47,7 +54,8 @@ class Channels {
 
   // A FIFO, standard input (by Dos::Keep's name) and a file whose size says
   // nothing of its content open as input that is kept as it arrives.
-  void Open(std::string_view name, int channel, OpenMode mode);
+  void Open(std::string_view name, int channel, OpenMode mode,
+            SharedFolder shared = SharedFolder::FollowLinks);
   // Reads past what such input has kept wait for more, its end, or until
   // `keyWaiting` answers true; the key stays for the program.
   void SetWaitStop(std::function<bool()> keyWaiting) { waitStop_ = std::move(keyWaiting); }
