@@ -66,7 +66,8 @@ TEST_F(FileOperationsInTmux, KeysTypedAheadNeverAnswerTheDeleteQuestion) {
   TmuxSession tmux(Command("notes.txt"));
   ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
   tmux.SendKeys({"/", "b", "o", "d", "y", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("(Y/N):")) << tmux.Screen();
+  // "/" speaks the key line first, a pause at every blank in it.
+  ASSERT_TRUE(tmux.WaitForText("(Y/N):", std::chrono::seconds(15))) << tmux.Screen();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(tmux.WaitForText("(Y/N):")) << tmux.Screen();
   ASSERT_TRUE(std::filesystem::exists(dir.path() / "notes.txt"));
