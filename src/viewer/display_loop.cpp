@@ -68,6 +68,14 @@ bool TakePolledKey(Paglet& p) {
   return false;
 }
 
+// The message at the end of the text: a compressed file whose data was
+// damaged says so there, since its text ends early.
+Text EndOfTextMessage(const Paglet& p) {
+  const Compression damaged = p.files.DamagedCompression(p.view.fileNumber);
+  if (damaged == Compression::None) return "<End of File>";
+  return "<Damaged " + Text(CompressionName(damaged)) + ">";
+}
+
 bool AtEndOfDocument(Paglet& p) {
   return p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber);
 }
@@ -146,7 +154,7 @@ Step PageEnd(Paglet& p) {
   if (AtEndOfDocument(p)) {
     s.nonStop = false;
     MarkKeyLetter(p, 'N', false);
-    v.messageText = "<End of File>";
+    v.messageText = EndOfTextMessage(p);
     con.Beep();
   } else {
     v.messageText = "<More>";
