@@ -32,6 +32,7 @@ AfterOperation DeleteViewedFile(Paglet& p, DialogState&) {
   con.SetColours(7, 0);
   con.MoveCursor(14, length + 26);
   con.WriteLine("N");
+  con.DropWaitingKeys();
   // The field holds the "N" it shows: Right arrow or Enter after an editing
   // key takes that, and only a typed Y deletes.
   const Text answer = AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "N"});

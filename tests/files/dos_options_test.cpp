@@ -320,6 +320,42 @@ void ExpectNothingOutsideTheBox(const Harness& h) {
   }
 }
 
+// "/body" and Enter typed in one go at a page end, a search habit from
+// other viewers: "/" speaks the key line, B toggles beeps, O opens the
+// dialog and D asks to delete. The Y and Enter typed with them were never
+// meant as the answer: only a key pressed once the question shows is one.
+TEST_F(DialogTest, KeysTypedBeforeTheDeleteQuestionNeverAnswerIt) {
+  const struct {
+    const char* name;
+    bool pressFirst;  // "/" pressed at the page end, the rest typed ahead
+    std::vector<KeyCode> pressedAfter;
+    bool deleted;
+  } cases[] = {
+      // Every key is kept while the page's ten lines are written.
+      {"typed while the page is written", false, {}, false},
+      {"typed at the page end", true, {}, false},
+      {"then N pressed at the question", true, {KeyCode("N")}, false},
+      {"then Y pressed at the question", true, {KeyCode("y")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness run;
+    const std::string text = Lines(10);
+    run.dir.Write("NOTES.TXT", text);
+    if (c.pressFirst) run.keys.Press("/");
+    for (const char key : std::string(c.pressFirst ? "" : "/") + "body\r")
+      run.keys.TypeAhead(KeyCode(1, key));
+    for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
+    run.Run("NOTES.TXT");
+    if (c.deleted) {
+      EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "NOTES.TXT"));
+      continue;
+    }
+    EXPECT_EQ(run.dir.Read("NOTES.TXT"), text);
+    EXPECT_TRUE(c.pressedAfter.empty() || BoxRow(run, 19) == "(C/D/L/R/S/V):");
+  }
+}
+
 // Long names are shortened in the middle; the notice under the version
 // fits. Back at the menu after a copy, nothing of its texts is left.
 TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
