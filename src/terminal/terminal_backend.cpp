@@ -124,6 +124,13 @@ void TerminalBackend::Sleep(double seconds) {
   Pause(seconds);
 }
 
+void TerminalBackend::SleepUntilKey(double seconds) { WaitForHost(-1, 0, seconds); }
+
+void TerminalBackend::DropTypedKeys() {
+  Draw();
+  if (input_.Drop()) listener_.Silence();
+}
+
 void TerminalBackend::WaitForHost(int hostFd, short events, double seconds) {
   listener_.Cut();
   Draw();
