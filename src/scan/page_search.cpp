@@ -38,7 +38,9 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
     if (nextKept > pages.lastKnownPage && !pages.endKnown) return {};
     const std::int64_t begin = pages.KeptStart(r * kKeepEveryPage) - 1;
     const std::int64_t end =
-        nextKept <= pages.lastKnownPage ? pages.KeptStart(nextKept) - 1 : length;
+        std::min(nextKept <= pages.lastKnownPage ? pages.KeptStart(nextKept) - 1 : length, length);
+    // A file that shrank is laid out as it is now.
+    if (end <= begin) return {};
     buffer.resize(static_cast<std::size_t>(end - begin));
     return {buffer.data(), source(begin, buffer)};
   };
