@@ -22,6 +22,7 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the user's umask
 constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+constexpr char kCtrlZ = 26;
 
 struct Opened {
   std::unique_ptr<Channel> channel;
@@ -248,6 +249,16 @@ bool Channels::AtEnd(int channel) {
   const bool atEnd = open->AtFileTextEnd(failure);
   if (failure != 0) raise_(failure);
   return atEnd;
+}
+
+std::optional<std::int64_t> Channels::CtrlZBeforeEnd(int channel) {
+  const std::int64_t at = Position(channel);
+  char next = 0;
+  if (at >= Length(channel) || ReadAt(channel, at - 1, std::span<char>(&next, 1)) != 1 ||
+      next != kCtrlZ) {
+    return std::nullopt;
+  }
+  return at;
 }
 
 double Channels::DeviceTimeout() const { return dos_.settings().deviceTimeout_s; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ class Channels {
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   bool AtEnd(int channel);
+  // At the text's end: the 1-based position of the Ctrl+Z that ended it,
+  // when bytes of the file follow it.
+  std::optional<std::int64_t> CtrlZBeforeEnd(int channel);
   std::int64_t Length(int channel);
   // The 1-based position of the next byte to be read.
   std::int64_t Position(int channel);

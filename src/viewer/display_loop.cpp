@@ -1,6 +1,7 @@
 #include "viewer/display_loop.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "pc/cp437.h"
@@ -140,6 +141,13 @@ Step PageEnd(Paglet& p) {
   if (AtEndOfDocument(p)) {
     s.nonStop = false;
     MarkKeyLetter(p, 'N', false);
+    // A text that a Ctrl+Z cut short says where, so that a binary file cut
+    // near its start is not taken for a short one.
+    if (const std::optional<std::int64_t> at = p.files.CtrlZBeforeEnd(v.fileNumber)) {
+      v.messageText = "^Z at " + LongToText(*at);
+      con.ShowStatusField(v.messageText, kMessageColumn);
+      con.ShortPause();
+    }
     v.messageText = "<End of File>";
     con.Beep();
   } else {
