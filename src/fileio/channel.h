@@ -17,6 +17,7 @@
 #include "dos/unique_fd.h"
 #include "fileio/channels.h"
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -77,7 +78,10 @@ struct Channel {
   void TakeEncoding(EncodingChoice choice, int& failure);
   void JudgeEncodingAgain(int& failure);
   bool AtFileTextEnd(int& failure);
-  Text ReadFileLine(ByteWidths& widths, int& failure);
+  // Formatted text (from another program): overstrike and escape
+  // sequences are read as the cells' styles, into `styles` when given.
+  bool formatted = false;
+  Text ReadFileLine(ByteWidths& widths, LineStyles* styles, int& failure);
 
  private:
   bool HasByte(int& failure);

@@ -212,6 +212,10 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
     int failure = 0;
     opened.channel->TakeEncoding(dos_.settings().encoding, failure);
     if (failure != 0) return raise_(failure);
+    const FormattingChoice formatting = dos_.settings().formatting;
+    opened.channel->formatted =
+        formatting == FormattingChoice::On ||
+        (formatting == FormattingChoice::Auto && opened.channel->kept != nullptr);
   }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
   if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
@@ -286,6 +290,14 @@ Text Channels::ReadLine(int channel) {
 }
 
 Text Channels::ReadLine(int channel, ByteWidths& widths) {
+  return ReadLine(channel, widths, nullptr);
+}
+
+Text Channels::ReadLine(int channel, ByteWidths& widths, LineStyles& styles) {
+  return ReadLine(channel, widths, &styles);
+}
+
+Text Channels::ReadLine(int channel, ByteWidths& widths, LineStyles* styles) {
   widths.clear();
   Channel* open = Use(channel, Access::Read);
   if (open == nullptr) return {};
@@ -295,7 +307,7 @@ Text Channels::ReadLine(int channel, ByteWidths& widths) {
     raise_(failure != 0 ? failure : failure::kInputPastEnd);
     return {};
   }
-  Text line = open->ReadFileLine(widths, failure);
+  Text line = open->ReadFileLine(widths, styles, failure);
   if (failure != 0) raise_(failure);
   return line;
 }
@@ -303,6 +315,11 @@ Text Channels::ReadLine(int channel, ByteWidths& widths) {
 TextEncoding Channels::Encoding(int channel) const {
   const Channel* open = Get(channel);
   return open == nullptr ? TextEncoding::Cp437 : open->encoding;
+}
+
+TextForm Channels::Form(int channel) const {
+  const Channel* open = Get(channel);
+  return open == nullptr ? TextForm{} : TextForm(open->encoding, open->formatted);
 }
 
 Text Channels::InFileEncoding(int channel, std::string_view text) const {

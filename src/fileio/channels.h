@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 #include "pc/failure.h"
 
 namespace paglet {
@@ -87,6 +88,9 @@ class Channels {
   Text ReadLine(int channel);
   // The same, with each character's width in the file (text_encoding.h).
   Text ReadLine(int channel, ByteWidths& widths);
+  // The same, with formatted text's styles: from styles.carried, which the
+  // line leaves as it ends it.
+  Text ReadLine(int channel, ByteWidths& widths, LineStyles& styles);
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.
@@ -104,6 +108,9 @@ class Channels {
   // still arriving is judged again as it comes); its lines come as CP437
   // either way.
   TextEncoding Encoding(int channel) const;
+  // Its encoding, and whether it is formatted text: text from another
+  // program (standard input, a pipe, a FIFO), unless the host says otherwise.
+  TextForm Form(int channel) const;
   // CP437 text as that channel's file holds its text: what a print or a
   // capture of it writes.
   Text InFileEncoding(int channel, std::string_view text) const;
@@ -125,6 +132,7 @@ class Channels {
   Channel* Get(int channel) const;
   // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
   Channel* Use(int channel, Access access);
+  Text ReadLine(int channel, ByteWidths& widths, LineStyles* styles);
   double DeviceTimeout() const;
   Dos& dos_;
   FailureHandler raise_;

@@ -194,7 +194,7 @@ Step FileOperations(Paglet& p) {
   ViewState& v = p.view;
   p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
   v.fileNumber = kViewedFileChannel;
-  p.files.SetPosition(kViewedFileChannel, PageStartOf(p, v.pageIndex));
+  PositionAtPage(p, v.pageIndex);
   v.screenRow = 1;
   v.outColumn = 0;
   return Step::ReadStep;

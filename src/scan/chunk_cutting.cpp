@@ -109,9 +109,9 @@ void CountLines(Chunk& c) {
       if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
         ++c.lines;
       } else {
-        const std::size_t hidden = HiddenBytesAt({c.At(pos), length}, c.encoding, pos);
+        const std::size_t hidden = HiddenBytesAt({c.At(pos), length}, c.form.encoding, pos);
         const auto lines = static_cast<std::int64_t>(
-            FileScreenLinesOf({c.At(pos) + hidden, length - hidden}, c.encoding));
+            FileScreenLinesOf({c.At(pos) + hidden, length - hidden}, c.form));
         c.wrapped.push_back({pos, lines});
         c.lines += lines;
       }
@@ -175,11 +175,11 @@ void FindPages(const Chunk& c, std::int64_t pos, PageFinder& finder, std::int64_
       ++wrapped;
     } else {
       std::string_view rest(c.At(pos), static_cast<std::size_t>(textEnd - pos));
-      const std::size_t hidden = HiddenBytesAt(rest, c.encoding, pos);
+      const std::size_t hidden = HiddenBytesAt(rest, c.form.encoding, pos);
       rest.remove_prefix(hidden);
       std::int64_t at = pos + static_cast<std::int64_t>(hidden);
       do {
-        const std::size_t taken = CutFileScreenLine(rest, c.encoding);
+        const std::size_t taken = CutFileScreenLine(rest, c.form);
         rest.remove_prefix(taken);
         at += static_cast<std::int64_t>(taken);
         const std::int64_t next = rest.empty() ? lineEnd : at;

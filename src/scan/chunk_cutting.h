@@ -29,7 +29,7 @@ struct FoundPages {
 };
 
 struct Chunk {
-  TextEncoding encoding = TextEncoding::Cp437;  // of the file's text
+  TextForm form;           // of the file's text
   std::int64_t begin = 0;  // the chunk owns the file lines that start in [begin, end)
   std::int64_t end = 0;
   bool lineStartAtBegin = false;

@@ -15,12 +15,24 @@ ScanSource SourceOf(Paglet& p, std::atomic<int>& failure) {
   };
 }
 
-std::int64_t PageStartOf(Paglet& p, std::int32_t page) {
+namespace {
+
+PageAt PageAtOf(Paglet& p, std::int32_t page) {
   std::atomic<int> failure{0};
-  const std::int64_t start = PageStart(SourceOf(p, failure), p.files.Length(p.view.fileNumber),
-                                       p.pages, page, p.files.Encoding(p.view.fileNumber));
+  const PageAt at = FindPageAt(SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages,
+                               page, p.files.Form(p.view.fileNumber));
   if (failure != 0) p.Raise(failure);
-  return start;
+  return at;
+}
+
+}  // namespace
+
+std::int64_t PageStartOf(Paglet& p, std::int32_t page) { return PageAtOf(p, page).start; }
+
+void PositionAtPage(Paglet& p, std::int32_t page) {
+  const PageAt at = PageAtOf(p, page);
+  p.files.SetPosition(p.view.fileNumber, at.start);
+  p.view.lineStyles.carried = at.style;
 }
 
 }  // namespace paglet

@@ -22,7 +22,7 @@ struct PageSearch {
   // Called on the calling thread with the first page of each run of pages
   // it takes up, so figures can count along; may be empty.
   std::function<void(std::int32_t page)> progress;
-  TextEncoding encoding = TextEncoding::Cp437;  // the file's: its pages are cut by it
+  TextForm form;  // the file's: its pages are cut by it
 };
 
 // The page nearest to `from`, in the search's direction up to `to`, for

@@ -50,18 +50,18 @@ struct Task {
 class Scan {
  public:
   Scan(const ScanSource& source, std::int64_t length, const ScanHooks& hooks, PageStarts& pages,
-       const ScanTuning& tuning, TextEncoding encoding)
+       const ScanTuning& tuning, TextForm form)
       : source_(source),
         length_(length),
         hooks_(hooks),
         pages_(pages),
         tuning_(tuning),
-        encoding_(encoding),
-        figures_(source, length, hooks_.progress, encoding) {}
+        form_(form),
+        figures_(source, length, hooks_.progress, form) {}
 
   bool Run() {
     pages_.Record(0, 1);
-    PageReader rule(source_, length_, 0, kFigureBlockBytes, encoding_);
+    PageReader rule(source_, length_, 0, kFigureBlockBytes, form_);
     do {
       switch (Poll()) {
         case ScanKey::Stop: return false;
@@ -323,7 +323,7 @@ class Scan {
 
   void Plan(Chunk& c, std::int64_t begin, std::int64_t from) const {
     c.begin = begin;
-    c.encoding = encoding_;
+    c.form = form_;
     c.end = std::min((begin / chunkBytes_ + 1) * chunkBytes_, length_);
     c.lineStartAtBegin = begin == from;
     c.dataBase = c.lineStartAtBegin ? begin : begin - 1;
@@ -335,7 +335,7 @@ class Scan {
   // The file line that ran on past the chunk's data, cut here in blocks;
   // its screen lines count before the next chunk's. False when stopped.
   bool ResumeFileLine(Chunk& c) {
-    PageReader reader(source_, length_, c.resumeAt, tuning_.streamBlockBytes, encoding_);
+    PageReader reader(source_, length_, c.resumeAt, tuning_.streamBlockBytes, form_);
     PageFinder finder{lines_, &c.resumedPages};
     while (true) {
       while (reader.NeedsBlock()) {
@@ -387,7 +387,7 @@ class Scan {
   const ScanHooks& hooks_;
   PageStarts& pages_;
   const ScanTuning& tuning_;
-  TextEncoding encoding_ = TextEncoding::Cp437;
+  TextForm form_;
   ProgressFigures figures_;
   std::int64_t chunkBytes_ = 0;
   std::int64_t lines_ = 0;  // screen lines cut so far
@@ -420,8 +420,8 @@ class Scan {
 }  // namespace
 
 bool ScanPageStarts(const ScanSource& source, std::int64_t length, const ScanHooks& hooks,
-                    PageStarts& pages, const ScanTuning& tuning, TextEncoding encoding) {
-  Scan scan(source, length, hooks, pages, tuning, encoding);
+                    PageStarts& pages, const ScanTuning& tuning, TextForm form) {
+  Scan scan(source, length, hooks, pages, tuning, form);
   return scan.Run();
 }
 

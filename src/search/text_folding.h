@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -15,11 +15,11 @@ class TextFolding {
   unsigned char operator()(unsigned char c) const { return table_[c]; }
   // Whether `text` holds `part`; an empty part is held by every text.
   bool Holds(std::string_view text, std::string_view part) const;
-  // Whether a file's bytes in `encoding` hold `part` as the display shows
+  // Whether a file's bytes in `form` hold `part` as the display shows
   // them: a UTF-8 line by its CP437 cells, decoded into `cells` only when
-  // it has more than ASCII, so a look-alike is found as what it looks like.
-  bool HoldsInFile(std::string_view bytes, std::string_view part, TextEncoding encoding,
-                   Text& cells) const;
+  // it has more than ASCII, so a look-alike is found as what it looks like;
+  // formatted text by its cells alone, "NAME" and not "N BS N".
+  bool HoldsInFile(std::string_view bytes, std::string_view part, TextForm form, Text& cells) const;
 
  private:
   unsigned char table_[256] = {};

@@ -113,7 +113,7 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
                 page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));
             p.console.ShowProgress();
           },
-      .encoding = p.files.Encoding(p.view.fileNumber),
+      .form = p.files.Form(p.view.fileNumber),
   };
   if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
 
@@ -122,10 +122,10 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   std::atomic<int> failure{0};
   const std::optional<std::int32_t> found = FindPage(
       SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, search,
-      [&fold, needle, encoding = search.encoding](const Page& page) {
+      [&fold, needle, form = search.form](const Page& page) {
         Text cells;
         return std::any_of(page.lines.begin(), page.lines.end(), [&](const ScreenLine& line) {
-          return fold.HoldsInFile(line.bytes, needle, encoding, cells);
+          return fold.HoldsInFile(line.bytes, needle, form, cells);
         });
       });
   if (failure != 0) p.Raise(failure);
@@ -154,7 +154,7 @@ Step SearchCommand(Paglet& p, char direction) {
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});
   v.rawLine.clear();
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  PositionAtPage(p, v.pageIndex);
   return Step::ReadStep;
 }
 

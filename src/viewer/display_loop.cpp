@@ -90,10 +90,12 @@ void TakeTheRestOfALongLine(Paglet& p) {
   while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
          !p.files.AtEnd(v.fileNumber)) {
     ByteWidths moreWidths;
-    Text more = p.files.ReadLine(v.fileNumber, moreWidths);
+    LineStyles moreStyles{.carried = v.lineStyles.carried};
+    Text more = p.files.ReadLine(v.fileNumber, moreWidths, moreStyles);
     v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
     SubstituteFormFeeds(more);
     AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
+    AppendStyles(v.lineStyles, v.rawLine.size(), moreStyles);
     v.rawLine += more;
   }
 }
@@ -109,7 +111,7 @@ Step ReadStep(Paglet& p) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
+  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths, v.lineStyles);
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -120,7 +122,7 @@ Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
   TakeTheRestOfALongLine(p);
-  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns, v.lineStyles, v.pieceStyles);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
   // A page that ends early leaves no text of the page before for capture.

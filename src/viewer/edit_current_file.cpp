@@ -23,7 +23,7 @@ void ReopenAtPage(Paglet& p) {
     v.fileNumber = kViewedFileChannel;
     p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
   }
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  PositionAtPage(p, v.pageIndex);
 }
 
 // The editor's own message went with the terminal it had: say that it

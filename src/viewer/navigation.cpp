@@ -43,16 +43,20 @@ Step NextPage(Paglet& p) {
   ++v.pageIndex;
   if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
     std::int64_t start = p.files.Position(v.fileNumber);
+    TextStyle style = v.lineStyles.carried;
     // A page that begins inside a file line starts where its pending text
     // began, before the line-end bytes already read: the layout keeps that
     // text as it was read, the line's last characters, and a UTF-8 file's
-    // characters may be wider than a byte.
+    // characters may be wider than a byte, formatted text's wider still.
     if (!v.rawLine.empty()) {
       const std::int64_t pending = TrailingBytes(v.lineWidths, v.rawLine.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
+      const std::vector<TextStyle>& before = v.lineStyles.before;
+      if (before.size() >= v.rawLine.size()) style = before[before.size() - v.rawLine.size()];
     }
     pages.lastKnownPage = v.pageIndex;
     pages.Record(v.pageIndex, start);
+    pages.RecordStyle(v.pageIndex, style);
   }
 
   // Blank what no key has cleared yet: "<More>" at a page end that did not
@@ -73,7 +77,7 @@ Step NextPage(Paglet& p) {
 Step JumpToPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, page));
+  PositionAtPage(p, page);
   v.rawLine.clear();
   v.pageIndex = page - 1;
   const Step next = NextPage(p);
@@ -113,7 +117,9 @@ void FindEndOfFile(Paglet& p) {
   // The table holds what this scan finds: pages found before may be gone
   // from a file that shrank.
   p.pages.lastKnownPage = 0;
-  const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, p.files.Encoding(file));
+  const TextForm form = p.files.Form(file);
+  const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, form);
+  if (form.formatted) RecordKeptStyles(source, length, p.pages, form);
   // And none past what the file holds now, should it shrink during the scan.
   const std::int64_t now = p.files.Length(file);
   std::int32_t& last = p.pages.lastKnownPage;
