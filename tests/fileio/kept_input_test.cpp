@@ -225,5 +225,34 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
 }
 
+// Text from another program is formatted, a named file is not, unless the
+// host says otherwise.
+TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
+  dir.Write("NAMED.TXT", "N\bN\n");
+  const struct {
+    FormattingChoice choice;
+    bool kept;
+    bool named;
+  } cases[] = {
+      {FormattingChoice::Auto, true, false},
+      {FormattingChoice::On, true, true},
+      {FormattingChoice::Off, false, false},
+  };
+  for (const auto& c : cases) {
+    HostSettings host = Host();
+    host.formatting = c.choice;
+    Dos withHost{host};
+    Channels channels{withHost, [](int) {}};
+    StandardInputPipe in(withHost);
+    in.Send("N\bN\n");
+    channels.Open("stdin", 1, OpenMode::Input);
+    channels.Open("NAMED.TXT", 2, OpenMode::Input);
+    EXPECT_EQ(channels.Form(1).formatted, c.kept);
+    EXPECT_EQ(channels.Form(2).formatted, c.named);
+    EXPECT_EQ(channels.ReadLine(1), c.kept ? "N" : "N\bN");
+    EXPECT_EQ(channels.ReadLine(2), c.named ? "N" : "N\bN");
+  }
+}
+
 }  // namespace
 }  // namespace paglet::test
