@@ -7,6 +7,7 @@
 # make sanitize runs every test under AddressSanitizer and UBSan
 # make soak     presses 10^6 random keys (SOAK_SEEDS runs of SOAK_KEYS from
 #               seed SOAK_FIRST on, in parallel) and checks after every key
+# make format-check fails when a C++ file differs from .clang-format
 # make fuzz     builds the fuzz targets with clang (build-fuzz) and runs each
 #               for FUZZ_SECONDS
 # WERROR=ON     turns warnings into errors (CI does)
@@ -21,7 +22,7 @@ SOAK_KEYS ?= 10000
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install package sanitize soak fuzz clean
+.PHONY: program run test bench install package sanitize soak fuzz format-check clean
 
 program:
 	@tools/install-deps program
@@ -71,6 +72,10 @@ fuzz:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j$(JOBS)
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+format-check:
+	@tools/install-deps format
+	tools/check-format
 
 clean:
 	rm -rf $(BUILD) build-release build-sanitizer build-package build-fuzz

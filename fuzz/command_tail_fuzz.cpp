@@ -13,8 +13,8 @@
 #include "check.h"
 #include "dos/dos.h"
 #include "dos/dos_names.h"
-#include "generated_folder.h"
 #include "dos/host_paths.h"
+#include "generated_folder.h"
 #include "launcher/command_tail.h"
 #include "launcher/launch_plan.h"
 

@@ -8,6 +8,7 @@
 #include "core/page_starts.h"
 #include "core/settings.h"
 #include "core/step.h"
+#include "core/trap_frame.h"
 #include "core/view_state.h"
 #include "dos/dos.h"
 #include "fileio/channels.h"
@@ -31,12 +32,6 @@ struct PickerState {
   std::size_t nextName = 0;
   bool namesPending = false;
   bool walkingNames = false;
-};
-
-struct TrapState {
-  int errorCount = 0;
-  int probeResult = 0;  // 3 arms the existence probe; the picker's found flag
-  bool fileOperationsTrap = false;
 };
 
 struct Paglet;

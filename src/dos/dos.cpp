@@ -222,6 +222,13 @@ const std::string& Dos::DeviceTarget(Device device) const {
 }
 
 void Dos::Keep(std::shared_ptr<KeptInput> input, Text name) {
+  // A file kept again (a compressed file that changed) replaces its old text.
+  for (Kept& kept : kept_) {
+    if (kept.name == name && input->source() && kept.input->source() == input->source()) {
+      kept.input = std::move(input);
+      return;
+    }
+  }
   kept_.push_back({std::move(name), std::move(input)});
 }
 

@@ -74,7 +74,8 @@ class Dos {
 
   // Input kept as it arrives, for the rest of the run: standard input under
   // its own name ("STDIN"), each FIFO under every name that leads to it, so
-  // that opening it again shows the same text.
+  // that opening it again shows the same text; a compressed file's text the
+  // same way, one at a time for each file.
   void Keep(std::shared_ptr<KeptInput> input, Text name = {});
   std::shared_ptr<KeptInput> KeptNamed(std::string_view name) const;
   std::shared_ptr<KeptInput> KeptFrom(const HostIdentity& source) const;

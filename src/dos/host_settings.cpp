@@ -39,6 +39,8 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
   host.dataDir = text("PAGLET_DATA_DIR");
   if (host.dataDir.empty()) host.dataDir = installedDataDir;
   host.speech = text("PAGLET_SPEECH");
+  host.editor = text("VISUAL");
+  if (host.editor.empty()) host.editor = text("EDITOR");
   host.encoding = EncodingChoiceNamed(text("PAGLET_ENCODING"));
   host.formatting = FormattingChoiceNamed(text("PAGLET_FORMATTING"));
   host.noColor = !text("NO_COLOR").empty();

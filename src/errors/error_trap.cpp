@@ -48,9 +48,6 @@ constexpr std::array<FailureEntry, 24> kFailureTable = {{
     {failure::kPathNotFound, kDiskError},
 }};
 
-// probeResult holds this while the existence probe is armed.
-constexpr int kProbeArmed = 3;
-
 constexpr std::string_view kHelpMissing = "Cannot find paglet.doc";
 constexpr std::string_view kCantFind = "Can't find ";
 constexpr std::string_view kPressAKey = "<Press a key>";
@@ -119,16 +116,14 @@ Text FailureReport(int code) {
 }
 
 void ErrorTrap(Paglet& p, int code) {
-  if (p.trap.fileOperationsTrap && code == failure::kFileAlreadyExists) {
-    p.program.exitCode = 1;
-    return;
+  if (!p.trap.frames.empty()) {
+    TrapFrameState& top = p.trap.frames.back();
+    if (Keeps(top.mode, code)) {
+      top.kept = code;
+      return;
+    }
   }
   if (code == failure::kInputPastEnd) return;
-  if (p.trap.probeResult == kProbeArmed &&
-      (code == failure::kFileNotFound || code == failure::kFileAlreadyExists)) {
-    p.trap.probeResult = code;
-    return;
-  }
 
   p.console.Beep();
   // Every way on from here leaves the failing step: besides the viewed file,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 
@@ -60,23 +61,41 @@ Opened OpenKept(std::shared_ptr<KeptInput> kept) {
   return {std::move(channel), 0};
 }
 
-Opened StartKept(UniqueFd source, const std::string& tempFolder) {
+Opened StartKept(UniqueFd source, const std::string& tempFolder,
+                 Compression compression = Compression::None) {
   int error = 0;
-  std::optional<KeptInput> started = KeptInput::Start(std::move(source), tempFolder, error);
+  std::optional<KeptInput> started =
+      KeptInput::Start(std::move(source), tempFolder, error, compression);
   if (!started) return Refused(FailureFromHostError(error, HostOperation::File));
   return OpenKept(std::make_shared<KeptInput>(std::move(*started)));
 }
 
+// A compressed file is decoded as it is read, once for the run while it
+// stays as it is, so that opening it again (after help) finds its text at
+// once; a file that changed (an edit) is decoded anew.
+Opened OpenCompressed(Dos& dos, UniqueFd fd, Compression compression) {
+  if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*IdentityOf(fd.get()));
+      kept && kept->SourceUnchanged(fd.get())) {
+    return OpenKept(kept);
+  }
+  Opened opened = StartKept(std::move(fd), dos.settings().tempDir, compression);
+  if (opened.channel) dos.Keep(opened.channel->kept);
+  return opened;
+}
+
 // Opening never waits: O_NONBLOCK keeps a FIFO without a writer (or a
 // reader) from blocking. A FIFO, and a file whose reported size is not its
-// content, are read as they arrive; what else is not an ordinary file is
-// refused.
-Opened OpenInput(Dos& dos, const HostName& host) {
+// content, are read as they arrive, a compressed file as its text unless it
+// is wanted as stored; what else is not an ordinary file is refused.
+Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
   if (!host.exists) return Refused(failure::kFileNotFound);
   UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
   if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
-  if (const std::optional<HostIdentity> identity = IdentityOf(fd.get())) {
-    if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*identity)) return OpenKept(kept);
+  const std::optional<HostIdentity> identity = IdentityOf(fd.get());
+  if (!identity) return Refused(FailureFromHostError(errno, HostOperation::File));
+  if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*identity);
+      kept && kept->compression() == Compression::None) {
+    return OpenKept(kept);
   }
   if (IsFifo(fd.get())) {
     // What it sent is gone from it: kept for the run, to be read again.
@@ -86,14 +105,40 @@ Opened OpenInput(Dos& dos, const HostName& host) {
   }
   if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
   if (ReportsNoTrueSize(fd.get())) return StartKept(std::move(fd), dos.settings().tempDir);
+  if (const Compression compression = CompressionOfFile(fd.get());
+      as == InputAs::Decoded && compression != Compression::None) {
+    return OpenCompressed(dos, std::move(fd), compression);
+  }
   return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File), 0};
 }
 
-Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode) {
-  if (mode == OpenMode::Input) return OpenInput(dos, host);
+bool InSharedFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  struct stat info {};
+  return stat(folder.c_str(), &info) == 0 && (info.st_mode & (S_IWOTH | S_ISVTX)) != 0;
+}
+
+bool OwnedByUs(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && info.st_uid == geteuid();
+}
+
+Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared, InputAs as) {
+  if (mode == OpenMode::Input) return OpenInput(dos, host, as);
   if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(failure::kBadFileName);
+  const bool ownOnly = shared == SharedFolder::OwnFilesOnly && InSharedFolder(host.path);
   const int append = mode == OpenMode::Append ? O_APPEND : 0;
-  UniqueFd fd(open(host.path.c_str(), O_WRONLY | O_CREAT | append | kOpenFlags, kNewFileMode));
+  const int noLink = ownOnly ? O_NOFOLLOW : 0;
+  UniqueFd fd(
+      open(host.path.c_str(), O_WRONLY | O_CREAT | append | noLink | kOpenFlags, kNewFileMode));
+  // The file is judged by what was opened, so that nothing put in its place
+  // between a look and the opening is written to.
+  if (ownOnly && ((!fd && errno == ELOOP) || (fd && !OwnedByUs(fd.get())))) {
+    return Refused(failure::kPermissionDenied);
+  }
   if (!fd) {
     // The folder of a new file went away after it was found.
     if (errno == ENOENT) return Refused(failure::kPathNotFound);
@@ -182,7 +227,16 @@ bool Channels::GivenUp(int channel) const {
   return open != nullptr && open->givenUp;
 }
 
-void Channels::Open(std::string_view name, int channel, OpenMode mode) {
+void Channels::Open(std::string_view name, int channel, OpenMode mode, SharedFolder shared) {
+  OpenAs(name, channel, mode, shared, InputAs::Decoded);
+}
+
+void Channels::OpenStored(std::string_view name, int channel) {
+  OpenAs(name, channel, OpenMode::Input, SharedFolder::FollowLinks, InputAs::Stored);
+}
+
+void Channels::OpenAs(std::string_view name, int channel, OpenMode mode, SharedFolder shared,
+                      InputAs as) {
   if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
   if (IsOpen(channel)) return raise_(failure::kFileAlreadyOpen);
   Opened opened;
@@ -196,7 +250,7 @@ void Channels::Open(std::string_view name, int channel, OpenMode mode) {
   } else {
     const HostName host = dos_.Resolve(name);
     if (host.failure != 0) return raise_(host.failure);
-    opened = OpenFile(dos_, host, mode);
+    opened = OpenFile(dos_, host, mode, shared, as);
   }
   if (opened.channel) opened.channel->waitStop = &waitStop_;
   if (opened.failure != 0) return raise_(opened.failure);
@@ -339,6 +393,12 @@ Text Channels::ReadBytes(int channel, std::size_t count) {
   if (failure == 0 && count > 0 && bytes.empty()) failure = failure::kInputPastEnd;
   if (failure != 0) raise_(failure);
   return bytes;
+}
+
+Compression Channels::DamagedCompression(int channel) const {
+  const Channel* open = Get(channel);
+  if (open == nullptr || !open->kept || !open->kept->damaged()) return Compression::None;
+  return open->kept->compression();
 }
 
 bool Channels::StillArriving(int channel) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/decompressor.h"
 #include "fileio/text_encoding.h"
 #include "fileio/text_formatting.h"
 #include "pc/failure.h"
@@ -34,6 +35,16 @@ enum class OpenMode {
   Append,  // writes after the existing contents
 };
 
+// Input as its text (a compressed file decoded), or as the host stores it.
+enum class InputAs { Decoded, Stored };
+
+// A file written in a folder that others may write to (world-writable, or
+// sticky as /tmp is) may be a link or a file another user placed there.
+enum class SharedFolder {
+  FollowLinks,   // written as anywhere else
+  OwnFilesOnly,  // never through a link, never into another user's file: 70
+};
+
 inline constexpr int kChannelCount = 3;
 inline constexpr int kViewedFileChannel = 1;
 inline constexpr int kHelpChannel = 2;
@@ -49,10 +60,18 @@ class Channels {
 
   // A FIFO, standard input (by Dos::Keep's name) and a file whose size says
   // nothing of its content open as input that is kept as it arrives.
-  void Open(std::string_view name, int channel, OpenMode mode);
+  // A compressed file opens as its text, decoded as it is read.
+  void Open(std::string_view name, int channel, OpenMode mode,
+            SharedFolder shared = SharedFolder::FollowLinks);
+  // Input as the host stores it, a compressed file's own bytes: the source
+  // of a copy.
+  void OpenStored(std::string_view name, int channel);
   // Reads past what such input has kept wait for more, its end, or until
   // `keyWaiting` answers true; the key stays for the program.
   void SetWaitStop(std::function<bool()> keyWaiting) { waitStop_ = std::move(keyWaiting); }
+  // The format of a compressed file whose damaged data ended its text
+  // early, or None.
+  Compression DamagedCompression(int channel) const;
   // Input that is still arriving: its end has not come yet.
   bool StillArriving(int channel) const;
   // Waits until input still arriving has ended (at once for any other);
@@ -128,6 +147,7 @@ class Channels {
 
  private:
   enum class Access { Read, Write, Any };
+  void OpenAs(std::string_view name, int channel, OpenMode mode, SharedFolder shared, InputAs as);
   // The open channel, or nullptr for a closed or unknown number.
   Channel* Get(int channel) const;
   // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.

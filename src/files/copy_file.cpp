@@ -80,7 +80,7 @@ AfterOperation CopyViewedFile(Paglet& p, DialogState&) {
 
   WriteCentred(p, 13, "Copying " + Quoted(source), 7);
   WriteCentred(p, 14, " as " + Quoted(target), 7);
-  p.files.Open(source, kSourceChannel, OpenMode::Input);
+  p.files.OpenStored(source, kSourceChannel);
   p.files.Open(target, kTargetChannel, OpenMode::Output);
   const std::int64_t length = p.files.Length(kSourceChannel);
   con.SetColours(14, 0);

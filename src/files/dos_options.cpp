@@ -127,15 +127,6 @@ void Leave(Paglet& p, const DialogState& dialog) {
   con.SetCursorPos(BiosPos{0, 1});
 }
 
-// The file-operations trap stands for the run of the dialog, however it ends.
-struct FileOperationsTrap {
-  explicit FileOperationsTrap(TrapState& state) : trap(state) { trap.fileOperationsTrap = true; }
-  ~FileOperationsTrap() { trap.fileOperationsTrap = false; }
-  FileOperationsTrap(const FileOperationsTrap&) = delete;
-  FileOperationsTrap& operator=(const FileOperationsTrap&) = delete;
-  TrapState& trap;
-};
-
 void WriteKeyLine(Paglet& p, std::string_view text) {
   Console& con = p.console;
   con.SetTextWindow();
@@ -153,7 +144,7 @@ void DimPage(Paglet& p, const DialogState& dialog) {
 
 void DosOptions(Paglet& p) {
   Console& con = p.console;
-  DialogState dialog;
+  DialogState dialog(p.trap);
   dialog.savedTop = ReadRow(con, 1);
   dialog.savedStatus = ReadRow(con, 25);
   DimLines(p);
@@ -178,12 +169,9 @@ void DosOptions(Paglet& p) {
 
 Step FileOperations(Paglet& p) {
   p.files.CloseAll();
-  {
-    const FileOperationsTrap trap(p.trap);
-    WriteKeyLine(p, Text(p.program.keyLine.size(), ' '));
-    p.console.SetTextWindow(2, 24);
-    DosOptions(p);
-  }
+  WriteKeyLine(p, Text(p.program.keyLine.size(), ' '));
+  p.console.SetTextWindow(2, 24);
+  DosOptions(p);
   WriteKeyLine(p, p.program.keyLine);
   p.console.SetColours(p.program.normalFg, p.program.normalBg);
   p.console.SetTextWindow(2, 24);

@@ -13,6 +13,9 @@ namespace paglet {
 enum class AfterOperation { Menu, Leave };
 
 struct DialogState {
+  explicit DialogState(TrapState& trap) : trapFrame(trap, TrapMode::FileOperations) {}
+  // The dialog's trap stands while the dialog is open, however it ends.
+  TrapFrame trapFrame;
   Text savedTop;     // the characters of row 1 when the dialog opened
   Text savedStatus;  // and of row 25
   bool versionShown = false;

@@ -37,26 +37,24 @@ Step NoFilesFound(Paglet& p) {
   return Step::NewFileReset;
 }
 
-void TakeFound(Paglet& p, bool found) {
-  p.trap.probeResult = found ? 1 : 0;
+bool TakeFound(Paglet& p, bool found) {
   p.picker.candidateName = found ? FoundName(p.picker.findBuffer) : Text{};
+  return found;
 }
 
 // The next of the names given, as the next match of a search.
-bool NextName(PickerState& picker, int& found) {
+bool NextName(PickerState& picker) {
   const bool more = picker.nextName < picker.nameList.size();
-  found = more ? 1 : 0;
   picker.candidateName = more ? picker.nameList[picker.nextName++] : Text{};
   return more;
 }
 
 bool NextMatch(Paglet& p) {
-  if (p.picker.walkingNames) return NextName(p.picker, p.trap.probeResult);
+  if (p.picker.walkingNames) return NextName(p.picker);
   // Another search (the directory listing's) may have taken the transfer
   // area while the accepted file was viewed: ours still holds our place.
   p.dos.SetTransferArea(p.picker.findBuffer);
-  TakeFound(p, p.dos.FindNextFile());
-  return p.trap.probeResult == 1;
+  return TakeFound(p, p.dos.FindNextFile());
 }
 
 // A given name with its own folder, as TakeFileSpec would leave it.
@@ -111,7 +109,7 @@ Step PickFirst(Paglet& p) {
   picker.walkingNames = std::exchange(picker.namesPending, false);
   if (picker.walkingNames) {
     picker.nextName = 0;
-    NextName(picker, p.trap.probeResult);
+    NextName(picker);
     return OfferMatches(p);
   }
   picker.savedPattern = p.program.fileSpec;

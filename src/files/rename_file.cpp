@@ -18,7 +18,6 @@ constexpr std::string_view kNoWildcards = "No wildcards allowed!";
 constexpr std::string_view kAlreadyExists = "That file already exists.";
 constexpr std::size_t kNameField = 12;
 constexpr int kNameFieldColumn = 47;  // of the status line's file field
-constexpr int kFileExists = 1;        // exitCode after the trap saw 58
 
 // A bare new name stays in the file's folder: the host would otherwise move
 // the file into the current directory.
@@ -66,9 +65,8 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
       continue;
     }
 
-    p.program.exitCode = 0;
     p.files.Rename(fileSpec, newName);
-    if (p.program.exitCode == kFileExists) {
+    if (dialog.trapFrame.Take() == failure::kFileAlreadyExists) {
       DrawDialogBox(p);
       Refuse(p, 12, kAlreadyExists);
       continue;

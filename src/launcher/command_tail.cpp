@@ -63,6 +63,7 @@ LaunchRequest ReadArguments(std::span<const std::string_view> args) {
     if (!optionsEnded && arg.starts_with("--")) {
       if (arg == "--") {
         optionsEnded = true;
+        request.firstNameAfterEnd = request.names.size();
       } else if (request.kind == LaunchRequest::Kind::Run) {
         if (arg == "--help") {
           request.kind = LaunchRequest::Kind::Help;
@@ -76,7 +77,7 @@ LaunchRequest ReadArguments(std::span<const std::string_view> args) {
     } else if (!optionsEnded && arg.size() > 1 && arg.starts_with('-')) {
       if (request.optionBlock.empty()) request.optionBlock = "-";
       request.optionBlock += arg.substr(1);
-    } else if (request.editorCommand.empty() && IsEditorCommand(arg)) {
+    } else if (!optionsEnded && request.editorCommand.empty() && IsEditorCommand(arg)) {
       request.editorCommand = arg;
     } else {
       request.names.emplace_back(arg);

@@ -2,6 +2,7 @@
 // From the host's command line to what PAGLET starts with: the launcher's
 // own long options, the DOS option letters, the names to view.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,11 +30,14 @@ struct LaunchRequest {
   // A "/" and the editor's command given as an argument of its own.
   std::string editorCommand;
   std::vector<std::string> names;  // as the host spells them, in their order
+  // Names from this index on came after "--": names whatever they look like.
+  std::size_t firstNameAfterEnd = SIZE_MAX;
 };
 
 // `args` without the program's own name. Every argument that starts with
 // "--" is the launcher's, wherever it stands, until "--" ends them; the
-// first of --help, --version or an unknown one decides.
+// first of --help, --version or an unknown one decides. After "--" every
+// argument is a name ("-" still standard input).
 LaunchRequest ReadArguments(std::span<const std::string_view> args);
 
 // What standard error says for an unknown long option.

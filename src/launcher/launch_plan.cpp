@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "dos/host_folder.h"
 #include "dos/host_paths.h"
 
@@ -18,6 +20,16 @@ Text Joined(const Text& optionBlock, const Text& name, const Text& editor) {
   return tail + editor;
 }
 
+// A name given after "--" stays a name in the command tail, which DOS takes
+// apart again: one that starts with "-" comes after an option block (an
+// empty one, "-", when none was given), and a "/" in it is a separator, not
+// the start of an editor command.
+Text AsNameInTail(Text file, Text& optionBlock) {
+  std::replace(file.begin(), file.end(), '/', '\\');
+  if (file.starts_with('-') && optionBlock.empty()) optionBlock = "-";
+  return file;
+}
+
 bool LeadsToStandardInput(const std::string& name) {
   const UniqueFd opened(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!opened) return false;
@@ -29,7 +41,7 @@ bool LeadsToStandardInput(const std::string& name) {
 
 LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal) {
   LaunchPlan plan;
-  const Text optionBlock = DosText(request.optionBlock);
+  Text optionBlock = DosText(request.optionBlock);
   const Text editor = DosText(request.editorCommand);
   std::vector<std::string> names;
   for (const std::string& given : request.names) {
@@ -49,6 +61,7 @@ LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal
       file = kStandardInputName;
     } else if (!names.empty()) {
       file = DosFileArgument(names[0]);
+      if (request.firstNameAfterEnd == 0) file = AsNameInTail(std::move(file), optionBlock);
     }
     plan.commandTail = Joined(optionBlock, file, editor);
     return plan;

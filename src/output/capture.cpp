@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "console/line_editor.h"
+#include "core/probe_existence.h"
 #include "core/view_state.h"
+#include "dos/dos_names.h"
 #include "pc/cp437.h"
 #include "pc/failure.h"
 
@@ -14,7 +16,6 @@ namespace {
 constexpr std::uint16_t kHalfBlock = 0x0407;
 constexpr int kFirstRow = 1;  // 0-based: screen row 2
 constexpr int kLastRow = kPageLines;
-constexpr int kProbeArmed = 3;
 constexpr std::string_view kDefaultName = "PAGLET.CAP";
 constexpr std::string_view kCaptureOn = "Capture: ON";
 constexpr std::string_view kCaptureOff = "Capture: OFF";
@@ -106,8 +107,15 @@ void MoveWithin(Paglet& p, Block& block, int step) {
   }
 }
 
-// The name typed, checked and put into the viewed file's folder; empty
-// when the name was escaped.
+// A name with a drive or from a root names its folder itself; only a bare
+// name is put into the viewed file's folder.
+Text Placed(const Text& name, const Text& dirPart) {
+  const DosNameParts parts = SplitDosName(name);
+  if (parts.drive || parts.absolute || name.find(dirPart) != Text::npos) return name;
+  return dirPart + name;
+}
+
+// The name typed, checked and placed; empty when the name was escaped.
 Text AskForName(Paglet& p) {
   p.console.ShowStatusField(kAskName, kPromptColumn);
   for (;;) {
@@ -115,8 +123,7 @@ Text AskForName(Paglet& p) {
     if (answer.escaped) return {};
     const Text& name = answer.text;
     if (name == p.program.fileSpec || name.find_first_of("*?") != Text::npos) continue;
-    const Text& dirPart = p.program.dirPart;
-    Text placed = name.find(dirPart) == Text::npos ? dirPart + name : name;
+    Text placed = Placed(name, p.program.dirPart);
     // Any other name of the viewed file too: while help is shown no open
     // channel would keep it from being emptied.
     if (p.dos.SameFile(placed, p.program.fileSpec)) continue;
@@ -130,19 +137,17 @@ void Save(Paglet& p, const Block& block) {
   const Text name = AskForName(p);
   if (name.empty()) return;
 
-  // The existence probe: renaming a file to its own name raises 58 when it
-  // is there and 53 when not, and the armed trap keeps the code.
-  p.trap.probeResult = kProbeArmed;
-  p.files.Rename(name, name);
   bool append = false;
-  if (p.trap.probeResult == failure::kFileAlreadyExists) {
+  if (ProbeExistence(p, name) == failure::kFileAlreadyExists) {
     p.console.ShowStatusField(kAskAppend, kPromptColumn);
     const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, "A", true);
     if (answer.escaped) return;
     append = UpperCaseAz(answer.text) != "O";
   }
 
-  p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output);
+  // Others may have put a link or a file of their own under the name.
+  p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output,
+               SharedFolder::OwnFilesOnly);
   if (append) p.files.WriteRecord(kPrinterChannel, " ");
   for (int row = block.first; row <= block.last; ++row) {
     p.files.WriteRecord(kPrinterChannel, RecordOf(p, row));

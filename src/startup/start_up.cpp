@@ -20,7 +20,6 @@ Step StartUp(Paglet& p) {
   ProgramState& prog = p.program;
 
   // The error trap is always installed: every failure reaches Paglet::Raise.
-  p.trap.fileOperationsTrap = false;
   p.pages = PageStarts{};
 
   // DOS writes the blank in the colours its console is using; read them back.

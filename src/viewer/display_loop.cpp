@@ -63,6 +63,14 @@ bool TakePolledKey(Paglet& p) {
   return false;
 }
 
+// The message at the end of the text: a compressed file whose data was
+// damaged says so there, since its text ends early.
+Text EndOfTextMessage(const Paglet& p) {
+  const Compression damaged = p.files.DamagedCompression(p.view.fileNumber);
+  if (damaged == Compression::None) return "<End of File>";
+  return "<Damaged " + Text(CompressionName(damaged)) + ">";
+}
+
 bool AtEndOfDocument(Paglet& p) {
   return p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber);
 }
@@ -150,7 +158,7 @@ Step PageEnd(Paglet& p) {
       con.ShowStatusField(v.messageText, kMessageColumn);
       con.ShortPause();
     }
-    v.messageText = "<End of File>";
+    v.messageText = EndOfTextMessage(p);
     con.Beep();
   } else {
     v.messageText = "<More>";

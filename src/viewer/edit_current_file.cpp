@@ -4,6 +4,7 @@
 
 #include "console/line_editor.h"
 #include "dos/command_processor.h"
+#include "dos/host_paths.h"
 #include "scan/open_document.h"
 #include "viewer/help_document.h"
 
@@ -44,6 +45,8 @@ void EditCurrentFile(Paglet& p) {
   Console& con = p.console;
   p.files.CloseAll();
   Text& editor = p.settings.editorPath;
+  // The editor the user set for every program comes before the question.
+  if (editor.empty()) editor = DosText(p.dos.settings().editor);
   if (editor.empty()) {
     con.ClearTextWindow();
     con.SetCursorPos(BiosPos{0, 9});

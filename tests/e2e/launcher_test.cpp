@@ -53,6 +53,22 @@ TEST_F(LauncherInTmux, AGlobOfThreeFilesIsWalkedInOrder) {
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
 }
 
+// After "--" a name that looks like option letters is a name: the file is
+// viewed with every setting as it was, not the version screen with R and F
+// switched.
+TEST_F(LauncherInTmux, ANameAfterTheEndOfOptionsIsViewedNotTakenAsLetters) {
+  TempDir dir;
+  dir.Write("-rf.txt", "not options\n");
+  TmuxSession tmux(Command(dir, "paglet -- -rf.txt"));
+  ASSERT_TRUE(tmux.WaitForRow(2, "not options\xE2\x96\xA0")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("File:  -rf.txt")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForRow(1, std::string(kPrompt) + "-rf.txt")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
+  EXPECT_EQ(dir.Read("-rf.txt"), "not options\n");
+}
+
 TEST_F(LauncherInTmux, APipeIsPagedAsItArrivesAndLeft) {
   TempDir dir;
   TmuxSession tmux(

@@ -2,6 +2,7 @@
 // terminal sends them, the marked page as the terminal shows it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -118,6 +119,30 @@ TEST_F(SearchAndCapture, ACaptureIsSavedAndThenAppendedTo) {
   EXPECT_TRUE(appended.starts_with(saved)) << "every byte that was there stays";
   EXPECT_EQ(appended.substr(saved.size()).substr(0, 11), " \r\nLine 001") << appended;
   EXPECT_TRUE(tmux.Rows()[24].find("File: notes.txt") != std::string::npos) << tmux.Screen();
+}
+
+// A folder anyone may write to, with PAGLET.CAP planted there by another
+// user as a link to a file of theirs: the save is refused and the file
+// behind the link keeps every byte.
+TEST_F(SearchAndCapture, ASaveInASharedFolderNeverWritesThroughAPlantedLink) {
+  dir.Write("shared/notes.txt", NumberedLines(30, 0));
+  dir.Write("theirs.txt", "their own text\n");
+  const std::filesystem::path link = dir.path() / "shared" / "PAGLET.CAP";
+  std::filesystem::create_symlink(dir.path() / "theirs.txt", link);
+  if (lchown(link.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "planting a link takes root";
+  std::filesystem::permissions(dir.path() / "shared", std::filesystem::perms(01777));
+  TmuxSession tmux("cd " + ShellQuote((dir.path() / "shared").string()) + " && " +
+                   ShellQuote(PAGLET_BINARY) + " notes.txt; exec sleep 60");
+  ASSERT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
+  tmux.SendText("cs");
+  ASSERT_TRUE(tmux.WaitForText("PAGLET.CAP")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Append or Overwrite?:")) << tmux.Screen();
+  tmux.SendText("o");
+  ASSERT_TRUE(tmux.WaitForRow(2, "Disk Error  70")) << tmux.Screen();
+  EXPECT_EQ(dir.Read("theirs.txt"), "their own text\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(dir.Read("shared/notes.txt"), NumberedLines(30, 0));
 }
 
 }  // namespace

@@ -85,13 +85,13 @@ TEST_P(Signals, EveryFatalSignalRestoresTheTerminalAndEndsTheCommands) {
     const std::string file = GetParam() == Busy::Scanning ? "huge.txt" : "notes.txt";
     // Stand-ins that stay after the end of their input, as a speaker does
     // until it has said everything and a stuck printer does for ever.
-    TmuxSession tmux("ulimit -c 0; cd " + folder + "; sh -c 'echo $$ > pid; exec \"$0\" " + file +
-                         "' " + ShellQuote(PAGLET_BINARY) +
-                         "; stty -a; echo PAGLET-GONE; exec sleep 60",
-                     TmuxOptions{80,
-                                 25,
-                                 {"PAGLET_SPEECH=echo $$ >> speech; cat > /dev/null; exec sleep 100",
-                                  "PAGLET_LPT1=|echo $$ >> printer; exec sleep 100"}});
+    TmuxSession tmux(
+        "ulimit -c 0; cd " + folder + "; sh -c 'echo $$ > pid; exec \"$0\" " + file + "' " +
+            ShellQuote(PAGLET_BINARY) + "; stty -a; echo PAGLET-GONE; exec sleep 60",
+        TmuxOptions{80,
+                    25,
+                    {"PAGLET_SPEECH=echo $$ >> speech; cat > /dev/null; exec sleep 100",
+                     "PAGLET_LPT1=|echo $$ >> printer; exec sleep 100"}});
     ASSERT_TRUE(tmux.WaitForRow(25, " Page: 1")) << tmux.Screen();
     ASSERT_TRUE(Eventually([&] { return !Pids(dir, "pid").empty(); }));
     const int pid = Pids(dir, "pid").front();

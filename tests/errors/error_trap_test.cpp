@@ -48,36 +48,64 @@ TEST(FailureReportTest, EachCodeHasItsReport) {
 
 TEST_F(TrapTest, QuietCodesLetTheCallerGoOn) {
   EXPECT_EQ(Trap(p(), failure::kInputPastEnd), std::nullopt);
-
-  p().trap.probeResult = 3;
-  EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
-  EXPECT_EQ(p().trap.probeResult, failure::kFileAlreadyExists);
-  p().trap.probeResult = 3;
-  EXPECT_EQ(Trap(p(), failure::kFileNotFound), std::nullopt);
-  EXPECT_EQ(p().trap.probeResult, failure::kFileNotFound);
-
-  p().trap.fileOperationsTrap = true;
-  EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
-  EXPECT_EQ(p().program.exitCode, 1);
-
+  {
+    TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
+    EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
+    EXPECT_EQ(probe.Take(), failure::kFileAlreadyExists);
+    EXPECT_EQ(Trap(p(), failure::kFileNotFound), std::nullopt);
+    EXPECT_EQ(probe.Take(), failure::kFileNotFound);
+    EXPECT_EQ(probe.Take(), std::nullopt);
+  }
+  {
+    TrapFrame dialog(p().trap, TrapMode::FileOperations);
+    EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
+    EXPECT_EQ(dialog.Take(), failure::kFileAlreadyExists);
+  }
+  EXPECT_TRUE(p().trap.frames.empty());
   EXPECT_TRUE(h.keys.tones.empty());
   EXPECT_EQ(h.RowTrimmed(1), "");
 }
 
-TEST_F(TrapTest, ProbeNotArmedReportsTheCode) {
-  p().trap.probeResult = 1;  // the picker's found flag arms nothing
+// Only the top frame decides: a probe inside the dialog keeps 53 too, and
+// once it is gone the dialog's frame lets 53 through to the report.
+TEST_F(TrapTest, TheTopFrameAloneDecides) {
+  TrapFrame dialog(p().trap, TrapMode::FileOperations);
+  {
+    TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
+    EXPECT_EQ(Trap(p(), failure::kFileNotFound), std::nullopt);
+    EXPECT_EQ(probe.Take(), failure::kFileNotFound);
+  }
+  EXPECT_EQ(dialog.Take(), std::nullopt);
+  p().program.fileSpec = "NOTES.TXT";
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::NewFileReset);
+  EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
+}
+
+TEST_F(TrapTest, WithoutAFrameTheCodeIsReported) {
   h.keys.Press("x");
   EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Error # 58");
-  EXPECT_EQ(p().trap.probeResult, 1);
 }
 
 TEST_F(TrapTest, FileOperationsTrapPassesOtherCodesOn) {
-  p().trap.fileOperationsTrap = true;
+  TrapFrame dialog(p().trap, TrapMode::FileOperations);
   h.keys.Press("x");
   EXPECT_EQ(Trap(p(), failure::kDiskFull), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Disk Error  61");
-  EXPECT_EQ(p().program.exitCode, 0);
+  EXPECT_EQ(dialog.Take(), std::nullopt);
+}
+
+// A frame thrown past by a report is gone with its scope.
+TEST_F(TrapTest, AResumeThrownPastAFramePopsIt) {
+  h.keys.Press("x");
+  try {
+    TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
+    p().Raise(failure::kPathNotFound);
+  } catch (const Resume& resume) {
+    EXPECT_EQ(resume.step, Step::NewFileReset);
+  }
+  EXPECT_TRUE(p().trap.frames.empty());
 }
 
 TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
@@ -181,9 +209,7 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
       {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
       {"Q:A.TXT", "Disk Error  76"},        // a drive with no host folder
   };
-  auto fill = [](const Harness& h) {
-    std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
-  };
+  auto fill = [](const Harness& h) { std::filesystem::create_directory(h.dir.path() / "SUB.DIR"); };
   for (const auto& c : cases) {
     Harness h;
     fill(h);

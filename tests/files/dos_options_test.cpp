@@ -251,7 +251,7 @@ TEST_F(DialogTest, CopyOntoAFullDiskKeepsThePartialTargetAndReportsIt) {
   EXPECT_TRUE(ScreenHas(h, "Disk Error  61"));
   EXPECT_EQ(h.dir.Read("COPY.TXT"), bytes.substr(0, 50'000));
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), bytes);
-  EXPECT_FALSE(h.paglet->trap.fileOperationsTrap);
+  EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
 
 TEST_F(DialogTest, DeleteTakesOnlyYes) {
@@ -317,7 +317,7 @@ TEST_F(DialogTest, DeleteOfAFileThatWentAwayMeanwhileIsReported) {
   h.host.comspec = Script(h, "shell.sh", "rm NOTES.TXT");
   Open({KeyCode("S"), KeyCode("D"), KeyCode("Y")});
   EXPECT_TRUE(ScreenHas(h, "Can't find NOTES.TXT."));
-  EXPECT_FALSE(h.paglet->trap.fileOperationsTrap);
+  EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
 
 TEST_F(DialogTest, RenameRefusesSameNamesDrivesAndWildcardsAndAsksAgain) {

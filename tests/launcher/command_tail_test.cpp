@@ -33,6 +33,7 @@ TEST(CommandTail, LongOptionsAreTheLaunchersWhereverTheyStand) {
       {{"--bogus", "--help"}, Kind::BadOption, "--bogus", {}},
       {{"notes.txt", "--HELP"}, Kind::BadOption, "--HELP", {"notes.txt"}},
       {{"--", "--help", "-n"}, Kind::Run, "", {"--help", "-n"}},  // "--" ends them
+      {{"--", "/vi", "-"}, Kind::Run, "", {"/vi", "-"}},          // names, standard input still "-"
       {{"-h"}, Kind::Run, "", {}},                                // help mode, a DOS letter
       {{"-"}, Kind::Run, "", {"-"}},
   };
@@ -82,13 +83,19 @@ TEST_F(LaunchFiles, OptionBlocksMergeAndOneNameIsTheTailsFileArgument) {
       {{"-n\xe2\x82\xac", "\xe2\x82\xac"}, "-n_ _"},
       {{"-"}, "STDIN", true},
       {{"-n", "--", "-"}, "-n STDIN", true},
+      // After "--" a name is a name in the tail too, whatever DOS would read.
+      {{"--", "-rf.txt"}, "- -rf.txt"},
+      {{"-n", "--", "-rf.txt"}, "-n -rf.txt"},
+      {{"--", "/vi"}, "\\vi"},
+      {{"--", "notes.txt/vi"}, "notes.txt\\vi"},
+      {{"notes.txt", "--", "/vi"}, "", false},  // two names: a list
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const LaunchPlan plan = Plan(c.args);
     EXPECT_EQ(plan.commandTail, c.tail);
     EXPECT_EQ(plan.keepStandardInput, c.keepsStandardInput);
-    EXPECT_TRUE(plan.nameList.empty());
+    EXPECT_EQ(plan.nameList.empty(), !c.tail.empty() || c.args.empty());
   }
   // No name, and standard input is no terminal: it is viewed.
   const LaunchPlan piped = Plan({"-n"}, false);
@@ -179,6 +186,31 @@ TEST_F(LaunchFiles, AClimbBehindALinkLeadsWhereTheHostWouldGo) {
   ASSERT_TRUE(found.exists);
   EXPECT_TRUE(std::filesystem::equivalent(found.path, dir.path() / "deep/x.txt"));
   EXPECT_EQ(DosFileArgument("docs/../notes.txt"), "docs\\..\\notes.txt") << "no link: as given";
+}
+
+// A name after "--" that looks like option letters is viewed, with no
+// setting changed by its letters.
+TEST(CommandTailProgram, AfterTheEndOfOptionsANameThatStartsWithAMinusIsViewed) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool beeps;
+  } cases[] = {
+      {{"--", "-rf.txt"}, false},
+      {{"-b", "--", "-rf.txt"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    test::Harness h;
+    h.dir.Write("-rf.txt", "minus file\n");
+    h.Launch(c.args);
+    EXPECT_EQ(h.RowTrimmed(2), "minus file\xFE") << "the line-end mark: no R";
+    const ViewerSettings& s = h.paglet->settings;
+    EXPECT_TRUE(s.filter);
+    EXPECT_TRUE(s.returns);
+    EXPECT_EQ(s.beeps, c.beeps);
+    EXPECT_EQ(h.Row(25).substr(39, 16), "File:  -rf.txt  ");
+    EXPECT_EQ(h.dir.Read("-rf.txt"), "minus file\n");
+  }
 }
 
 TEST(CommandTailProgram, TheAliasTheLauncherWritesOpensTheFileAskedFor) {

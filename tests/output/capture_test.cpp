@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -258,16 +259,125 @@ TEST_F(Capture, TheViewedFileUnderAnotherNameIsNeverEmptied) {
   }
 }
 
-TEST_F(Capture, ANameInAnotherFolderGetsTheViewedFilesFolderInFrontAndFails) {
-  std::filesystem::create_directories(h.dir.path() / "OTHER");
-  h.dir.Write("SUB/A.TXT", Lines(30));
-  h.host.drives[3] = (h.dir.path() / "OTHER").string();  // D:
+// Only a bare name goes into the viewed file's folder; a name with its own
+// drive or root is saved where it says, and one with a folder of its own
+// is still put below the viewed file's.
+TEST_F(Capture, OnlyABareNameGetsTheViewedFilesFolderInFront) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string written;  // below the test's folder; empty: nothing written
+  } cases[] = {
+      {"bare", "B.CAP", "SUB/B.CAP"},
+      {"a drive", "D:\\X.CAP", "OTHER/X.CAP"},
+      {"the drive's root alone", "D:X.CAP", "OTHER/X.CAP"},
+      {"from the root", "", "R.CAP"},
+      {"a folder of its own", "OTHER\\X.CAP", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness run;
+    std::filesystem::create_directories(run.dir.path() / "OTHER");
+    run.dir.Write("SUB/A.TXT", Lines(30));
+    run.host.drives[3] = (run.dir.path() / "OTHER").string();  // D:
+    run.keys.Press(Key('C'));
+    run.keys.Press(Key('S'));
+    // The field holds 28 characters: the test's folder from the root fits
+    // where TMPDIR is short.
+    const std::string typed = c.typed.empty() ? run.dir.DosPath() + "R.CAP" : c.typed;
+    if (typed.size() > 28) continue;
+    run.keys.Type(typed);
+    run.keys.Press(kEnter);
+    run.Run("SUB\\A.TXT");
+    if (c.written.empty()) {
+      EXPECT_EQ(run.RowTrimmed(2), "Disk Error  76") << "SUB\\OTHER\\X.CAP: no such path";
+      EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "OTHER" / "X.CAP"));
+    } else {
+      EXPECT_EQ(run.dir.Read(c.written), "line 23" + kMark + "\r\n");
+      EXPECT_EQ(run.Row(25).substr(64), "Capture: OFF    ");
+    }
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "SUB" / "PAGLET.CAP"));
+    EXPECT_EQ(run.dir.Read("SUB/A.TXT"), Lines(30));
+  }
+}
+
+// In a folder that others may write to, PAGLET.CAP may be a link or a file
+// another user put there: a save never follows the link and never writes
+// into their file. Elsewhere a link is followed.
+TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
+  constexpr uid_t kOtherUser = 65534;
+  enum class Planted { OthersLink, DanglingLink, OwnLink, OthersFile };
+  const std::string victim = "victim\n";
+  const struct {
+    const char* name;
+    std::filesystem::perms folder;
+    Planted planted;
+    KeyCode answer;  // to "Append or Overwrite?"
+    bool refused;
+  } cases[] = {
+      {"another user's link, appended", std::filesystem::perms(01777), Planted::OthersLink, kEnter,
+       true},
+      {"another user's link, overwritten", std::filesystem::perms(01777), Planted::OthersLink,
+       Key('O'), true},
+      {"a link to nothing yet", std::filesystem::perms(01777), Planted::DanglingLink, Key('O'),
+       true},
+      {"our own link", std::filesystem::perms(01777), Planted::OwnLink, kEnter, true},
+      {"another user's file", std::filesystem::perms(01777), Planted::OthersFile, Key('O'), true},
+      {"sticky alone", std::filesystem::perms(01755), Planted::OthersLink, kEnter, true},
+      {"world-writable alone", std::filesystem::perms(0777), Planted::OthersLink, kEnter, true},
+      {"a private folder follows the link", std::filesystem::perms(0755), Planted::OthersLink,
+       kEnter, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness run;
+    run.dir.Write("SHARED/A.TXT", Lines(30));
+    run.dir.Write("victim.txt", victim);
+    const std::filesystem::path shared = run.dir.path() / "SHARED";
+    const std::filesystem::path planted = shared / "PAGLET.CAP";
+    const std::filesystem::path target =
+        run.dir.path() / (c.planted == Planted::DanglingLink ? "new.txt" : "victim.txt");
+    if (c.planted == Planted::OthersFile) {
+      run.dir.Write("SHARED/PAGLET.CAP", victim);
+    } else {
+      std::filesystem::create_symlink(target, planted);
+    }
+    if (c.planted != Planted::OwnLink && lchown(planted.c_str(), kOtherUser, kOtherUser) != 0) {
+      GTEST_SKIP() << "planting another user's file takes root";
+    }
+    std::filesystem::permissions(shared, c.folder);
+    run.keys.Press(Key('C'));
+    run.keys.Press(Key('S'));
+    run.keys.Press(kEnter);  // PAGLET.CAP
+    run.keys.Press(c.answer);
+    run.Run("SHARED\\A.TXT");
+    if (c.refused) {
+      EXPECT_EQ(run.RowTrimmed(2), "Disk Error  70");
+      EXPECT_EQ(run.dir.Read("victim.txt"), victim);
+      EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "new.txt"));
+    } else {
+      EXPECT_EQ(run.dir.Read("victim.txt"), victim + " \r\nline 23" + kMark + "\r\n");
+    }
+    EXPECT_EQ(std::filesystem::is_symlink(planted), c.planted != Planted::OthersFile);
+    if (c.planted == Planted::OthersFile) {
+      EXPECT_EQ(run.dir.Read("SHARED/PAGLET.CAP"), victim);
+    }
+    EXPECT_EQ(run.dir.Read("SHARED/A.TXT"), Lines(30));
+  }
+}
+
+// The existence probe ends with the save that asked it, whatever the rename
+// raised: a missing file named at the prompt afterwards is not kept by it.
+TEST_F(Capture, AFailedSaveLeavesNoProbeBehind) {
+  h.dir.Write("A.TXT", Lines(30));
   Press({Key('C'), Key('S')});
-  Type("D:\\X.CAP");
+  Type("NOSUCH\\X.CAP");  // Disk Error 76
+  Press({kEnter, Key('x')});
+  Type("MISSING.TXT");
   Press({kEnter});
-  h.Run("SUB\\A.TXT");
-  EXPECT_EQ(h.RowTrimmed(2), "Disk Error  76") << "SUB\\D:\\X.CAP: no such path";
-  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "OTHER" / "X.CAP"));
+  h.Run("A.TXT");
+  EXPECT_EQ(h.RowTrimmed(2), "Can't find MISSING.TXT.");
+  EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
 
 TEST_F(Capture, AFullDiskIsReportedAndTheViewedFileIsUntouched) {

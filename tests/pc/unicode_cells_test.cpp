@@ -14,7 +14,8 @@ TEST(Cp437Cell, NoCharacterBeyondAsciiBecomesALetterDigitOrControl) {
     const std::uint8_t cell = Cp437Cell(c);
     const bool alphanumeric = (cell >= '0' && cell <= '9') || (cell >= 'A' && cell <= 'Z') ||
                               (cell >= 'a' && cell <= 'z');
-    ASSERT_FALSE(alphanumeric || cell < 32 || cell == 127) << std::hex << static_cast<std::uint32_t>(c);
+    ASSERT_FALSE(alphanumeric || cell < 32 || cell == 127)
+        << std::hex << static_cast<std::uint32_t>(c);
   }
 }
 

@@ -1,0 +1,11 @@
+#include "core/probe_existence.h"
+
+namespace paglet {
+
+std::optional<int> ProbeExistence(Paglet& p, std::string_view name) {
+  TrapFrame probe(p.trap, TrapMode::ExistenceProbe);
+  p.files.Rename(name, name);
+  return probe.Take();
+}
+
+}  // namespace paglet

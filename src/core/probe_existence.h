@@ -1,0 +1,16 @@
+#pragma once
+// Whether a file is there, asked the DOS way: renaming it to its own name
+// fails with 58 when it exists and 53 when it does not.
+
+#include <optional>
+#include <string_view>
+
+#include "core/paglet.h"
+
+namespace paglet {
+
+// The code the rename raised, 53 or 58; nothing when it raised none. Any
+// other failure goes to the trap as usual.
+std::optional<int> ProbeExistence(Paglet& p, std::string_view name);
+
+}  // namespace paglet

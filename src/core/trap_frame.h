@@ -1,0 +1,58 @@
+#pragma once
+// The error trap's modes. What the trap does with a code depends only on the
+// frame on top of its stack, and each frame is pushed and popped by a
+// TrapFrame object, so no mode outlives the scope that set it: a Resume
+// thrown past it pops it too.
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "pc/failure.h"
+
+namespace paglet {
+
+enum class TrapMode {
+  ExistenceProbe,  // keeps 53 and 58: whether a file is there
+  FileOperations,  // keeps 58: the dialog reports a name that is taken itself
+};
+
+struct TrapFrameState {
+  TrapMode mode = TrapMode::ExistenceProbe;
+  std::optional<int> kept;  // the code the frame kept instead of a report
+};
+
+struct TrapState {
+  int errorCount = 0;
+  std::vector<TrapFrameState> frames;  // the top frame is the last
+};
+
+// Whether a frame of this mode keeps the code rather than the trap report it.
+constexpr bool Keeps(TrapMode mode, int code) {
+  switch (mode) {
+    case TrapMode::ExistenceProbe:
+      return code == failure::kFileNotFound || code == failure::kFileAlreadyExists;
+    case TrapMode::FileOperations: return code == failure::kFileAlreadyExists;
+  }
+  return false;
+}
+
+class TrapFrame {
+ public:
+  TrapFrame(TrapState& trap, TrapMode mode) : trap_(trap), depth_(trap.frames.size()) {
+    trap_.frames.push_back({.mode = mode});
+  }
+  ~TrapFrame() { trap_.frames.resize(depth_); }
+  TrapFrame(const TrapFrame&) = delete;
+  TrapFrame& operator=(const TrapFrame&) = delete;
+
+  // The code this frame kept since it was pushed or last taken.
+  std::optional<int> Take() { return std::exchange(trap_.frames[depth_].kept, std::nullopt); }
+
+ private:
+  TrapState& trap_;
+  std::size_t depth_ = 0;
+};
+
+}  // namespace paglet
