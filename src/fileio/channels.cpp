@@ -266,10 +266,13 @@ void Channels::OpenAs(std::string_view name, int channel, OpenMode mode, SharedF
     int failure = 0;
     opened.channel->TakeEncoding(dos_.settings().encoding, failure);
     if (failure != 0) return raise_(failure);
+    // Text from another program arrives as it is made; a compressed file
+    // is kept too, but is a named file's text.
     const FormattingChoice formatting = dos_.settings().formatting;
+    const std::shared_ptr<KeptInput>& kept = opened.channel->kept;
     opened.channel->formatted =
         formatting == FormattingChoice::On ||
-        (formatting == FormattingChoice::Auto && opened.channel->kept != nullptr);
+        (formatting == FormattingChoice::Auto && kept && kept->compression() == Compression::None);
   }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
   if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {

@@ -12,6 +12,7 @@
 
 #include "fileio/channels_fixture.h"
 #include "pc/failure.h"
+#include "support/compressed.h"
 #include "support/harness.h"
 
 namespace paglet::test {
@@ -229,6 +230,8 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
 // host says otherwise.
 TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
   dir.Write("NAMED.TXT", "N\bN\n");
+  // Kept as it is decoded, but a named file all the same.
+  dir.Write("NAMED.GZ", Compressed(Compression::Gzip, "N\bN\n"));
   const struct {
     FormattingChoice choice;
     bool kept;
@@ -248,7 +251,9 @@ TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
     channels.Open("stdin", 1, OpenMode::Input);
     channels.Open("NAMED.TXT", 2, OpenMode::Input);
     EXPECT_EQ(channels.Form(1).formatted, c.kept);
+    channels.Open("NAMED.GZ", 3, OpenMode::Input);
     EXPECT_EQ(channels.Form(2).formatted, c.named);
+    EXPECT_EQ(channels.Form(3).formatted, c.named);
     EXPECT_EQ(channels.ReadLine(1), c.kept ? "N" : "N\bN");
     EXPECT_EQ(channels.ReadLine(2), c.named ? "N" : "N\bN");
   }
