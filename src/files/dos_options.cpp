@@ -168,7 +168,7 @@ void DosOptions(Paglet& p) {
 }
 
 Step FileOperations(Paglet& p) {
-  p.files.CloseAll();
+  p.Check(p.files.CloseAll());
   WriteKeyLine(p, Text(p.program.keyLine.size(), ' '));
   p.console.SetTextWindow(2, 24);
   DosOptions(p);
@@ -180,7 +180,7 @@ Step FileOperations(Paglet& p) {
     return Step::NewFileReset;
   }
   ViewState& v = p.view;
-  p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+  p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   v.fileNumber = kViewedFileChannel;
   PositionAtPage(p, v.pageIndex);
   v.screenRow = 1;

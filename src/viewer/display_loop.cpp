@@ -72,7 +72,7 @@ Text EndOfTextMessage(const Paglet& p) {
 }
 
 bool AtEndOfDocument(Paglet& p) {
-  return p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber);
+  return p.view.rawLine.empty() && p.Check(p.files.AtEnd(p.view.fileNumber), true);
 }
 
 Step AfterTheScreenLine(Paglet& p) {
@@ -96,10 +96,10 @@ Step AfterTheScreenLine(Paglet& p) {
 void TakeTheRestOfALongLine(Paglet& p) {
   ViewState& v = p.view;
   while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
-         !p.files.AtEnd(v.fileNumber)) {
+         !p.Check(p.files.AtEnd(v.fileNumber), true)) {
     ByteWidths moreWidths;
     LineStyles moreStyles{.carried = v.lineStyles.carried};
-    Text more = p.files.ReadLine(v.fileNumber, moreWidths, moreStyles);
+    Text more = p.Check(p.files.ReadLine(v.fileNumber, moreWidths, moreStyles), Text{});
     v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
     SubstituteFormFeeds(more);
     AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
@@ -115,11 +115,11 @@ Step ReadStep(Paglet& p) {
   // A page written again may find the file shrunk since it was last read;
   // a look at the file per page is cheap, per line it is not.
   if (v.screenRow == 1) p.files.Recheck(v.fileNumber);
-  if (p.files.AtEnd(v.fileNumber)) {
+  if (p.Check(p.files.AtEnd(v.fileNumber), true)) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths, v.lineStyles);
+  v.rawLine = p.Check(p.files.ReadLine(v.fileNumber, v.lineWidths, v.lineStyles), Text{});
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -153,7 +153,8 @@ Step PageEnd(Paglet& p) {
     MarkKeyLetter(p, 'N', false);
     // A text that a Ctrl+Z cut short says where, so that a binary file cut
     // near its start is not taken for a short one.
-    if (const std::optional<std::int64_t> at = p.files.CtrlZBeforeEnd(v.fileNumber)) {
+    if (const std::optional<std::int64_t> at =
+            p.Check(p.files.CtrlZBeforeEnd(v.fileNumber), std::nullopt)) {
       v.messageText = "^Z at " + LongToText(*at);
       con.ShowStatusField(v.messageText, kMessageColumn);
       con.ShortPause();
