@@ -14,6 +14,8 @@
 namespace paglet {
 namespace {
 
+constexpr char kBackspace = 8;
+constexpr char kEscape = 27;
 constexpr std::string_view kSearching = "Searching";
 constexpr std::string_view kNotFound = "String Not Found";
 constexpr std::string_view kTextPrompt = "Enter search string: ";
@@ -99,7 +101,7 @@ void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
 std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   const bool forward = direction == '>';
   const std::int32_t shown = p.view.pageIndex;
-  const PageSearch search{
+  PageSearch search{
       .from = shown + (forward ? 1 : -1),
       .to = forward ? p.pages.lastKnownPage : 0,
       .direction = forward ? SearchDirection::Forward : SearchDirection::Backward,
@@ -118,6 +120,17 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
 
   const TextFolding fold(p.search.caseSensitive != 0);
   const std::string_view needle = p.search.searchText;
+  // A page's screen lines are bytes of its run: a run whose bytes do not
+  // hold the text has no page that does. A UTF-8 run beyond ASCII is
+  // compared as the cells it shows, a look-alike as what it looks like;
+  // formatted text with a strike or a sequence in it likewise.
+  search.mayHold = [&fold, needle, form = search.form](std::string_view bytes) {
+    const bool shownOtherwise = std::any_of(bytes.begin(), bytes.end(), [&form](char c) {
+      return (form.encoding == TextEncoding::Utf8 && (c & 0x80) != 0) ||
+             (form.formatted && (c == kBackspace || c == kEscape));
+    });
+    return shownOtherwise || fold.Holds(bytes, needle);
+  };
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
   const std::optional<std::int32_t> found = FindPage(
