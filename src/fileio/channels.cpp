@@ -198,6 +198,16 @@ bool Channels::SameFile(int a, int b) const {
   return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+bool Channels::StillNamed(int channel, std::string_view name) const {
+  const Channel* open = Get(channel);
+  if (open == nullptr || open->kept) return true;
+  const HostName host = dos_.Resolve(name);
+  struct stat named {};
+  if (host.failure != 0 || !host.exists || stat(host.path.c_str(), &named) != 0) return true;
+  const std::optional<HostIdentity> opened = IdentityOf(open->fd.get());
+  return !opened || *opened == HostIdentity{named.st_dev, named.st_ino};
+}
+
 bool Channels::GivenUp(int channel) const {
   const Channel* open = Get(channel);
   return open != nullptr && open->givenUp;

@@ -70,6 +70,11 @@ class Channels {
   // Whether two open channels reach one and the same host file, a device's
   // target file too.
   bool SameFile(int a, int b) const;
+  // Whether `name` leads to the host file the channel has open, or to
+  // nothing at all; false once another file has taken the name (a file
+  // written anew and renamed over it). Input kept as it arrives keeps its
+  // name.
+  bool StillNamed(int channel, std::string_view name) const;
   // The user gave up on the channel's device while it took no data: the
   // device has been let go, the channel takes nothing more and closes
   // quietly.

@@ -88,6 +88,96 @@ TEST(ShrinkingFile, TheViewerShowsWhatTheFileHoldsNow) {
   }
 }
 
+// A file written anew in place (shorter, then growing again) or replaced
+// under its name after its pages were found: the table is not used past
+// what the file still holds. A page shown that still has text keeps its
+// place and the scan goes on from it; one past the new end, or another
+// file, shows page 1 again.
+TEST(ShrinkingFile, APageTableMadeBeforeTheFileShrankOrWasReplacedIsNotUsed) {
+  const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
+  enum class Change { Key, Rewrite, Replace };
+  struct Turn {
+    Change change = Change::Key;
+    KeyCode key;
+  };
+  const auto press = [](KeyCode key) { return Turn{Change::Key, std::move(key)}; };
+  // Up moves the review cursor only: the change comes once the page shown
+  // waits, not during the scan before it.
+  const Turn up = press(ExtendedKey(scan::kUp));
+  const Turn rewrite{Change::Rewrite, {}};  // the first 60 lines, in place
+  const Turn replace{Change::Replace, {}};  // 30 other lines, renamed over it
+  const struct {
+    const char* name;
+    std::vector<Turn> script;
+    std::string firstRow;
+    std::string message;
+    std::int32_t pageIndex;
+    std::int32_t lastKnownPage;
+  } cases[] = {
+      {"the last page lies past the new end: page 1",
+       {press(kCtrlPgDn), up, rewrite, press(kCtrlPgDn)},
+       "line 1" + kMark,
+       "<More>",
+       0,
+       0},
+      {"then Ctrl+PgDn again: the new last page",
+       {press(kCtrlPgDn), up, rewrite, press(kCtrlPgDn), press(kCtrlPgDn)},
+       "line 47" + kMark,
+       "<End of File>",
+       2,
+       2},
+      {"page 2 still has text: the scan goes on from it",
+       {press(kCtrlPgDn), press(KeyCode(1, '2')), up, rewrite, press(kCtrlPgDn)},
+       "line 47" + kMark,
+       "<End of File>",
+       2,
+       2},
+      {"a digit counts the pages the file has now",
+       {press(kCtrlPgDn), press(KeyCode(1, '2')), up, rewrite, press(KeyCode(1, '9'))},
+       "line 24" + kMark,
+       "<More>",
+       1,
+       2},
+      {"another file under the name, PgUp: it, from page 1",
+       {press(kCtrlPgDn), up, replace, press(kPgUp)},
+       "other 1" + kMark,
+       "<More>",
+       0,
+       0},
+      {"another file under the name, Ctrl+PgDn: it, from page 1",
+       {press(kCtrlPgDn), up, replace, press(kCtrlPgDn)},
+       "other 1" + kMark,
+       "<More>",
+       0,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    h.dir.Write("A.TXT", Lines(200));
+    const test::TempDir& dir = h.dir;
+    for (const Turn& turn : c.script) {
+      switch (turn.change) {
+        case Change::Key: h.keys.Press(turn.key); break;
+        case Change::Rewrite: h.keys.Then([&dir] { dir.Write("A.TXT", Lines(60)); }); break;
+        case Change::Replace:
+          h.keys.Then([&dir] {
+            std::string other;
+            for (int i = 1; i <= 30; ++i) other += "other " + std::to_string(i) + "\n";
+            dir.Write("NEW.TXT", other);
+            std::filesystem::rename(dir.path() / "NEW.TXT", dir.path() / "A.TXT");
+          });
+          break;
+      }
+    }
+    h.Run("A.TXT");
+    EXPECT_EQ(h.RowTrimmed(2), c.firstRow);
+    EXPECT_EQ(h.Row(25).substr(64), Padded(c.message));
+    EXPECT_EQ(h.paglet->view.pageIndex, c.pageIndex);
+    EXPECT_EQ(h.paglet->pages.lastKnownPage, c.lastKnownPage);
+  }
+}
+
 // The host's memory file opens as an ordinary file but fails every read.
 TEST(FailingRead, IsReportedByTheTrap) {
   test::Harness h;
