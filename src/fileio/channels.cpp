@@ -270,7 +270,12 @@ void Channels::CloseAll() {
 }
 
 void Channels::Recheck(int channel) {
-  if (Channel* open = Get(channel)) open->ForgetPastLength();
+  Channel* open = Get(channel);
+  if (open == nullptr) return;
+  if (open->kept && !open->kept->ended()) {
+    if (const int failure = open->kept->TakeWaiting(kTakenAtOpenBytes)) return raise_(failure);
+  }
+  open->ForgetPastLength();
 }
 
 bool Channels::AtEnd(int channel) {

@@ -81,8 +81,9 @@ class Channels {
   bool GivenUp(int channel) const;
 
   // Forgets what the channel read ahead past the file's current length, so
-  // that a file that shrank shows what it holds now. For a reader that may
-  // have waited since its last read: it costs a look at the file.
+  // that a file that shrank shows what it holds now; input kept as it
+  // arrives keeps what has arrived meanwhile, without waiting. For a reader
+  // that may have waited since its last read: it costs a look at the file.
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   bool AtEnd(int channel);

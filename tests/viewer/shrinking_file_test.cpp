@@ -2,7 +2,10 @@
 // holds now, never the old text it read ahead, and the end-of-file scan's
 // page table holds only the pages the file still has.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -175,6 +178,52 @@ TEST(ShrinkingFile, APageTableMadeBeforeTheFileShrankOrWasReplacedIsNotUsed) {
     EXPECT_EQ(h.Row(25).substr(64), Padded(c.message));
     EXPECT_EQ(h.paglet->view.pageIndex, c.pageIndex);
     EXPECT_EQ(h.paglet->pages.lastKnownPage, c.lastKnownPage);
+  }
+}
+
+// "Len:" on row 1 shows the length of the document at every page end, not
+// only as it opened.
+TEST(ShrinkingFile, TheLengthFieldFollowsTheLengthAtEveryPageEnd) {
+  const std::string before = Lines(3000);
+  const struct {
+    const char* name;
+    bool fifo;
+    std::string after;  // the whole file, or what arrives after `before`
+    std::string field;  // columns 70-80 of row 1
+  } cases[] = {
+      {"a file that shrank", false, Lines(100), "Len: 0K    "},
+      {"a file that grew past 1000K", false, Lines(200000), std::string(11, ' ')},
+      {"input that keeps arriving", true, Lines(5000), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    int writer = -1;
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo((h.dir.path() / "A.TXT").c_str(), 0600), 0);
+      writer = open((h.dir.path() / "A.TXT").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(write(writer, before.data(), before.size()), static_cast<ssize_t>(before.size()));
+    } else {
+      h.dir.Write("A.TXT", before);
+    }
+    h.keys.Press(ExtendedKey(scan::kUp));
+    const test::TempDir& dir = h.dir;
+    h.keys.Then([&] {
+      if (c.fifo) {
+        ASSERT_EQ(write(writer, c.after.data(), c.after.size()),
+                  static_cast<ssize_t>(c.after.size()));
+      } else {
+        dir.Write("A.TXT", c.after);
+      }
+    });
+    h.keys.Press(kPgDn);
+    h.Run("A.TXT");
+    if (writer >= 0) close(writer);
+    const std::int64_t arrived = static_cast<std::int64_t>((before + c.after).size()) / 1024;
+    const std::string field = c.fifo ? "Len: " + std::to_string(arrived) + "K   " : c.field;
+    EXPECT_EQ(h.Row(1).substr(69), field);
+    EXPECT_EQ(h.Row(25).substr(0, 8), " Page: 2");
   }
 }
 
