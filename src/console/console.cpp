@@ -149,7 +149,7 @@ void Console::PutTextAttr(int column, int& row, std::string_view text, std::uint
 void Console::ShowStatusField(Text& text, int startColumn) {
   const int width = 79 - startColumn;
   if (width < 0) {
-    raise_(failure::kIllegalArgument);
+    raise_(Failure::IllegalArgument);
     return;
   }
   text.resize(static_cast<std::size_t>(width), ' ');

@@ -12,6 +12,7 @@
 
 #include "dos/host_settings.h"
 #include "dos/kept_input.h"
+#include "pc/failure.h"
 
 namespace paglet {
 
@@ -31,9 +32,9 @@ Text FoundName(const FindBuffer& buffer);
 
 // Where a DOS name leads on the host.
 struct HostName {
-  int failure = 0;   // a failure code when the name leads nowhere
-  int drive = 0;     // 0 is A:
-  std::string path;  // the host path found, or where a new file goes
+  std::optional<Failure> failure;  // when the name leads nowhere
+  int drive = 0;                   // 0 is A:
+  std::string path;                // the host path found, or where a new file goes
   bool exists = false;
   Text lastComponent;  // what a new file would be called; empty after a final "\"
 };
@@ -74,7 +75,8 @@ class Dos {
 
   // Input kept as it arrives, for the rest of the run: standard input under
   // its own name ("STDIN"), each FIFO under every name that leads to it, so
-  // that opening it again shows the same text.
+  // that opening it again shows the same text; a compressed file's text the
+  // same way, one at a time for each file.
   void Keep(std::shared_ptr<KeptInput> input, Text name = {});
   std::shared_ptr<KeptInput> KeptNamed(std::string_view name) const;
   std::shared_ptr<KeptInput> KeptFrom(const HostIdentity& source) const;

@@ -39,6 +39,8 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
   host.dataDir = text("PAGLET_DATA_DIR");
   if (host.dataDir.empty()) host.dataDir = installedDataDir;
   host.speech = text("PAGLET_SPEECH");
+  host.editor = text("VISUAL");
+  if (host.editor.empty()) host.editor = text("EDITOR");
   host.encoding = EncodingChoiceNamed(text("PAGLET_ENCODING"));
   host.noColor = !text("NO_COLOR").empty();
   if (const std::string temp = text("TMPDIR"); !temp.empty()) host.tempDir = temp;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 #include "dos/held_write_signals.h"
@@ -72,14 +73,29 @@ bool ReportsNoTrueSize(int fd) {
   return pread(fd, &byte, 1, 0) != 0;  // something there, or it cannot say
 }
 
-KeptInput::KeptInput(UniqueFd source, UniqueFd kept)
-    : source_(std::move(source)), kept_(std::move(kept)), identity_(IdentityOf(source_.get())) {}
+KeptInput::KeptInput(UniqueFd source, UniqueFd kept, Compression compression)
+    : source_(std::move(source)), kept_(std::move(kept)), identity_(IdentityOf(source_.get())) {
+  if (compression == Compression::None) return;
+  decoder_.emplace(compression);
+  struct stat info {};
+  if (fstat(source_.get(), &info) == 0) {
+    sourceSize_ = info.st_size;
+    sourceModified_ = info.st_mtim;
+  }
+}
 
 std::optional<KeptInput> KeptInput::Start(UniqueFd source, const std::string& tempFolder,
-                                          int& error) {
+                                          int& error, Compression compression) {
   UniqueFd kept = NewTemporaryFile(tempFolder.empty() ? "/tmp" : tempFolder, error);
   if (!kept) return std::nullopt;
-  return KeptInput(std::move(source), std::move(kept));
+  return KeptInput(std::move(source), std::move(kept), compression);
+}
+
+bool KeptInput::SourceUnchanged(int fd) const {
+  struct stat info {};
+  return decoder_ && fstat(fd, &info) == 0 && info.st_size == sourceSize_ &&
+         info.st_mtim.tv_sec == sourceModified_.tv_sec &&
+         info.st_mtim.tv_nsec == sourceModified_.tv_nsec;
 }
 
 bool KeptInput::Ready(int timeout_ms) const {
@@ -91,61 +107,79 @@ bool KeptInput::Ready(int timeout_ms) const {
   return ready > 0;
 }
 
-int KeptInput::TakeOnce() {
+std::optional<Failure> KeptInput::TakeOnce() {
   std::array<char, kChunkBytes> chunk{};
   ssize_t got = 0;
   do {
     got = read(source_.get(), chunk.data(), chunk.size());
   } while (got < 0 && errno == EINTR);
-  if (got < 0 && errno == EAGAIN) return 0;
+  if (got < 0 && errno == EAGAIN) return std::nullopt;
+  const auto keep = [this](std::string_view text) { return !Keep(text); };
   if (got <= 0) {
     // A read error ends the input where it stands, and is reported: what
     // was kept stays readable.
-    ended_ = true;
     const int error = errno;
+    if (got == 0 && decoder_) decoder_->Finish(keep);
+    ended_ = true;
     source_.Close();
-    if (got < 0) failure_ = FailureFromHostError(error, HostOperation::File);
+    if (got < 0 && !failure_) failure_ = FailureFromHostError(error, HostOperation::File);
     return failure_;
   }
+  const std::string_view arrived(chunk.data(), static_cast<std::size_t>(got));
+  if (!decoder_) return Keep(arrived);
+  decoder_->Feed(arrived, keep);
+  if (decoder_->damaged()) {
+    // Damaged data ends the text; what came before it stays to be read.
+    ended_ = true;
+    source_.Close();
+  }
+  return failure_;
+}
+
+std::optional<Failure> KeptInput::Keep(std::string_view text) {
   const HeldWriteSignals held;
-  for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
-    const ssize_t written =
-        pwrite(kept_.get(), chunk.data() + done, static_cast<std::size_t>(got) - done, keptBytes_);
+  while (!text.empty()) {
+    const ssize_t written = pwrite(kept_.get(), text.data(), text.size(), keptBytes_);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      failure_ =
-          written < 0 ? FailureFromHostError(errno, HostOperation::File) : failure::kDiskFull;
+      failure_ = written < 0 ? FailureFromHostError(errno, HostOperation::File) : Failure::DiskFull;
       return failure_;
     }
-    done += static_cast<std::size_t>(written);
+    text.remove_prefix(static_cast<std::size_t>(written));
     keptBytes_ += written;
   }
-  return 0;
+  return std::nullopt;
 }
 
-int KeptInput::TakeWaiting(std::int64_t limit) {
+std::optional<Failure> KeptInput::TakeWaiting(std::int64_t limit) {
   const std::int64_t until = keptBytes_ + limit;
-  while (failure_ == 0 && !ended_ && keptBytes_ < until && Ready(0)) {
-    if (const int failure = TakeOnce()) return failure;
+  while (!failure_ && !ended_ && keptBytes_ < until && Ready(0)) {
+    if (const std::optional<Failure> failure = TakeOnce()) return failure;
   }
   return failure_;
 }
 
-int KeptInput::WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop) {
-  while (failure_ == 0 && !ended_ && keptBytes_ <= bytes) {
+std::optional<Failure> KeptInput::WaitBeyond(std::int64_t bytes,
+                                             const std::function<bool()>& stop) {
+  using Clock = std::chrono::steady_clock;
+  // Input that never makes PAGLET wait (a compressed file, a fast writer)
+  // is still asked about between reads, so that a key stops a long wait.
+  Clock::time_point nextLook = Clock::now() + std::chrono::milliseconds(kLookEvery_ms);
+  while (!failure_ && !ended_ && keptBytes_ <= bytes) {
     if (Ready(kLookEvery_ms)) {
-      if (const int failure = TakeOnce()) return failure;
-    } else if (stop && stop()) {
-      break;
+      if (const std::optional<Failure> failure = TakeOnce()) return failure;
+      if (Clock::now() < nextLook) continue;
     }
+    if (stop && stop()) break;
+    nextLook = Clock::now() + std::chrono::milliseconds(kLookEvery_ms);
   }
   return failure_;
 }
 
-bool KeptInput::WaitForEnd(const std::function<bool()>& stop, int& failure) {
+bool KeptInput::WaitForEnd(const std::function<bool()>& stop, std::optional<Failure>& failure) {
   while (!ended_) {
     failure = WaitBeyond(keptBytes_, stop);
-    if (failure != 0) return false;
+    if (failure) return false;
     if (!ended_ && stop && stop()) return false;
   }
   return true;

@@ -5,13 +5,17 @@
 // The temporary file has no name: it goes however PAGLET ends.
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "dos/decompressor.h"
 #include "dos/unique_fd.h"
+#include "pc/failure.h"
 
 namespace paglet {
 
@@ -26,39 +30,53 @@ std::optional<HostIdentity> IdentityOf(int fd);
 
 class KeptInput {
  public:
-  // Keeps what `source` gives in a new temporary file in `tempFolder`;
-  // nullopt with the host's errno in `error` when none can be made.
-  static std::optional<KeptInput> Start(UniqueFd source, const std::string& tempFolder, int& error);
+  // Keeps what `source` gives in a new temporary file in `tempFolder`,
+  // decoded when it is compressed; nullopt with the host's errno in `error`
+  // when none can be made.
+  static std::optional<KeptInput> Start(UniqueFd source, const std::string& tempFolder, int& error,
+                                        Compression compression = Compression::None);
 
   // The temporary file, to read with pread.
   int keptFd() const { return kept_.get(); }
   std::int64_t keptBytes() const { return keptBytes_; }
   bool ended() const { return ended_; }
   const std::optional<HostIdentity>& source() const { return identity_; }
+  // The source is compressed: what is kept is its text.
+  Compression compression() const { return decoder_ ? decoder_->format() : Compression::None; }
+  // Its data was damaged: the text ended where the damage began.
+  bool damaged() const { return decoder_ && decoder_->damaged(); }
+  // A compressed file that may be read again: whether `fd` (the same file
+  // opened again) still holds what was decoded, by its size and time.
+  bool SourceUnchanged(int fd) const;
 
   // Keeps what has arrived, up to `limit` bytes, without waiting. Returns a
-  // failure code (61 for a full temporary folder), or 0.
-  int TakeWaiting(std::int64_t limit);
+  // failure (61 for a full temporary folder), or nothing.
+  std::optional<Failure> TakeWaiting(std::int64_t limit);
   // Waits until more than `bytes` are kept, the input ends or `stop` says
-  // so (it is asked between looks at the input); returns a failure code or 0.
-  int WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop);
+  // so (it is asked between looks at the input); returns a failure, or nothing.
+  std::optional<Failure> WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop);
   // Keeps everything until the input ends; false when `stop` ended the wait.
-  bool WaitForEnd(const std::function<bool()>& stop, int& failure);
+  bool WaitForEnd(const std::function<bool()>& stop, std::optional<Failure>& failure);
 
  private:
-  KeptInput(UniqueFd source, UniqueFd kept);
+  KeptInput(UniqueFd source, UniqueFd kept, Compression compression);
   // Waits up to `timeout_ms` for the input; true when it has something (or
   // its end) to read.
   bool Ready(int timeout_ms) const;
-  // One read of the input into the file; 0 or a failure code.
-  int TakeOnce();
+  // One read of the input into the file; a failure, or nothing.
+  std::optional<Failure> TakeOnce();
+  // `text` appended to the file; a failure, or nothing.
+  std::optional<Failure> Keep(std::string_view text);
 
   UniqueFd source_;
   UniqueFd kept_;
   std::optional<HostIdentity> identity_;
+  std::optional<Decompressor> decoder_;
+  std::int64_t sourceSize_ = 0;
+  timespec sourceModified_{};
   std::int64_t keptBytes_ = 0;
   bool ended_ = false;
-  int failure_ = 0;  // once the file could not take more, it stays so
+  std::optional<Failure> failure_;  // once the file could not take more, it stays so
 };
 
 // A regular file whose reported size is not its content: size 0 with

@@ -21,7 +21,7 @@ AfterOperation DeleteViewedFile(Paglet& p, DialogState&) {
   con.WriteLine("N");
   const Text answer = AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "Y"});
   if (p.program.exitCode != 0 || UpperCaseAz(answer) != "Y") return AfterOperation::Menu;
-  p.files.Delete(p.program.fileSpec);
+  p.Check(p.files.Delete(p.program.fileSpec));
   p.program.fileSpec.clear();
   p.program.exitCode = 1;
   return AfterOperation::Leave;

@@ -19,36 +19,64 @@ bool IsEditorCommand(std::string_view arg) {
 std::string_view ProgramVersion() { return PAGLET_VERSION; }
 
 std::string HelpText() {
-  std::string text;
-  text += "Usage: paglet [-LETTERS] [FILE... | PATTERN | FOLDER][/EDITOR]\n";
-  text += "       command | paglet [-LETTERS]\n";
-  text += "       paglet --help | --version\n";
-  text += "\n";
-  text += "Shows text files a page at a time; with no file named it asks for one.\n";
-  text += "Several files, a pattern (quoted, as in 'notes/*.txt') or a folder offer\n";
-  text += "each file in turn, and /EDITOR names the editor of the E key. Standard\n";
-  text += "input (or \"-\"), a pipe or a FIFO is viewed as it arrives. When standard\n";
-  text += "output is not a terminal the files are copied to it unchanged.\n";
-  text += "\n";
-  text += "Option letters, in one block after \"-\":\n";
-  text += "  1 2 3 4  print to LPT1: LPT2: COM1: COM2:\n";
-  text += "  B        beep at every page end\n";
-  text += "  D        write screen lines as whole texts\n";
-  text += "  F        show control characters\n";
-  text += "  H        show the help document\n";
-  text += "  L        pause after every screen line\n";
-  text += "  N        run on from page to page\n";
-  text += "  P        print the file when it is opened\n";
-  text += "  R        no line-end marks\n";
-  text += "  T        show control characters as their own glyphs\n";
-  text += "  W        monochrome choices on a colour display\n";
-  text += "  .        stop after every sentence\n";
-  text += "\n";
-  text += "At a page end H shows the keys and Escape leaves the file.\n";
-  text += "Environment: PAGLET_DRIVE_A..PAGLET_DRIVE_Z, PAGLET_LPT1, PAGLET_LPT2,\n";
-  text += "PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_ENCODING, PAGLET_DATA_DIR,\n";
-  text += "COMSPEC, SHELL, TMPDIR, NO_COLOR.\n";
-  return text;
+  return R"(Usage: paglet [-LETTERS] [--] [FILE... | PATTERN | FOLDER/] [/EDITOR]
+       command | paglet [-LETTERS]
+       paglet --help | --version
+
+Shows text files a page at a time; with no file named it asks for one.
+Several files, a pattern (quoted, as in 'notes/*.txt') or a folder offer
+each file in turn, and /EDITOR names the editor of the E key. Standard
+input (or "-"), a pipe or a FIFO is viewed as it arrives; a gzip, xz, zstd
+or bzip2 file as its text. When standard output is not a terminal, or the
+terminal cannot place the cursor, the files are copied to it.
+
+Option letters, in one block after "-":
+  1 2 3 4  print to LPT1: LPT2: COM1: COM2:
+  B        beep at every page end
+  D        write screen lines as whole texts
+  F        show control characters
+  H        show the help document
+  L        pause after every screen line
+  N        run on from page to page
+  P        print the file when it is opened
+  R        no line-end marks
+  T        show control characters as their own glyphs
+  W        monochrome choices on a colour display
+  .        stop after every sentence
+
+Keys at a page end, as the key line on row 1 names them:
+  ?        speak the key line (/ too)
+  > <      search forward, backward
+  .        toggle stopping after every sentence
+  1-9      that many tenths into the file
+  B D F L N R T   toggle that option letter's setting
+  C        capture rows of the screen to print or save
+  E        edit the file, then view it again
+  H        the help document, which tells every key
+  I        speak the status figures
+  O        file operations: copy, delete, listing, rename, shell, version
+  P        print the file
+  S        show the page again
+  ^PU ^PD  Ctrl+PgUp, Ctrl+PgDn: the first page, the last page
+  End Home the review cursor to the bottom row, the top row
+  PD PU    PgDn (Enter, Space, most keys): the next page; PgUp: the one before
+  Escape   leave the file
+Ctrl+Z at any key stops PAGLET for the shell; fg brings it back.
+
+Coming from less:
+  q        Escape, and Escape again at the prompt; with several names
+           Escape offers the next, where Escape leaves
+  /  ?     > and < ask for the text; Enter twice repeats the last search
+  G  g     Ctrl+PgDn, Ctrl+PgUp
+  b        PgUp
+  Space    Space, PgDn or Enter
+  arrows   move the review cursor, not the text
+  Here / reads the key line out and q shows the next page.
+
+Environment: PAGLET_DRIVE_A..PAGLET_DRIVE_Z, PAGLET_LPT1, PAGLET_LPT2,
+PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_ENCODING, PAGLET_DATA_DIR,
+VISUAL, EDITOR, COMSPEC, SHELL, TMPDIR, NO_COLOR.
+)";
 }
 
 std::string BadOptionText(std::string_view option) {

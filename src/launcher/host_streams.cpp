@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/decompressor.h"
 #include "launcher/command_tail.h"
 
 namespace paglet {
@@ -31,6 +32,29 @@ int Copy(int in, int out, bool& writeFailed) {
       return errno;
     }
   }
+}
+
+// A compressed file's text, as its format's own tool gives it. 0, or the
+// errno of the read or write that failed; `damaged` when the data was.
+int CopyDecoded(int in, int out, Compression compression, bool& writeFailed, bool& damaged) {
+  Decompressor decoder(compression);
+  const TextSink write = [out, &writeFailed](std::string_view text) {
+    writeFailed = !WriteAll(out, text);
+    return !writeFailed;
+  };
+  std::array<char, kCopyBytes> buffer{};
+  while (!decoder.damaged()) {
+    const ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    const bool taken = got == 0
+                           ? decoder.Finish(write)
+                           : decoder.Feed({buffer.data(), static_cast<std::size_t>(got)}, write);
+    if (!taken) return errno;
+    if (got == 0) break;
+  }
+  damaged = decoder.damaged();
+  return 0;
 }
 
 }  // namespace
@@ -57,10 +81,23 @@ int CopyToOutput(const std::vector<std::string>& names, int out) {
     int error = in < 0 ? errno : 0;
     if (error == 0 && fstat(in, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
     bool writeFailed = false;
-    if (error == 0) error = Copy(in, out, writeFailed);
-    if (error == 0) continue;
+    bool damaged = false;
+    // A named file that is compressed gives its text; what comes through
+    // standard input is copied as it comes.
+    const Compression compression = fromStandardInput || error != 0 || !S_ISREG(info.st_mode)
+                                        ? Compression::None
+                                        : CompressionOfFile(in);
+    if (error == 0 && compression != Compression::None) {
+      error = CopyDecoded(in, out, compression, writeFailed, damaged);
+    } else if (error == 0) {
+      error = Copy(in, out, writeFailed);
+    }
+    if (error == 0 && !damaged) continue;
     const std::string what = writeFailed ? "standard output" : name;
-    WriteAll(STDERR_FILENO, "paglet: " + what + ": " + HostError(error) + "\n");
+    const std::string why = damaged ? "damaged " + std::string(CompressionName(compression)) +
+                                          " data; its text ends there"
+                                    : HostError(error);
+    WriteAll(STDERR_FILENO, "paglet: " + what + ": " + why + "\n");
     status = 1;
     if (writeFailed) break;
   }

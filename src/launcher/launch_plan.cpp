@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 
 #include "dos/host_folder.h"
@@ -75,8 +78,9 @@ LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal
       continue;
     }
     switch (KindOf(name)) {
-      case HostKind::Missing: plan.notices.push_back(name + ": no such file"); continue;
-      case HostKind::Folder: plan.notices.push_back(name + ": is a folder"); continue;
+      // In the host's own words, as a copy to standard output reports them.
+      case HostKind::Missing: plan.notices.push_back(name + ": " + std::strerror(ENOENT)); continue;
+      case HostKind::Folder: plan.notices.push_back(name + ": " + std::strerror(EISDIR)); continue;
       case HostKind::File:
       case HostKind::Other: break;
     }

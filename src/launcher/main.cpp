@@ -20,6 +20,7 @@
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
 #include "terminal/terminal_backend.h"
+#include "terminal/terminfo.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
     case LaunchRequest::Kind::Run: break;
   }
   if (!isatty(STDOUT_FILENO)) return CopyToOutput(request.names, STDOUT_FILENO);
+  // A terminal that cannot place the cursor (an editor's shell buffer)
+  // still shows text that is written to it as it stands.
+  if (const std::string problem = CursorPlacementProblem(); !problem.empty()) {
+    const bool nothingToCopy = request.names.empty() && isatty(STDIN_FILENO);
+    std::cerr << "paglet: " << problem << (nothingToCopy ? "" : "; copying the text") << '\n';
+    return nothingToCopy ? 2 : CopyToOutput(request.names, STDOUT_FILENO);
+  }
 
   const LaunchPlan plan = PlanLaunch(request, isatty(STDIN_FILENO) != 0);
   for (const std::string& notice : plan.notices) std::cerr << "paglet: " << notice << '\n';

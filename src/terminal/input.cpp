@@ -12,6 +12,8 @@ namespace paglet {
 namespace {
 
 constexpr std::chrono::milliseconds kEscapeDelay{25};
+// Ctrl+Z, which raw mode hands over as a byte instead of a signal.
+const KeyCode kSuspendKey(1, '\x1a');
 
 }  // namespace
 
@@ -54,7 +56,9 @@ bool TerminalInput::Decode() {
   while (!input_.empty()) {
     const DecodedKey d = DecodeKey(input_, moreMayFollow);
     if (d.kind == DecodedKey::Kind::NeedMore) break;
-    if (d.kind == DecodedKey::Kind::Key) {
+    if (d.kind == DecodedKey::Kind::Key && d.key == kSuspendKey) {
+      suspendAsked_ = true;
+    } else if (d.kind == DecodedKey::Kind::Key) {
       keys_.push_back(d.key);
       decoded = true;
     }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "pc/keys.h"
 
@@ -29,6 +30,9 @@ class TerminalInput {
   KeyCode Take();
   // The terminal has gone: no key will ever come again.
   bool closed() const { return closed_; }
+  // Ctrl+Z came, which is no key for the program: the user asks to suspend
+  // PAGLET, as shells do for any program. True once for each.
+  bool TakeSuspend() { return std::exchange(suspendAsked_, false); }
   // When the bytes still undecoded must be decoded as they stand.
   std::optional<Clock::time_point> decodeDeadline() const;
 
@@ -39,6 +43,7 @@ class TerminalInput {
   Clock::time_point inputDeadline_{};
   std::deque<KeyCode> keys_;
   bool closed_ = false;
+  bool suspendAsked_ = false;
 };
 
 }  // namespace paglet

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -35,22 +34,15 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(optio
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw TerminalUnusable("standard input and output must be a terminal");
   }
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') throw TerminalUnusable("TERM is not set");
+  if (const std::string problem = CursorPlacementProblem(); !problem.empty())
+    throw TerminalUnusable(problem);
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   // Before curses changes the terminal modes, so that they can be restored.
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr)
-    throw TerminalUnusable(std::string("unknown terminal type \"") + term + "\"");
-  if (Capability("cup").empty()) {
-    endwin();
-    delscreen(screen_);
-    throw TerminalUnusable(std::string("the terminal type \"") + term +
-                           "\" cannot place the cursor");
-  }
+  if (screen_ == nullptr) throw TerminalUnusable("the terminal cannot be set up");
   raw();
   noecho();
   nonl();
@@ -164,6 +156,7 @@ std::chrono::milliseconds TerminalBackend::UntilNextEvent() const {
 
 bool TerminalBackend::ReadInput(milliseconds timeout, int hostFd, short events) {
   const TerminalInput::Arrived arrived = input_.Read(timeout, signals_->resizeFd(), hostFd, events);
+  if (input_.TakeSuspend()) Suspend();
   if (arrived.resized && signals_->TakeResize()) display_.Redraw();
   if (arrived.keys) {
     display_.EndNotice();

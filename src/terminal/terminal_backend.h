@@ -4,9 +4,10 @@
 // decoded into DOS key codes, the real clock, the bell for the speaker.
 //
 // The jobs live in files of their own: display.cpp draws, input.cpp reads
-// keys, child_handover.cpp lends the terminal to a child, terminal_signals.cpp
-// restores it on every way out, speech.cpp feeds the speech command; this
-// file starts curses and decides when to draw and when to read.
+// keys, child_handover.cpp lends the terminal to a child, suspend.cpp stops
+// PAGLET for the shell at Ctrl+Z, terminal_signals.cpp restores it on every
+// way out, speech.cpp feeds the speech command; this file starts curses and
+// decides when to draw and when to read.
 
 #include <chrono>
 #include <memory>
@@ -71,6 +72,9 @@ class TerminalBackend : public Backend {
   void Pause(double seconds);
   std::chrono::milliseconds UntilNextEvent() const;
   void TakeBackTerminal();
+  // Ctrl+Z: the terminal restored, PAGLET's process group stopped, and the
+  // screen drawn again once it continues (suspend.cpp).
+  void Suspend();
 
   Speech speech_;
   std::unique_ptr<TerminalSignals> signals_;

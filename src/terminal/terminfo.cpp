@@ -1,11 +1,25 @@
 #include "terminal/terminfo.h"
 
 #include <curses.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace paglet {
+
+std::string CursorPlacementProblem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return "TERM is not set";
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK)
+    return std::string("TERM=") + term + " names no known terminal";
+  const bool placesCursor = !Capability("cup").empty();
+  del_curterm(cur_term);
+  if (!placesCursor) return std::string("TERM=") + term + " cannot place the cursor";
+  return {};
+}
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);

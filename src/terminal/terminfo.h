@@ -7,6 +7,11 @@
 
 namespace paglet {
 
+// Why the terminal that TERM names cannot place the cursor (TERM unset, no
+// terminfo entry for it, or none of "cup" in it), in a few words; empty
+// when it can. For before curses starts, on standard output.
+std::string CursorPlacementProblem();
+
 // A terminfo string, or empty when the terminal lacks the capability.
 std::string Capability(const char* name);
 

@@ -62,8 +62,16 @@ bool TakePolledKey(Paglet& p) {
   return false;
 }
 
+// The message at the end of the text: a compressed file whose data was
+// damaged says so there, since its text ends early.
+Text EndOfTextMessage(const Paglet& p) {
+  const Compression damaged = p.files.DamagedCompression(p.view.fileNumber);
+  if (damaged == Compression::None) return "<End of File>";
+  return "<Damaged " + Text(CompressionName(damaged)) + ">";
+}
+
 bool AtEndOfDocument(Paglet& p) {
-  return p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber);
+  return p.view.rawLine.empty() && p.Check(p.files.AtEnd(p.view.fileNumber), true);
 }
 
 Step AfterTheScreenLine(Paglet& p) {
@@ -87,9 +95,9 @@ Step AfterTheScreenLine(Paglet& p) {
 void TakeTheRestOfALongLine(Paglet& p) {
   ViewState& v = p.view;
   while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
-         !p.files.AtEnd(v.fileNumber)) {
+         !p.Check(p.files.AtEnd(v.fileNumber), true)) {
     ByteWidths moreWidths;
-    Text more = p.files.ReadLine(v.fileNumber, moreWidths);
+    Text more = p.Check(p.files.ReadLine(v.fileNumber, moreWidths), Text{});
     v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
     SubstituteFormFeeds(more);
     AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
@@ -104,11 +112,11 @@ Step ReadStep(Paglet& p) {
   // A page written again may find the file shrunk since it was last read;
   // a look at the file per page is cheap, per line it is not.
   if (v.screenRow == 1) p.files.Recheck(v.fileNumber);
-  if (p.files.AtEnd(v.fileNumber)) {
+  if (p.Check(p.files.AtEnd(v.fileNumber), true)) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
+  v.rawLine = p.Check(p.files.ReadLine(v.fileNumber, v.lineWidths), Text{});
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -141,7 +149,7 @@ Step PageEnd(Paglet& p) {
   if (AtEndOfDocument(p)) {
     s.nonStop = false;
     MarkKeyLetter(p, 'N', false);
-    v.messageText = "<End of File>";
+    v.messageText = EndOfTextMessage(p);
     con.Beep();
   } else {
     v.messageText = "<More>";

@@ -1,7 +1,6 @@
 #include "viewer/navigation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <optional>
 
@@ -45,8 +44,9 @@ Step NextPage(Paglet& p) {
   // The file may have shrunk while the page end waited for the user.
   p.files.Recheck(v.fileNumber);
   ++v.pageIndex;
-  if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
-    std::int64_t start = p.files.Position(v.fileNumber);
+  if (pages.lastKnownPage < v.pageIndex &&
+      (!v.rawLine.empty() || !p.Check(p.files.AtEnd(v.fileNumber), true))) {
+    std::int64_t start = p.Check(p.files.Position(v.fileNumber), 1);
     // A page that begins inside a file line starts where its pending text
     // began, before the line-end bytes already read: the layout keeps that
     // text as it was read, the line's last characters, and a UTF-8 file's
@@ -57,7 +57,7 @@ Step NextPage(Paglet& p) {
     }
     pages.lastKnownPage = v.pageIndex;
     pages.Record(v.pageIndex, start);
-    pages.lengthSeen = std::max(pages.lengthSeen, p.files.Length(v.fileNumber));
+    pages.lengthSeen = std::max(pages.lengthSeen, p.Check(p.files.Length(v.fileNumber), 0));
   }
 
   // Blank what no key has cleared yet: "<More>" at a page end that did not
@@ -80,7 +80,7 @@ namespace {
 // Whether `page` of the text as the file holds it now has any of it.
 bool PageHasText(Paglet& p, std::int32_t page, std::int64_t length) {
   bool hasText = false;
-  std::atomic<int> failure{0};
+  ScanFailure failure;
   ForEachPage(
       SourceOf(p, failure), length, p.pages, page, page,
       [&hasText](const Page& found) {
@@ -88,20 +88,20 @@ bool PageHasText(Paglet& p, std::int32_t page, std::int64_t length) {
         return false;
       },
       p.files.Encoding(p.view.fileNumber));
-  if (failure != 0) p.Raise(failure);
+  p.Check(failure.First());
   return hasText;
 }
 
 Step ShowPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, page));
+  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, page)));
   v.rawLine.clear();
   v.pageIndex = page - 1;
   const Step next = NextPage(p);
   // Only a file that shrank to nothing since its pages were found has no
   // text at a page start: its end is shown, rather than the file left.
-  if (p.files.AtEnd(v.fileNumber)) return Step::PageEnd;
+  if (p.Check(p.files.AtEnd(v.fileNumber), true)) return Step::PageEnd;
   return next;
 }
 
@@ -113,11 +113,11 @@ std::optional<Step> RefitPageStarts(Paglet& p) {
   const int file = v.fileNumber;
   const Text name = p.settings.helpMode ? HelpDocumentName(p.dos) : p.program.fileSpec;
   if (!p.files.StillNamed(file, name)) {
-    p.files.Close(file);
+    p.Check(p.files.Close(file));
     return Step::OpenViewedFile;
   }
   p.files.Recheck(file);
-  const std::int64_t length = p.files.Length(file);
+  const std::int64_t length = p.Check(p.files.Length(file), 0);
   const bool shrank = length < pages.lengthSeen;
   pages.lengthSeen = length;
   if (!shrank) return std::nullopt;
@@ -142,14 +142,14 @@ void FindEndOfFile(Paglet& p) {
   // Input still arriving has its pages once it has ended; a key stops the
   // wait as it stops the scan. Meanwhile the scan's own words say what
   // PAGLET waits for, with what has arrived so far.
-  if (p.files.StillArriving(file)) ShowFindingEnd(con, p.files.Length(file));
-  if (!p.files.WaitForInputEnd(file)) {
+  if (p.files.StillArriving(file)) ShowFindingEnd(con, p.Check(p.files.Length(file), 0));
+  if (!p.Check(p.files.WaitForInputEnd(file), true)) {
     PollScanKey(con);
     v.stopRequest = true;
     return;
   }
-  const std::int64_t kept = p.files.Position(file);
-  const std::int64_t length = p.files.Length(file);
+  const std::int64_t kept = p.Check(p.files.Position(file), 1);
+  const std::int64_t length = p.Check(p.files.Length(file), 0);
   v.stopRequest = false;
 
   ShowFindingEnd(con, length);
@@ -159,7 +159,7 @@ void FindEndOfFile(Paglet& p) {
   PageStarts& pages = p.pages;
   const std::int32_t from = PageStarts::KeptPageFor(pages.lastKnownPage);
   const std::int64_t base = pages.KeptStart(from) - 1;
-  std::atomic<int> failure{0};
+  ScanFailure failure;
   const ScanSource whole = SourceOf(p, failure);
   const ScanSource source = [&whole, base](std::int64_t offset, std::span<char> out) {
     return whole(base + offset, out);
@@ -180,15 +180,15 @@ void FindEndOfFile(Paglet& p) {
   pages.lastKnownPage =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(reached, pages.lastKnownPage, INT32_MAX));
   // And none past what the file holds now, should it shrink during the scan.
-  const std::int64_t now = p.files.Length(file);
+  const std::int64_t now = p.Check(p.files.Length(file), 0);
   std::int32_t& last = p.pages.lastKnownPage;
   while (last > 0 && PageStartOf(p, last) > now) --last;
   pages.lengthSeen = now;
 
-  p.files.SetPosition(file, kept);
+  p.Check(p.files.SetPosition(file, kept));
   v.stopRequest = !completed;
-  p.pages.endKnown = completed && failure == 0;
-  if (failure != 0) p.Raise(failure);
+  p.pages.endKnown = completed && !failure.First();
+  p.Check(failure.First());
 }
 
 Step PreviousPage(Paglet& p) {

@@ -44,6 +44,20 @@ TEST(HostSettings, DrivesPrintersAndTheRest) {
   EXPECT_TRUE(host.noColor);
 }
 
+// VISUAL first, as shells and mail readers take it; an empty one is unset.
+TEST(HostSettings, TheEditorIsVisualThenEditor) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    std::string editor;
+  } cases[] = {
+      {{{"VISUAL", "vim"}, {"EDITOR", "ed"}}, "vim"},
+      {{{"EDITOR", "nano -w"}}, "nano -w"},
+      {{{"VISUAL", ""}, {"EDITOR", "ed"}}, "ed"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(From(c.environment).editor, c.editor);
+}
+
 TEST(HostSettings, Defaults) {
   const HostSettings host = From({{"NO_COLOR", ""}, {"PAGLET_DRIVE_A", ""}});
   EXPECT_EQ(host.drives[2], "/");

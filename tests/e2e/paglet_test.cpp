@@ -125,11 +125,18 @@ TEST_F(PagletInTmux, WithoutATerminalForKeysItSaysWhyAndEndsWithStatus2) {
   EXPECT_TRUE(detached.WaitForText("paglet: no terminal to read keys from")) << detached.Screen();
 }
 
-TEST_F(PagletInTmux, AnUnknownTerminalTypeEndsWithStatus2) {
-  TmuxSession tmux(Paglet() + " notes.txt; echo EXIT=$?; exec sleep 60",
+// As a terminal that cannot place the cursor: the file is copied to it.
+TEST_F(PagletInTmux, AnUnknownTerminalTypeGetsTheFileCopied) {
+  TempDir dir;
+  dir.Write("notes.txt", "the text\n");
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                       " notes.txt; echo EXIT=$?; exec sleep 60",
                    TmuxOptions{80, 25, {"TERM=no-such-term"}});
-  ASSERT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitForText("paglet: unknown terminal type")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find(
+                "paglet: TERM=no-such-term names no known terminal; copying the text\nthe text\n"),
+            std::string::npos)
+      << tmux.Screen();
 }
 
 TEST_F(PagletInTmux, ShowsTheFrameAndFirstPageAndPagesWithRealKeys) {

@@ -113,7 +113,7 @@ struct DemoMemory {
   }
   ScriptedBackend backend;
   Pc pc{backend};
-  Console console{pc, [](int) {}};
+  Console console{pc, [](Failure) {}};
 };
 
 std::string DemoCommand(const std::string& arguments = "") {
@@ -390,7 +390,7 @@ TEST_F(Terminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
   TmuxSession tmux(DemoCommand() + "; echo EXIT=$?; exec sleep 60",
                    TmuxOptions{80, 25, {"TERM=dumb"}});
   EXPECT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitForText("\"dumb\" cannot place the cursor")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitForText("TERM=dumb cannot place the cursor")) << tmux.Screen();
 }
 
 TEST_F(Terminal, TonesRingTheBell) {

@@ -109,8 +109,8 @@ TEST_F(LaunchFiles, SeveralNamesAreAListToWalkAndTheMissingAreTold) {
       Plan({"-n", "notes.txt", "missing.txt", "docs", "docs/guide.txt", "-", "/vi"});
   EXPECT_EQ(plan.commandTail, "-n/vi");
   EXPECT_EQ(plan.nameList, (std::vector<Text>{"notes.txt", "docs\\guide.txt", "STDIN"}));
-  EXPECT_EQ(plan.notices,
-            (std::vector<std::string>{"missing.txt: no such file", "docs: is a folder"}));
+  EXPECT_EQ(plan.notices, (std::vector<std::string>{"missing.txt: No such file or directory",
+                                                    "docs: Is a directory"}));
   EXPECT_TRUE(plan.keepStandardInput);
   EXPECT_FALSE(plan.nothingToView);
 

@@ -66,7 +66,7 @@ TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& options)
   socket_ = "paglet-test-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
   std::string env =
       "env -u NO_COLOR -u PAGLET_SPEECH -u PAGLET_DATA_DIR -u LC_ALL -u LC_CTYPE -u COLUMNS -u "
-      "LINES";
+      "LINES -u VISUAL -u EDITOR";
   env += " LANG=C.UTF-8 TERM=tmux-256color";
   for (const std::string& assignment : options.env) env += " " + ShellQuote(assignment);
   const std::string pane = env + " sh -c " + ShellQuote(command);

@@ -21,7 +21,7 @@ class TmuxSession {
   static bool Available();
 
   // Runs `command` with sh in the pane, with LANG=C.UTF-8 and
-  // TERM=tmux-256color and none of the caller's NO_COLOR, PAGLET_* or LC_*.
+  // TERM=tmux-256color and none of the caller's NO_COLOR, PAGLET_*, LC_*, VISUAL or EDITOR.
   explicit TmuxSession(const std::string& command, const TmuxOptions& options = {});
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;

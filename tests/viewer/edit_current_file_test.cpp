@@ -72,6 +72,27 @@ TEST(EditCurrentFileTest, ThePromptAsksOnceAndEscapeKeepsThePage) {
   EXPECT_EQ(back.Row(2).substr(0, 7), "line 24");
 }
 
+// VISUAL or EDITOR (read into host.editor) answers before the prompt would;
+// an editor named on the command line comes before either.
+TEST(EditCurrentFileTest, TheHostsEditorIsUsedWhenNoneIsNamed) {
+  Harness h;
+  h.dir.Write("NOTES.TXT", Lines(3));
+  h.host.editor = Editor(h, "echo host >> seen.txt");
+  h.keys.Press("E");
+  h.keys.Press("E");
+  h.Run("NOTES.TXT");
+  EXPECT_EQ(h.dir.Read("seen.txt"), "host\nhost\n");
+
+  Harness named;
+  named.dir.Write("NOTES.TXT", Lines(3));
+  named.host.editor = Editor(named, "echo host >> seen.txt");
+  const std::string own = named.dir.Write("own.sh", "#!/bin/sh\necho named >> seen.txt\n").string();
+  std::filesystem::permissions(own, std::filesystem::perms::owner_all);
+  named.keys.Press("E");
+  named.Run("NOTES.TXT/" + own);
+  EXPECT_EQ(named.dir.Read("seen.txt"), "named\n");
+}
+
 // The file name is one argument to the editor, whatever it holds.
 TEST(EditCurrentFileTest, AFileNameWithShellTextStaysOneArgument) {
   Harness h;
