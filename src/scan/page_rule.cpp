@@ -170,9 +170,10 @@ PageAt FindPageAt(const ScanSource& source, std::int64_t length, const PageStart
 }
 
 void RecordKeptStyles(const ScanSource& source, std::int64_t length, PageStarts& pages,
-                      TextForm form) {
+                      TextForm form, TextStyle first) {
   PageReader reader(source, length, 0, kPageBlockBytes, form);
-  TextStyle style;
+  TextStyle style = first;
+  pages.RecordStyle(0, first);
   for (std::int32_t kept = kKeepEveryPage; kept <= pages.lastKnownPage; kept += kKeepEveryPage) {
     const std::int64_t start = pages.KeptStart(kept) - 1;
     while (reader.pos() < start && reader.TextRemains()) {

@@ -102,8 +102,9 @@ PageAt FindPageAt(const ScanSource& source, std::int64_t length, const PageStart
                   std::int32_t page, TextForm form = {});
 
 // Formatted text: records in `pages` the style in force at each kept start
-// up to lastKnownPage, the text read once from its start.
+// up to lastKnownPage, the text read once from its start, where `first` is
+// in force.
 void RecordKeptStyles(const ScanSource& source, std::int64_t length, PageStarts& pages,
-                      TextForm form);
+                      TextForm form, TextStyle first);
 
 }  // namespace paglet
