@@ -65,7 +65,8 @@ double MicrosecondsPerPage(const std::filesystem::path& file, bool dirWrite, int
     while (Writing(step)) step = paglet::RunStep(p, step);
     // The next page as the page-start table would begin it, without the
     // table: the area cleared and writing from row 2 again.
-    if (p.view.rawLine.empty() && p.files.AtEnd(1)) p.files.SetPosition(1, 1);
+    if (p.view.rawLine.empty() && p.Check(p.files.AtEnd(1), true))
+      p.Check(p.files.SetPosition(1, 1));
     p.console.ClearTextWindow();
     p.view.screenRow = 1;
     p.view.outColumn = 0;

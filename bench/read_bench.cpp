@@ -74,8 +74,11 @@ int main(int argc, char** argv) {
   paglet::HostSettings host;
   host.drives[2] = "/";
   paglet::Dos dos(host);
-  std::vector<int> failures;
-  paglet::Channels files(dos, [&](int code) { failures.push_back(code); });
+  std::vector<paglet::Failure> failures;
+  paglet::Channels files(dos);
+  const auto note = [&failures](std::optional<paglet::Failure> failure) {
+    if (failure) failures.push_back(*failure);
+  };
   const std::string name = file.string();
 
   const std::string wc = "wc -l < '" + name + "'";
@@ -88,21 +91,24 @@ int main(int argc, char** argv) {
   });
 
   const Result lineResult = Best([&] {
-    files.Open(name, 1, paglet::OpenMode::Input);
+    note(files.Open(name, 1, paglet::OpenMode::Input));
     std::int64_t lines = 0;
-    while (!files.AtEnd(1)) {
-      files.ReadLine(1);
+    for (;;) {
+      const paglet::Outcome<bool> atEnd = files.AtEnd(1);
+      note(atEnd.failure);
+      if (atEnd.value) break;
+      note(files.ReadLine(1).failure);
       ++lines;
     }
-    files.Close(1);
+    note(files.Close(1));
     return lines;
   });
 
   const Result blockResult = Best([&] {
-    files.Open(name, 1, paglet::OpenMode::Input);
-    const std::int64_t length = files.Length(1);
-    while (files.Position(1) <= length) files.ReadBytes(1, 1024);
-    files.Close(1);
+    note(files.Open(name, 1, paglet::OpenMode::Input));
+    const std::int64_t length = files.Length(1).value;
+    while (files.Position(1).value <= length) note(files.ReadBytes(1, 1024).failure);
+    note(files.Close(1));
     return std::int64_t{-1};
   });
 

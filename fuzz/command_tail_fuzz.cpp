@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HostSettings settings;
   settings.drives[kDriveC] = "/";
   const HostName resolved = Dos(settings).Resolve(dosName);
-  Require(resolved.failure == 0 && resolved.exists, "an existing file keeps a DOS name");
+  Require(!resolved.failure && resolved.exists, "an existing file keeps a DOS name");
   Require(Identity(resolved.path) == host, "the DOS name leads back to the same file");
   return 0;
 }

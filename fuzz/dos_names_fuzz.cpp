@@ -45,7 +45,7 @@ std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/')
 
 void CheckResolve(const Dos& dos, const std::string& root, std::string_view name) {
   const HostName host = dos.Resolve(name);
-  if (host.failure != 0) return;
+  if (host.failure) return;
   Require(Inside(root, host.path), "a name never leads outside its drive");
   if (host.exists) Require(KindOf(host.path) != HostKind::Missing, "what exists is there");
 }
@@ -62,7 +62,7 @@ void CheckSearch(Dos& dos, const std::string& root, std::string_view pattern) {
     Require(!name.empty(), "a match has a name");
     Require(MatchesWildcard(namePattern, name), "a match matches its pattern");
     const HostName host = dos.Resolve(Text(folderPart) + name);
-    Require(host.failure == 0 && host.exists, "a match can be opened by its name");
+    Require(!host.failure && host.exists, "a match can be opened by its name");
     Require(Inside(root, host.path), "a match lies on its drive");
     Require(KindOf(host.path) == HostKind::File, "a match is an ordinary file");
     const std::optional<Text> shown = ShortNameIn(ParentOf(host.path), BaseOf(host.path));

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Pc pc(keys);
-  Console console(pc, [](int) { Require(false, "the line editor raises no failure"); });
+  Console console(pc, [](Failure) { Require(false, "the line editor raises no failure"); });
   const VideoPage before = pc.video.pages[0];
   const int ownRow = row < 1 ? 1 : row > kScreenRows ? kScreenRows : row;
   try {

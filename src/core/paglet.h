@@ -1,7 +1,9 @@
 #pragma once
 // All program state, once for the whole run. A test makes a fresh one.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -12,6 +14,7 @@
 #include "core/view_state.h"
 #include "dos/dos.h"
 #include "fileio/channels.h"
+#include "pc/failure.h"
 #include "pc/pc.h"
 
 namespace paglet {
@@ -35,17 +38,30 @@ struct PickerState {
 };
 
 struct Paglet;
-// Handles a raised failure code: returns to let the failing operation's
-// caller go on, or throws Resume. The program binds the error trap here.
-using TrapHandler = void (*)(Paglet& p, int code);
+// Handles a raised failure: returns to let the failing operation's caller
+// go on, or throws Resume. The program binds the error trap here.
+using TrapHandler = void (*)(Paglet& p, Failure failure);
 
 struct Paglet {
   Paglet(Pc& machine, HostSettings host, Text commandTail, TrapHandler handler);
   Paglet(const Paglet&) = delete;
   Paglet& operator=(const Paglet&) = delete;
 
-  // Raises a failure code: the trap handler runs.
-  void Raise(int code) { trapHandler(*this, code); }
+  // Raises a failure: the trap handler runs.
+  void Raise(Failure failure) { trapHandler(*this, failure); }
+  // Raises the failure, if there is one. When the trap returns, the failed
+  // operation counts as done and the step goes on.
+  void Check(std::optional<Failure> failure) {
+    if (failure) Raise(*failure);
+  }
+  // The operation's value; after a failure that the trap lets pass, the
+  // step goes on with `goesOnWith`, the value it states at the call.
+  template <typename T, typename U>
+  T Check(Outcome<T> outcome, U&& goesOnWith) {
+    if (!outcome.failure) return std::move(outcome.value);
+    Raise(*outcome.failure);
+    return T(std::forward<U>(goesOnWith));
+  }
 
   TrapHandler trapHandler;
   Pc& pc;

@@ -2,9 +2,9 @@
 
 namespace paglet {
 
-std::optional<int> ProbeExistence(Paglet& p, std::string_view name) {
+std::optional<Failure> ProbeExistence(Paglet& p, std::string_view name) {
   TrapFrame probe(p.trap, TrapMode::ExistenceProbe);
-  p.files.Rename(name, name);
+  p.Check(p.files.Rename(name, name));
   return probe.Take();
 }
 

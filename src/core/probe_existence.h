@@ -9,8 +9,8 @@
 
 namespace paglet {
 
-// The code the rename raised, 53 or 58; nothing when it raised none. Any
+// What the rename raised, 53 or 58; nothing when it raised nothing. Any
 // other failure goes to the trap as usual.
-std::optional<int> ProbeExistence(Paglet& p, std::string_view name);
+std::optional<Failure> ProbeExistence(Paglet& p, std::string_view name);
 
 }  // namespace paglet

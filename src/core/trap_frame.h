@@ -20,7 +20,7 @@ enum class TrapMode {
 
 struct TrapFrameState {
   TrapMode mode = TrapMode::ExistenceProbe;
-  std::optional<int> kept;  // the code the frame kept instead of a report
+  std::optional<Failure> kept;  // what the frame kept instead of a report
 };
 
 struct TrapState {
@@ -28,12 +28,12 @@ struct TrapState {
   std::vector<TrapFrameState> frames;  // the top frame is the last
 };
 
-// Whether a frame of this mode keeps the code rather than the trap report it.
-constexpr bool Keeps(TrapMode mode, int code) {
+// Whether a frame of this mode keeps the failure rather than the trap report it.
+constexpr bool Keeps(TrapMode mode, Failure failure) {
   switch (mode) {
     case TrapMode::ExistenceProbe:
-      return code == failure::kFileNotFound || code == failure::kFileAlreadyExists;
-    case TrapMode::FileOperations: return code == failure::kFileAlreadyExists;
+      return failure == Failure::FileNotFound || failure == Failure::FileAlreadyExists;
+    case TrapMode::FileOperations: return failure == Failure::FileAlreadyExists;
   }
   return false;
 }
@@ -47,8 +47,8 @@ class TrapFrame {
   TrapFrame(const TrapFrame&) = delete;
   TrapFrame& operator=(const TrapFrame&) = delete;
 
-  // The code this frame kept since it was pushed or last taken.
-  std::optional<int> Take() { return std::exchange(trap_.frames[depth_].kept, std::nullopt); }
+  // What this frame kept since it was pushed or last taken.
+  std::optional<Failure> Take() { return std::exchange(trap_.frames[depth_].kept, std::nullopt); }
 
  private:
   TrapState& trap_;

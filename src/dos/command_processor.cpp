@@ -48,7 +48,7 @@ std::string SearchPath() {
 // that leads nowhere, the name itself with host separators.
 std::string HostFileFor(const Dos& dos, std::string_view fileName) {
   const HostName host = dos.Resolve(fileName);
-  if (host.failure == 0) return host.path;
+  if (!host.failure) return host.path;
   std::string name = Cp437ToUtf8(fileName);
   std::replace(name.begin(), name.end(), '\\', '/');
   return name;
@@ -98,7 +98,7 @@ int CommandProcessor::RunShell(Backend& backend, std::string_view banner) {
 
 int CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
   if (line.size() > kCommandLineMax) {
-    raise_(failure::kIllegalArgument);
+    raise_(Failure::IllegalArgument);
     return -1;
   }
   return Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
@@ -107,7 +107,7 @@ int CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
 int CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
                                 std::string_view fileName) {
   if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax) {
-    raise_(failure::kIllegalArgument);
+    raise_(Failure::IllegalArgument);
     return -1;
   }
   // The editor's command is the user's shell text; the file name is only

@@ -52,7 +52,7 @@ bool Dos::FindFirstFile(std::string_view pattern) {
   const std::string_view namePattern = pattern.substr(folderLength);
   const std::string_view folderPart = pattern.substr(0, folderLength);
   const HostName folder = Resolve(folderPart.empty() ? std::string_view(".") : folderPart);
-  if (namePattern.empty() || folder.failure != 0 || !folder.exists) return DeliverNext(area);
+  if (namePattern.empty() || folder.failure || !folder.exists) return DeliverNext(area);
 
   std::optional<std::vector<std::string>> names = ReadFolderNames(folder.path);
   if (!names) return DeliverNext(area);

@@ -34,28 +34,28 @@ constexpr DeviceName kDeviceNames[] = {
 
 struct Matched {
   std::optional<std::string> hostName;
-  int failure = 0;
+  std::optional<Failure> failure;
 };
 
 // Finds one DOS name component in a host folder: exactly, then without
 // regard to a-z case (the first in host-name order), then by short alias.
 Matched MatchComponent(const std::string& folder, std::string_view component) {
   const std::string wanted = Cp437ToUtf8(component);
-  if (wanted.size() > kHostNameMax) return {std::nullopt, failure::kBadFileName};
+  if (wanted.size() > kHostNameMax) return {std::nullopt, Failure::BadFileName};
   // The host would read the name only up to a zero byte, and find another.
   if (wanted.find('\0') != std::string::npos) return {};
   struct stat info {};
-  if (lstat(JoinHostPath(folder, wanted).c_str(), &info) == 0) return {wanted, 0};
+  if (lstat(JoinHostPath(folder, wanted).c_str(), &info) == 0) return {wanted, std::nullopt};
   if (errno != ENOENT) return {std::nullopt, FailureFromHostError(errno, HostOperation::File)};
 
   std::optional<std::vector<std::string>> names = ReadFolderNames(folder);
   if (!names) return {};
   const std::vector<FolderEntry> entries = ShortNames(std::move(*names));
   for (const FolderEntry& entry : entries) {
-    if (EqualIgnoringAzCase(entry.hostName, wanted)) return {entry.hostName, 0};
+    if (EqualIgnoringAzCase(entry.hostName, wanted)) return {entry.hostName, std::nullopt};
   }
   for (const FolderEntry& entry : entries) {
-    if (EqualIgnoringAzCase(entry.dosName, component)) return {entry.hostName, 0};
+    if (EqualIgnoringAzCase(entry.dosName, component)) return {entry.hostName, std::nullopt};
   }
   return {};
 }
@@ -146,7 +146,7 @@ bool Dos::SameFile(std::string_view a, std::string_view b) const {
 HostName Dos::Resolve(std::string_view dosName) const {
   HostName result;
   if (dosName.empty() || dosName.size() > kHostPathMax) {
-    result.failure = failure::kBadFileName;
+    result.failure = Failure::BadFileName;
     return result;
   }
   const DosNameParts parts = SplitDosName(dosName);
@@ -156,7 +156,7 @@ HostName Dos::Resolve(std::string_view dosName) const {
   result.drive = parts.drive.value_or(kDriveC);
   const std::optional<std::string> root = DriveRoot(result.drive);
   if (!root || KindOf(*root) != HostKind::Folder) {
-    result.failure = failure::kPathNotFound;
+    result.failure = Failure::PathNotFound;
     return result;
   }
   std::vector<std::string> below;
@@ -173,7 +173,7 @@ HostName Dos::Resolve(std::string_view dosName) const {
     if (component == ".") continue;
     if (component == "..") {
       if (below.empty()) {
-        result.failure = failure::kPathNotFound;
+        result.failure = Failure::PathNotFound;
         return result;
       }
       below.pop_back();
@@ -181,13 +181,13 @@ HostName Dos::Resolve(std::string_view dosName) const {
     }
     const std::string folder = JoinBelow(*root, below);
     const Matched matched = MatchComponent(folder, component);
-    if (matched.failure != 0) {
+    if (matched.failure) {
       result.failure = matched.failure;
       return result;
     }
     if (!matched.hostName) {
       if (!last) {
-        result.failure = failure::kPathNotFound;
+        result.failure = Failure::PathNotFound;
         return result;
       }
       result.path = JoinHostPath(folder, Cp437ToUtf8(component));
@@ -195,7 +195,7 @@ HostName Dos::Resolve(std::string_view dosName) const {
     }
     below.push_back(*matched.hostName);
     if (!last && KindOf(JoinBelow(*root, below)) != HostKind::Folder) {
-      result.failure = failure::kPathNotFound;
+      result.failure = Failure::PathNotFound;
       return result;
     }
   }

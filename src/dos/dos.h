@@ -12,6 +12,7 @@
 
 #include "dos/host_settings.h"
 #include "dos/kept_input.h"
+#include "pc/failure.h"
 
 namespace paglet {
 
@@ -31,9 +32,9 @@ Text FoundName(const FindBuffer& buffer);
 
 // Where a DOS name leads on the host.
 struct HostName {
-  int failure = 0;   // a failure code when the name leads nowhere
-  int drive = 0;     // 0 is A:
-  std::string path;  // the host path found, or where a new file goes
+  std::optional<Failure> failure;  // when the name leads nowhere
+  int drive = 0;                   // 0 is A:
+  std::string path;                // the host path found, or where a new file goes
   bool exists = false;
   Text lastComponent;  // what a new file would be called; empty after a final "\"
 };

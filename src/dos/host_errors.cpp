@@ -9,50 +9,74 @@ namespace {
 
 struct HostErrorRow {
   int hostError = 0;
-  int file = 0;
-  int device = 0;
-  int rename = 0;
-  int process = 0;
+  Failure file = Failure::PathAccessError;
+  Failure device = Failure::DeviceIoError;
+  Failure rename = Failure::IllegalArgument;
+  Failure process = Failure::PathAccessError;
 };
-
-using namespace failure;
 
 // A permission refusal stays 70 for rename too: DOS's "access denied" for an
 // existing target is found before the host is asked (58).
 constexpr HostErrorRow kHostErrors[] = {
-    {ENOENT, kFileNotFound, kDeviceUnavailable, kFileNotFound, kPathAccessError},
-    {ENOTDIR, kPathNotFound, kDeviceUnavailable, kPathNotFound, kPathAccessError},
-    {ELOOP, kPathNotFound, kDeviceUnavailable, kPathNotFound, kPathAccessError},
-    {EACCES, kPermissionDenied, kPermissionDenied, kPermissionDenied, kPermissionDenied},
-    {EPERM, kPermissionDenied, kPermissionDenied, kPermissionDenied, kPermissionDenied},
-    {EROFS, kPermissionDenied, kPermissionDenied, kPermissionDenied, kPermissionDenied},
-    {EISDIR, kPathAccessError, kDeviceUnavailable, kPathAccessError, kPathAccessError},
-    {ENXIO, kPathAccessError, kDeviceUnavailable, kIllegalArgument, kPathAccessError},
-    {ENODEV, kPathAccessError, kDeviceUnavailable, kIllegalArgument, kPathAccessError},
-    {EBUSY, kPathAccessError, kDeviceUnavailable, kIllegalArgument, kPathAccessError},
-    {ETXTBSY, kPathAccessError, kDeviceUnavailable, kIllegalArgument, kPathAccessError},
-    {EEXIST, kFileAlreadyExists, kDeviceUnavailable, kFileAlreadyExists, kPathAccessError},
-    {ENOTEMPTY, kFileAlreadyExists, kDeviceUnavailable, kFileAlreadyExists, kPathAccessError},
-    {EXDEV, kRenameAcrossDisks, kDeviceUnavailable, kRenameAcrossDisks, kPathAccessError},
-    {ENAMETOOLONG, kBadFileName, kDeviceUnavailable, kBadFileName, kBadFileName},
-    {EILSEQ, kBadFileName, kDeviceUnavailable, kBadFileName, kBadFileName},
-    {ENOSPC, kDiskFull, kDiskFull, kIllegalArgument, kPathAccessError},
-    {EDQUOT, kDiskFull, kDiskFull, kIllegalArgument, kPathAccessError},
-    {EFBIG, kDiskFull, kDiskFull, kIllegalArgument, kPathAccessError},
-    {EMFILE, kTooManyFiles, kTooManyFiles, kTooManyFiles, kTooManyFiles},
-    {ENFILE, kTooManyFiles, kTooManyFiles, kTooManyFiles, kTooManyFiles},
-    {ENOMEM, kOutOfMemory, kOutOfMemory, kOutOfMemory, kOutOfMemory},
-    {EAGAIN, kPathAccessError, kDeviceTimeout, kIllegalArgument, kOutOfMemory},
-    {ETIMEDOUT, kDiskNotReady, kDeviceTimeout, kIllegalArgument, kPathAccessError},
-    {EIO, kDiskMediaError, kDeviceIoError, kIllegalArgument, kPathAccessError},
-    {EPIPE, kDeviceIoError, kDeviceIoError, kIllegalArgument, kPathAccessError},
+    {ENOENT, Failure::FileNotFound, Failure::DeviceUnavailable, Failure::FileNotFound,
+     Failure::PathAccessError},
+    {ENOTDIR, Failure::PathNotFound, Failure::DeviceUnavailable, Failure::PathNotFound,
+     Failure::PathAccessError},
+    {ELOOP, Failure::PathNotFound, Failure::DeviceUnavailable, Failure::PathNotFound,
+     Failure::PathAccessError},
+    {EACCES, Failure::PermissionDenied, Failure::PermissionDenied, Failure::PermissionDenied,
+     Failure::PermissionDenied},
+    {EPERM, Failure::PermissionDenied, Failure::PermissionDenied, Failure::PermissionDenied,
+     Failure::PermissionDenied},
+    {EROFS, Failure::PermissionDenied, Failure::PermissionDenied, Failure::PermissionDenied,
+     Failure::PermissionDenied},
+    {EISDIR, Failure::PathAccessError, Failure::DeviceUnavailable, Failure::PathAccessError,
+     Failure::PathAccessError},
+    {ENXIO, Failure::PathAccessError, Failure::DeviceUnavailable, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {ENODEV, Failure::PathAccessError, Failure::DeviceUnavailable, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EBUSY, Failure::PathAccessError, Failure::DeviceUnavailable, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {ETXTBSY, Failure::PathAccessError, Failure::DeviceUnavailable, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EEXIST, Failure::FileAlreadyExists, Failure::DeviceUnavailable, Failure::FileAlreadyExists,
+     Failure::PathAccessError},
+    {ENOTEMPTY, Failure::FileAlreadyExists, Failure::DeviceUnavailable, Failure::FileAlreadyExists,
+     Failure::PathAccessError},
+    {EXDEV, Failure::RenameAcrossDisks, Failure::DeviceUnavailable, Failure::RenameAcrossDisks,
+     Failure::PathAccessError},
+    {ENAMETOOLONG, Failure::BadFileName, Failure::DeviceUnavailable, Failure::BadFileName,
+     Failure::BadFileName},
+    {EILSEQ, Failure::BadFileName, Failure::DeviceUnavailable, Failure::BadFileName,
+     Failure::BadFileName},
+    {ENOSPC, Failure::DiskFull, Failure::DiskFull, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EDQUOT, Failure::DiskFull, Failure::DiskFull, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EFBIG, Failure::DiskFull, Failure::DiskFull, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EMFILE, Failure::TooManyFiles, Failure::TooManyFiles, Failure::TooManyFiles,
+     Failure::TooManyFiles},
+    {ENFILE, Failure::TooManyFiles, Failure::TooManyFiles, Failure::TooManyFiles,
+     Failure::TooManyFiles},
+    {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, Failure::OutOfMemory,
+     Failure::OutOfMemory},
+    {EAGAIN, Failure::PathAccessError, Failure::DeviceTimeout, Failure::IllegalArgument,
+     Failure::OutOfMemory},
+    {ETIMEDOUT, Failure::DiskNotReady, Failure::DeviceTimeout, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EIO, Failure::DiskMediaError, Failure::DeviceIoError, Failure::IllegalArgument,
+     Failure::PathAccessError},
+    {EPIPE, Failure::DeviceIoError, Failure::DeviceIoError, Failure::IllegalArgument,
+     Failure::PathAccessError},
 };
 
 // Whatever the table does not name.
-constexpr HostErrorRow kOtherError = {0, kPathAccessError, kDeviceIoError, kIllegalArgument,
-                                      kPathAccessError};
+constexpr HostErrorRow kOtherError = {0, Failure::PathAccessError, Failure::DeviceIoError,
+                                      Failure::IllegalArgument, Failure::PathAccessError};
 
-int Pick(const HostErrorRow& row, HostOperation operation) {
+Failure Pick(const HostErrorRow& row, HostOperation operation) {
   switch (operation) {
     case HostOperation::File: return row.file;
     case HostOperation::Device: return row.device;
@@ -64,7 +88,7 @@ int Pick(const HostErrorRow& row, HostOperation operation) {
 
 }  // namespace
 
-int FailureFromHostError(int hostError, HostOperation operation) {
+Failure FailureFromHostError(int hostError, HostOperation operation) {
   for (const HostErrorRow& row : kHostErrors) {
     if (row.hostError == hostError) return Pick(row, operation);
   }

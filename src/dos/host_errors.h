@@ -2,6 +2,8 @@
 // The one place where the host's refusals (errno values) become DOS failure
 // codes.
 
+#include "pc/failure.h"
+
 namespace paglet {
 
 enum class HostOperation {
@@ -11,6 +13,6 @@ enum class HostOperation {
   Process,  // starting the command processor
 };
 
-int FailureFromHostError(int hostError, HostOperation operation);
+Failure FailureFromHostError(int hostError, HostOperation operation);
 
 }  // namespace paglet

@@ -150,7 +150,7 @@ Text DosFileArgument(std::string_view arg) {
 Text DataFileName(const Dos& dos, std::string_view name) {
   const Text bare(name);
   const HostName here = dos.Resolve(bare);
-  if (here.failure == 0 && here.exists && IsOrdinaryFile(here.path)) return bare;
+  if (!here.failure && here.exists && IsOrdinaryFile(here.path)) return bare;
   const std::string& folder = dos.settings().dataDir;
   if (folder.empty()) return bare;
   const std::string installed = folder + "/" + Cp437ToUtf8(name);

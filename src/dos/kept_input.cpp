@@ -107,14 +107,14 @@ bool KeptInput::Ready(int timeout_ms) const {
   return ready > 0;
 }
 
-int KeptInput::TakeOnce() {
+std::optional<Failure> KeptInput::TakeOnce() {
   std::array<char, kChunkBytes> chunk{};
   ssize_t got = 0;
   do {
     got = read(source_.get(), chunk.data(), chunk.size());
   } while (got < 0 && errno == EINTR);
-  if (got < 0 && errno == EAGAIN) return 0;
-  const auto keep = [this](std::string_view text) { return Keep(text) == 0; };
+  if (got < 0 && errno == EAGAIN) return std::nullopt;
+  const auto keep = [this](std::string_view text) { return !Keep(text); };
   if (got <= 0) {
     // A read error ends the input where it stands, and is reported: what
     // was kept stays readable.
@@ -122,7 +122,7 @@ int KeptInput::TakeOnce() {
     if (got == 0 && decoder_) decoder_->Finish(keep);
     ended_ = true;
     source_.Close();
-    if (got < 0 && failure_ == 0) failure_ = FailureFromHostError(error, HostOperation::File);
+    if (got < 0 && !failure_) failure_ = FailureFromHostError(error, HostOperation::File);
     return failure_;
   }
   const std::string_view arrived(chunk.data(), static_cast<std::size_t>(got));
@@ -136,38 +136,38 @@ int KeptInput::TakeOnce() {
   return failure_;
 }
 
-int KeptInput::Keep(std::string_view text) {
+std::optional<Failure> KeptInput::Keep(std::string_view text) {
   const HeldWriteSignals held;
   while (!text.empty()) {
     const ssize_t written = pwrite(kept_.get(), text.data(), text.size(), keptBytes_);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      failure_ =
-          written < 0 ? FailureFromHostError(errno, HostOperation::File) : failure::kDiskFull;
+      failure_ = written < 0 ? FailureFromHostError(errno, HostOperation::File) : Failure::DiskFull;
       return failure_;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
     keptBytes_ += written;
   }
-  return 0;
+  return std::nullopt;
 }
 
-int KeptInput::TakeWaiting(std::int64_t limit) {
+std::optional<Failure> KeptInput::TakeWaiting(std::int64_t limit) {
   const std::int64_t until = keptBytes_ + limit;
-  while (failure_ == 0 && !ended_ && keptBytes_ < until && Ready(0)) {
-    if (const int failure = TakeOnce()) return failure;
+  while (!failure_ && !ended_ && keptBytes_ < until && Ready(0)) {
+    if (const std::optional<Failure> failure = TakeOnce()) return failure;
   }
   return failure_;
 }
 
-int KeptInput::WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop) {
+std::optional<Failure> KeptInput::WaitBeyond(std::int64_t bytes,
+                                             const std::function<bool()>& stop) {
   using Clock = std::chrono::steady_clock;
   // Input that never makes PAGLET wait (a compressed file, a fast writer)
   // is still asked about between reads, so that a key stops a long wait.
   Clock::time_point nextLook = Clock::now() + std::chrono::milliseconds(kLookEvery_ms);
-  while (failure_ == 0 && !ended_ && keptBytes_ <= bytes) {
+  while (!failure_ && !ended_ && keptBytes_ <= bytes) {
     if (Ready(kLookEvery_ms)) {
-      if (const int failure = TakeOnce()) return failure;
+      if (const std::optional<Failure> failure = TakeOnce()) return failure;
       if (Clock::now() < nextLook) continue;
     }
     if (stop && stop()) break;
@@ -176,10 +176,10 @@ int KeptInput::WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop)
   return failure_;
 }
 
-bool KeptInput::WaitForEnd(const std::function<bool()>& stop, int& failure) {
+bool KeptInput::WaitForEnd(const std::function<bool()>& stop, std::optional<Failure>& failure) {
   while (!ended_) {
     failure = WaitBeyond(keptBytes_, stop);
-    if (failure != 0) return false;
+    if (failure) return false;
     if (!ended_ && stop && stop()) return false;
   }
   return true;

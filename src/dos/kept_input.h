@@ -15,6 +15,7 @@
 
 #include "dos/decompressor.h"
 #include "dos/unique_fd.h"
+#include "pc/failure.h"
 
 namespace paglet {
 
@@ -49,23 +50,23 @@ class KeptInput {
   bool SourceUnchanged(int fd) const;
 
   // Keeps what has arrived, up to `limit` bytes, without waiting. Returns a
-  // failure code (61 for a full temporary folder), or 0.
-  int TakeWaiting(std::int64_t limit);
+  // failure (61 for a full temporary folder), or nothing.
+  std::optional<Failure> TakeWaiting(std::int64_t limit);
   // Waits until more than `bytes` are kept, the input ends or `stop` says
-  // so (it is asked between looks at the input); returns a failure code or 0.
-  int WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop);
+  // so (it is asked between looks at the input); returns a failure, or nothing.
+  std::optional<Failure> WaitBeyond(std::int64_t bytes, const std::function<bool()>& stop);
   // Keeps everything until the input ends; false when `stop` ended the wait.
-  bool WaitForEnd(const std::function<bool()>& stop, int& failure);
+  bool WaitForEnd(const std::function<bool()>& stop, std::optional<Failure>& failure);
 
  private:
   KeptInput(UniqueFd source, UniqueFd kept, Compression compression);
   // Waits up to `timeout_ms` for the input; true when it has something (or
   // its end) to read.
   bool Ready(int timeout_ms) const;
-  // One read of the input into the file; 0 or a failure code.
-  int TakeOnce();
-  // `text` appended to the file; 0 or a failure code.
-  int Keep(std::string_view text);
+  // One read of the input into the file; a failure, or nothing.
+  std::optional<Failure> TakeOnce();
+  // `text` appended to the file; a failure, or nothing.
+  std::optional<Failure> Keep(std::string_view text);
 
   UniqueFd source_;
   UniqueFd kept_;
@@ -75,7 +76,7 @@ class KeptInput {
   timespec sourceModified_{};
   std::int64_t keptBytes_ = 0;
   bool ended_ = false;
-  int failure_ = 0;  // once the file could not take more, it stays so
+  std::optional<Failure> failure_;  // once the file could not take more, it stays so
 };
 
 // A regular file whose reported size is not its content: size 0 with

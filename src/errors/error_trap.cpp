@@ -10,10 +10,10 @@ namespace paglet {
 
 namespace {
 
-// How a code is reported: a fixed text, or a prefix with the number after
+// How a failure is reported: a fixed text, or a prefix with the number after
 // one blank (the place of its sign).
 struct FailureEntry {
-  int code = 0;
+  Failure failure = Failure::IllegalArgument;
   std::string_view report;
   bool numbered = true;
 };
@@ -22,30 +22,30 @@ constexpr std::string_view kError = "Error #";
 constexpr std::string_view kDiskError = "Disk Error ";
 
 constexpr std::array<FailureEntry, 24> kFailureTable = {{
-    {failure::kIllegalArgument, kError},
-    {failure::kOverflow, kError},
-    {failure::kOutOfMemory, kError},
-    {failure::kIndexOutOfRange, kError},
-    {failure::kDeviceTimeout, kError},
-    {failure::kDeviceFault, kError},
-    {failure::kOutOfPaper, "Out of Paper", false},
-    {failure::kBadFileNumber, kError},
-    {failure::kFileNotFound, kError},  // shown only as "Can't find" or a pattern
-    {failure::kBadFileMode, kError},
-    {failure::kFileAlreadyOpen, kError},
-    {failure::kDeviceIoError, kError},
-    {failure::kFileAlreadyExists, kError},
-    {failure::kDiskFull, kDiskError},
-    {failure::kInputPastEnd, kError},  // never shown
-    {failure::kBadFileName, kError},
-    {failure::kTooManyFiles, kDiskError},
-    {failure::kDeviceUnavailable, "Device Unavailable", false},
-    {failure::kPermissionDenied, kDiskError},
-    {failure::kDiskNotReady, kDiskError},
-    {failure::kDiskMediaError, kDiskError},
-    {failure::kRenameAcrossDisks, kError},
-    {failure::kPathAccessError, kDiskError},
-    {failure::kPathNotFound, kDiskError},
+    {Failure::IllegalArgument, kError},
+    {Failure::Overflow, kError},
+    {Failure::OutOfMemory, kError},
+    {Failure::IndexOutOfRange, kError},
+    {Failure::DeviceTimeout, kError},
+    {Failure::DeviceFault, kError},
+    {Failure::OutOfPaper, "Out of Paper", false},
+    {Failure::BadFileNumber, kError},
+    {Failure::FileNotFound, kError},  // shown only as "Can't find" or a pattern
+    {Failure::BadFileMode, kError},
+    {Failure::FileAlreadyOpen, kError},
+    {Failure::DeviceIoError, kError},
+    {Failure::FileAlreadyExists, kError},
+    {Failure::DiskFull, kDiskError},
+    {Failure::InputPastEnd, kError},  // never shown
+    {Failure::BadFileName, kError},
+    {Failure::TooManyFiles, kDiskError},
+    {Failure::DeviceUnavailable, "Device Unavailable", false},
+    {Failure::PermissionDenied, kDiskError},
+    {Failure::DiskNotReady, kDiskError},
+    {Failure::DiskMediaError, kDiskError},
+    {Failure::RenameAcrossDisks, kError},
+    {Failure::PathAccessError, kDiskError},
+    {Failure::PathNotFound, kDiskError},
 }};
 
 constexpr std::string_view kHelpMissing = "Cannot find paglet.doc";
@@ -101,41 +101,42 @@ std::string_view NamePart(std::string_view path) {
 
 }  // namespace
 
-Text FailureReport(int code) {
+Text FailureReport(Failure failure) {
   Text report(kError);
   bool numbered = true;
   for (const FailureEntry& entry : kFailureTable) {
-    if (entry.code == code) {
+    if (entry.failure == failure) {
       report = entry.report;
       numbered = entry.numbered;
       break;
     }
   }
-  if (numbered) report += " " + LongToText(code);
+  if (numbered) report += " " + LongToText(CodeOf(failure));
   return report;
 }
 
-void ErrorTrap(Paglet& p, int code) {
+void ErrorTrap(Paglet& p, Failure failure) {
   if (!p.trap.frames.empty()) {
     TrapFrameState& top = p.trap.frames.back();
-    if (Keeps(top.mode, code)) {
-      top.kept = code;
+    if (Keeps(top.mode, failure)) {
+      top.kept = failure;
       return;
     }
   }
-  if (code == failure::kInputPastEnd) return;
+  if (failure == Failure::InputPastEnd) return;
 
   p.console.Beep();
   // Every way on from here leaves the failing step: besides the viewed file,
   // whatever it had open (a half-written capture or print channel) is closed,
   // so that the next open of that channel starts clean.
-  p.files.CloseAll();
-  if (code == failure::kFileNotFound && p.settings.helpMode) ReportMissingHelp(p);
+  // A failure to close one is reported in this report's place.
+  p.Check(p.files.CloseAll());
+  if (failure == Failure::FileNotFound && p.settings.helpMode) ReportMissingHelp(p);
 
   p.console.ClearTextWindow();
-  if (code == failure::kFileNotFound) MissingFile(p);
+  if (failure == Failure::FileNotFound) MissingFile(p);
 
-  p.console.DosPrint(FailureReport(code));
+  p.console.DosPrint(FailureReport(failure));
   p.console.SetCursorPos(BiosPos{1, 11});
   p.console.DosPrint(kPressAKey);
   WaitAnyKey(p);

@@ -9,9 +9,9 @@ namespace paglet {
 
 // Returns when the failing operation is to be abandoned and its caller go on;
 // otherwise throws Resume.
-void ErrorTrap(Paglet& p, int code);
+void ErrorTrap(Paglet& p, Failure failure);
 
-// The report the trap shows for a code.
-Text FailureReport(int code);
+// The report the trap shows for a failure.
+Text FailureReport(Failure failure);
 
 }  // namespace paglet

@@ -53,7 +53,7 @@ Channel::Channel(UniqueFd file, OpenMode openMode, ChannelKind channelKind, pid_
 
 Channel::~Channel() { Close(); }
 
-bool Channel::HasByte(int& failure) {
+bool Channel::HasByte(std::optional<Failure>& failure) {
   if (bufferPos_ < bufferEnd_) return true;
   bufferStart_ += static_cast<std::int64_t>(bufferEnd_);
   bufferPos_ = bufferEnd_ = 0;
@@ -71,7 +71,7 @@ bool Channel::HasByte(int& failure) {
     const std::int64_t before = kept->keptBytes();
     failure = kept->WaitBeyond(bufferStart_, waitStop != nullptr ? *waitStop : nullptr);
     // A key stopped the wait: nothing more for now.
-    if (failure != 0 || kept->keptBytes() == before) return false;
+    if (failure || kept->keptBytes() == before) return false;
   }
   bufferEnd_ = static_cast<std::size_t>(got);
   return bufferEnd_ > 0;
@@ -86,9 +86,11 @@ void Channel::ForgetPastLength() {
   bufferPos_ = std::min(bufferPos_, bufferEnd_);
 }
 
-bool Channel::AtTextEnd(int& failure) { return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ; }
+bool Channel::AtTextEnd(std::optional<Failure>& failure) {
+  return !HasByte(failure) || buffer_[bufferPos_] == kCtrlZ;
+}
 
-void Channel::ConsumeLineEnd(int& failure) {
+void Channel::ConsumeLineEnd(std::optional<Failure>& failure) {
   const char first = buffer_[bufferPos_];
   if (first != kCr && first != kLf) return;
   ++bufferPos_;
@@ -100,7 +102,7 @@ void Channel::ConsumeLineEnd(int& failure) {
   }
 }
 
-Text Channel::ReadLine(int& failure) {
+Text Channel::ReadLine(std::optional<Failure>& failure) {
   Text line;
   lastLineEndBytes = 0;
   while (HasByte(failure)) {
@@ -125,7 +127,7 @@ Text Channel::ReadLine(int& failure) {
   return line;
 }
 
-Text Channel::ReadBytes(std::size_t count, int& failure) {
+Text Channel::ReadBytes(std::size_t count, std::optional<Failure>& failure) {
   Text bytes;
   while (bytes.size() < count && HasByte(failure)) {
     const std::size_t take = std::min(count - bytes.size(), bufferEnd_ - bufferPos_);
@@ -135,7 +137,8 @@ Text Channel::ReadBytes(std::size_t count, int& failure) {
   return bytes;
 }
 
-std::size_t Channel::ReadAt(std::int64_t offset, std::span<char> out, int& failure) const {
+std::size_t Channel::ReadAt(std::int64_t offset, std::span<char> out,
+                            std::optional<Failure>& failure) const {
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got = pread(fd.get(), out.data() + done, out.size() - done,
@@ -182,8 +185,9 @@ void Channel::SetPosition(std::int64_t position) {
   bufferPos_ = bufferEnd_ = 0;
 }
 
-int Channel::Write(std::string_view bytes, const DeviceWait& wait, double timeout_s) {
-  if (givenUp) return 0;
+std::optional<Failure> Channel::Write(std::string_view bytes, const DeviceWait& wait,
+                                      double timeout_s) {
+  if (givenUp) return std::nullopt;
   const HeldWriteSignals held;
   Clock::time_point lastTaken = Clock::now();
   while (!bytes.empty()) {
@@ -193,17 +197,17 @@ int Channel::Write(std::string_view bytes, const DeviceWait& wait, double timeou
       const double left = timeout_s - SecondsSince(lastTaken);
       if (left <= 0) {
         GiveUp();
-        return failure::kDeviceTimeout;
+        return Failure::DeviceTimeout;
       }
       if (wait(fd.get(), POLLOUT, left)) GiveUp();
-      if (givenUp) return 0;
+      if (givenUp) return std::nullopt;
       continue;
     }
     if (written < 0) return FailureFromHostError(errno, OperationOf(kind));
     bytes.remove_prefix(static_cast<std::size_t>(written));
     lastTaken = Clock::now();
   }
-  return 0;
+  return std::nullopt;
 }
 
 void Channel::GiveUp() {
@@ -234,21 +238,24 @@ Channel::Ending Channel::AwaitCommand(const DeviceWait& wait, double timeout_s, 
   }
 }
 
-int Channel::Close(const DeviceWait& wait, double timeout_s) {
-  if (!fd) return 0;
+std::optional<Failure> Channel::Close(const DeviceWait& wait, double timeout_s) {
+  if (!fd) return std::nullopt;
   const int closeError = fd.Close();
   if (command >= 0) {
     // The command has its end of input now; it may still be at work, and
     // it may still fail.
     int status = 0;
     switch (AwaitCommand(wait, timeout_s, status)) {
-      case Ending::GivenUp: return 0;
-      case Ending::TimedOut: return wait ? failure::kDeviceTimeout : 0;
+      case Ending::GivenUp: return std::nullopt;
+      case Ending::TimedOut:
+        if (!wait) return std::nullopt;
+        return Failure::DeviceTimeout;
       case Ending::Ended: break;
     }
-    if (status != 0) return failure::kDeviceFault;
+    if (status != 0) return Failure::DeviceFault;
   }
-  return closeError == 0 ? 0 : FailureFromHostError(closeError, OperationOf(kind));
+  if (closeError == 0) return std::nullopt;
+  return FailureFromHostError(closeError, OperationOf(kind));
 }
 
 }  // namespace paglet

@@ -34,25 +34,26 @@ struct Channel {
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
-  // Every operation that can fail reports a failure code in `failure`
-  // (0 when none) and gives what it got so far.
-  bool AtTextEnd(int& failure);
-  Text ReadLine(int& failure);
-  Text ReadBytes(std::size_t count, int& failure);
-  std::size_t ReadAt(std::int64_t offset, std::span<char> out, int& failure) const;
+  // Every operation that can fail reports it in `failure` and gives what it
+  // got so far.
+  bool AtTextEnd(std::optional<Failure>& failure);
+  Text ReadLine(std::optional<Failure>& failure);
+  Text ReadBytes(std::size_t count, std::optional<Failure>& failure);
+  std::size_t ReadAt(std::int64_t offset, std::span<char> out,
+                     std::optional<Failure>& failure) const;
   std::int64_t Length() const;
   std::int64_t Position() const;
   void SetPosition(std::int64_t position);
   // A device that takes no data is waited for with `wait`, for at most
   // `timeout_s` without progress.
-  int Write(std::string_view bytes, const DeviceWait& wait, double timeout_s);
+  std::optional<Failure> Write(std::string_view bytes, const DeviceWait& wait, double timeout_s);
   // Drops what the buffer holds past the file's current length.
   void ForgetPastLength();
   // Both are the same host file.
   bool SameFileAs(const Channel& other) const;
   // Releases the channel; for a command, waits for it to end as Write
   // waits for a device. Without a `wait` a command still at work is ended.
-  int Close(const DeviceWait& wait = {}, double timeout_s = 0);
+  std::optional<Failure> Close(const DeviceWait& wait = {}, double timeout_s = 0);
 
   UniqueFd fd;
   OpenMode mode = OpenMode::Input;
@@ -74,14 +75,14 @@ struct Channel {
   EncodingChoice encodingChoice = EncodingChoice::Auto;
   bool encodingSettled = true;
   std::int64_t judgedBytes = 0;  // what had arrived when last judged
-  void TakeEncoding(EncodingChoice choice, int& failure);
-  void JudgeEncodingAgain(int& failure);
-  bool AtFileTextEnd(int& failure);
-  Text ReadFileLine(ByteWidths& widths, int& failure);
+  void TakeEncoding(EncodingChoice choice, std::optional<Failure>& failure);
+  void JudgeEncodingAgain(std::optional<Failure>& failure);
+  bool AtFileTextEnd(std::optional<Failure>& failure);
+  Text ReadFileLine(ByteWidths& widths, std::optional<Failure>& failure);
 
  private:
-  bool HasByte(int& failure);
-  void ConsumeLineEnd(int& failure);
+  bool HasByte(std::optional<Failure>& failure);
+  void ConsumeLineEnd(std::optional<Failure>& failure);
   // Lets the device go, its command ended.
   void GiveUp();
   // The command's exit status once it has ended, or a failure of its own:

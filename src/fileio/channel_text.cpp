@@ -13,7 +13,7 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
-void Channel::TakeEncoding(EncodingChoice choice, int& failure) {
+void Channel::TakeEncoding(EncodingChoice choice, std::optional<Failure>& failure) {
   // A character the sample's end cuts is read whole, to be left out.
   std::string start(kEncodingSampleBytes + 3, '\0');
   start.resize(ReadAt(0, std::span<char>(start.data(), start.size()), failure));
@@ -26,13 +26,13 @@ void Channel::TakeEncoding(EncodingChoice choice, int& failure) {
   judgedBytes = kept ? kept->keptBytes() : 0;
 }
 
-void Channel::JudgeEncodingAgain(int& failure) {
+void Channel::JudgeEncodingAgain(std::optional<Failure>& failure) {
   if (!encodingSettled && kept->keptBytes() != judgedBytes) TakeEncoding(encodingChoice, failure);
   // The end seen after the last arrival changes no verdict.
   if (!encodingSettled && kept->ended()) encodingSettled = true;
 }
 
-bool Channel::AtFileTextEnd(int& failure) {
+bool Channel::AtFileTextEnd(std::optional<Failure>& failure) {
   // Before the byte-order mark has been passed, look past it without moving:
   // a copy reads the same channel byte for byte.
   if (Position() - 1 < textStart) {
@@ -42,7 +42,7 @@ bool Channel::AtFileTextEnd(int& failure) {
   return AtTextEnd(failure);
 }
 
-Text Channel::ReadFileLine(ByteWidths& widths, int& failure) {
+Text Channel::ReadFileLine(ByteWidths& widths, std::optional<Failure>& failure) {
   widths.clear();
   if (encodingSettled && encoding == TextEncoding::Cp437) return ReadLine(failure);
   if (Position() - 1 < textStart) SetPosition(textStart + 1);

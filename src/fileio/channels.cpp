@@ -26,10 +26,10 @@ constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
 struct Opened {
   std::unique_ptr<Channel> channel;
-  int failure = 0;
+  std::optional<Failure> failure;
 };
 
-Opened Refused(int failure) { return {nullptr, failure}; }
+Opened Refused(Failure failure) { return {nullptr, failure}; }
 
 bool WaitOnly(int hostFd, short events, double seconds) {
   pollfd host{hostFd, events, 0};
@@ -52,12 +52,14 @@ bool IsFifo(int fd) {
 }
 
 Opened OpenKept(std::shared_ptr<KeptInput> kept) {
-  if (const int failure = kept->TakeWaiting(kTakenAtOpenBytes)) return Refused(failure);
+  if (const std::optional<Failure> failure = kept->TakeWaiting(kTakenAtOpenBytes)) {
+    return Refused(*failure);
+  }
   UniqueFd fd(fcntl(kept->keptFd(), F_DUPFD_CLOEXEC, 0));
   if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
   auto channel = std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File);
   channel->kept = std::move(kept);
-  return {std::move(channel), 0};
+  return {std::move(channel), std::nullopt};
 }
 
 Opened StartKept(UniqueFd source, const std::string& tempFolder,
@@ -87,7 +89,7 @@ Opened OpenCompressed(Dos& dos, UniqueFd fd, Compression compression) {
 // content, are read as they arrive, a compressed file as its text unless it
 // is wanted as stored; what else is not an ordinary file is refused.
 Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
-  if (!host.exists) return Refused(failure::kFileNotFound);
+  if (!host.exists) return Refused(Failure::FileNotFound);
   UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
   if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
   const std::optional<HostIdentity> identity = IdentityOf(fd.get());
@@ -102,13 +104,14 @@ Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
     if (opened.channel) dos.Keep(opened.channel->kept);
     return opened;
   }
-  if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
+  if (!IsRegular(fd.get())) return Refused(Failure::PathAccessError);
   if (ReportsNoTrueSize(fd.get())) return StartKept(std::move(fd), dos.settings().tempDir);
   if (const Compression compression = CompressionOfFile(fd.get());
       as == InputAs::Decoded && compression != Compression::None) {
     return OpenCompressed(dos, std::move(fd), compression);
   }
-  return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File), 0};
+  return {std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File),
+          std::nullopt};
 }
 
 bool InSharedFolder(const std::string& path) {
@@ -127,7 +130,7 @@ bool OwnedByUs(int fd) {
 
 Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared, InputAs as) {
   if (mode == OpenMode::Input) return OpenInput(dos, host, as);
-  if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(failure::kBadFileName);
+  if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(Failure::BadFileName);
   const bool ownOnly = shared == SharedFolder::OwnFilesOnly && InSharedFolder(host.path);
   const int append = mode == OpenMode::Append ? O_APPEND : 0;
   const int noLink = ownOnly ? O_NOFOLLOW : 0;
@@ -136,23 +139,23 @@ Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shar
   // The file is judged by what was opened, so that nothing put in its place
   // between a look and the opening is written to.
   if (ownOnly && ((!fd && errno == ELOOP) || (fd && !OwnedByUs(fd.get())))) {
-    return Refused(failure::kPermissionDenied);
+    return Refused(Failure::PermissionDenied);
   }
   if (!fd) {
     // The folder of a new file went away after it was found.
-    if (errno == ENOENT) return Refused(failure::kPathNotFound);
+    if (errno == ENOENT) return Refused(Failure::PathNotFound);
     return Refused(FailureFromHostError(errno, HostOperation::File));
   }
   // Emptied only later, once it is known to be an ordinary file that no
   // other channel has open.
-  if (!IsRegular(fd.get())) return Refused(failure::kPathAccessError);
-  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), 0};
+  if (!IsRegular(fd.get())) return Refused(Failure::PathAccessError);
+  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), std::nullopt};
 }
 
 // A target "|command" gets what is written on its standard input; its own
 // output would break into the screen, so it goes nowhere.
 Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
-  if (command.empty()) return Refused(failure::kDeviceUnavailable);
+  if (command.empty()) return Refused(Failure::DeviceUnavailable);
   int ends[2] = {-1, -1};
   if (pipe2(ends, O_CLOEXEC) != 0)
     return Refused(FailureFromHostError(errno, HostOperation::Device));
@@ -163,25 +166,24 @@ Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
   const StartedProcess started =
       StartProcess({"/bin/sh", "-c", command},
                    {.stdinFd = readEnd.get(), .quietOutput = true, .endsWithProgram = true});
-  if (started.pid < 0) return Refused(failure::kDeviceUnavailable);
+  if (started.pid < 0) return Refused(Failure::DeviceUnavailable);
   return {
       std::make_unique<Channel>(std::move(writeEnd), mode, ChannelKind::DevicePipe, started.pid),
-      0};
+      std::nullopt};
 }
 
 Opened OpenDevice(const std::string& target, OpenMode mode) {
-  if (target.empty()) return Refused(failure::kDeviceUnavailable);
+  if (target.empty()) return Refused(Failure::DeviceUnavailable);
   if (target.front() == '|') return OpenPipeTarget(target.substr(1), mode);
   // Writes never block: a printer that takes its time is waited for.
   UniqueFd fd(open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | kOpenFlags, kNewFileMode));
   if (!fd) return Refused(FailureFromHostError(errno, HostOperation::Device));
-  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::DevicePath), 0};
+  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::DevicePath), std::nullopt};
 }
 
 }  // namespace
 
-Channels::Channels(Dos& dos, FailureHandler raise, DeviceWait wait)
-    : dos_(dos), raise_(std::move(raise)), wait_(std::move(wait)) {
+Channels::Channels(Dos& dos, DeviceWait wait) : dos_(dos), wait_(std::move(wait)) {
   if (!wait_) wait_ = WaitOnly;
 }
 
@@ -192,18 +194,14 @@ Channel* Channels::Get(int channel) const {
   return channels_[channel - 1].get();
 }
 
-Channel* Channels::Use(int channel, Access access) {
+Outcome<Channel*> Channels::Use(int channel, Access access) const {
   Channel* open = Get(channel);
-  if (open == nullptr) {
-    raise_(failure::kBadFileNumber);
-    return nullptr;
-  }
+  if (open == nullptr) return {nullptr, Failure::BadFileNumber};
   const bool reading = open->mode == OpenMode::Input;
   if (access != Access::Any && reading != (access == Access::Read)) {
-    raise_(failure::kBadFileMode);
-    return nullptr;
+    return {nullptr, Failure::BadFileMode};
   }
-  return open;
+  return {open, std::nullopt};
 }
 
 bool Channels::IsOpen(int channel) const { return Get(channel) != nullptr; }
@@ -226,121 +224,123 @@ bool Channels::GivenUp(int channel) const {
   return open != nullptr && open->givenUp;
 }
 
-void Channels::Open(std::string_view name, int channel, OpenMode mode, SharedFolder shared) {
-  OpenAs(name, channel, mode, shared, InputAs::Decoded);
+std::optional<Failure> Channels::Open(std::string_view name, int channel, OpenMode mode,
+                                      SharedFolder shared) {
+  return OpenAs(name, channel, mode, shared, InputAs::Decoded);
 }
 
-void Channels::OpenStored(std::string_view name, int channel) {
-  OpenAs(name, channel, OpenMode::Input, SharedFolder::FollowLinks, InputAs::Stored);
+std::optional<Failure> Channels::OpenStored(std::string_view name, int channel) {
+  return OpenAs(name, channel, OpenMode::Input, SharedFolder::FollowLinks, InputAs::Stored);
 }
 
-void Channels::OpenAs(std::string_view name, int channel, OpenMode mode, SharedFolder shared,
-                      InputAs as) {
-  if (channel < 1 || channel > kChannelCount) return raise_(failure::kBadFileNumber);
-  if (IsOpen(channel)) return raise_(failure::kFileAlreadyOpen);
+std::optional<Failure> Channels::OpenAs(std::string_view name, int channel, OpenMode mode,
+                                        SharedFolder shared, InputAs as) {
+  if (channel < 1 || channel > kChannelCount) return Failure::BadFileNumber;
+  if (IsOpen(channel)) return Failure::FileAlreadyOpen;
   Opened opened;
   if (const std::optional<Device> device = Dos::DeviceNamed(name)) {
     // A printer gives nothing to read, and asking must not wait for it.
-    if (mode == OpenMode::Input) return raise_(failure::kPathAccessError);
+    if (mode == OpenMode::Input) return Failure::PathAccessError;
     opened = OpenDevice(dos_.DeviceTarget(*device), mode);
   } else if (std::shared_ptr<KeptInput> kept = dos_.KeptNamed(name);
              kept && mode == OpenMode::Input) {
     opened = OpenKept(std::move(kept));
   } else {
     const HostName host = dos_.Resolve(name);
-    if (host.failure != 0) return raise_(host.failure);
+    if (host.failure) return host.failure;
     opened = OpenFile(dos_, host, mode, shared, as);
   }
-  if (opened.channel) opened.channel->waitStop = &waitStop_;
-  if (opened.failure != 0) return raise_(opened.failure);
+  if (opened.failure) return opened.failure;
+  opened.channel->waitStop = &waitStop_;
   for (const std::unique_ptr<Channel>& other : channels_) {
     // A copy onto its own file by another of its names would empty the
     // source while it is read.
     if (other && (mode != OpenMode::Input || other->mode != OpenMode::Input) &&
         opened.channel->SameFileAs(*other)) {
-      return raise_(failure::kFileAlreadyOpen);
+      return Failure::FileAlreadyOpen;
     }
   }
   if (mode == OpenMode::Input) {
-    int failure = 0;
+    std::optional<Failure> failure;
     opened.channel->TakeEncoding(dos_.settings().encoding, failure);
-    if (failure != 0) return raise_(failure);
+    if (failure) return failure;
   }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
   if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
-    return raise_(FailureFromHostError(errno, HostOperation::File));
+    return FailureFromHostError(errno, HostOperation::File);
   }
   channels_[channel - 1] = std::move(opened.channel);
+  return std::nullopt;
 }
 
-void Channels::Close(int channel) {
-  if (!IsOpen(channel)) return;
-  // Released before the failure is raised: the trap may not return.
+std::optional<Failure> Channels::Close(int channel) {
+  if (!IsOpen(channel)) return std::nullopt;
+  // Released whatever the close reports.
   const std::unique_ptr<Channel> closing = std::move(channels_[channel - 1]);
-  if (const int failure = closing->Close(wait_, DeviceTimeout())) raise_(failure);
+  return closing->Close(wait_, DeviceTimeout());
 }
 
-void Channels::CloseAll() {
-  int first = 0;
+std::optional<Failure> Channels::CloseAll() {
+  std::optional<Failure> first;
   for (std::unique_ptr<Channel>& open : channels_) {
     if (!open) continue;
-    const int failure = open->Close(wait_, DeviceTimeout());
+    const std::optional<Failure> failure = open->Close(wait_, DeviceTimeout());
     open.reset();
-    if (first == 0) first = failure;
+    if (!first) first = failure;
   }
-  if (first != 0) raise_(first);
+  return first;
 }
 
 void Channels::Recheck(int channel) {
   if (Channel* open = Get(channel)) open->ForgetPastLength();
 }
 
-bool Channels::AtEnd(int channel) {
-  Channel* open = Use(channel, Access::Read);
-  if (open == nullptr) return true;
-  int failure = 0;
+Outcome<bool> Channels::AtEnd(int channel) {
+  const auto [open, refused] = Use(channel, Access::Read);
+  if (refused) return {true, refused};
+  std::optional<Failure> failure;
   const bool atEnd = open->AtFileTextEnd(failure);
-  if (failure != 0) raise_(failure);
-  return atEnd;
+  return {atEnd, failure};
 }
 
 double Channels::DeviceTimeout() const { return dos_.settings().deviceTimeout_s; }
 
-std::int64_t Channels::Length(int channel) {
-  const Channel* open = Use(channel, Access::Any);
-  return open == nullptr ? 0 : open->Length();
+Outcome<std::int64_t> Channels::Length(int channel) {
+  const auto [open, refused] = Use(channel, Access::Any);
+  if (refused) return {0, refused};
+  return {open->Length(), std::nullopt};
 }
 
-std::int64_t Channels::Position(int channel) {
-  const Channel* open = Use(channel, Access::Any);
-  return open == nullptr ? 1 : open->Position();
+Outcome<std::int64_t> Channels::Position(int channel) {
+  const auto [open, refused] = Use(channel, Access::Any);
+  if (refused) return {1, refused};
+  return {open->Position(), std::nullopt};
 }
 
-void Channels::SetPosition(int channel, std::int64_t position) {
-  Channel* open = Use(channel, Access::Read);
-  if (open == nullptr) return;
-  if (position < 1) return raise_(failure::kIllegalArgument);
+std::optional<Failure> Channels::SetPosition(int channel, std::int64_t position) {
+  const auto [open, refused] = Use(channel, Access::Read);
+  if (refused) return refused;
+  if (position < 1) return Failure::IllegalArgument;
   open->SetPosition(position);
+  return std::nullopt;
 }
 
-Text Channels::ReadLine(int channel) {
+Outcome<Text> Channels::ReadLine(int channel) {
   ByteWidths widths;
   return ReadLine(channel, widths);
 }
 
-Text Channels::ReadLine(int channel, ByteWidths& widths) {
+Outcome<Text> Channels::ReadLine(int channel, ByteWidths& widths) {
   widths.clear();
-  Channel* open = Use(channel, Access::Read);
-  if (open == nullptr) return {};
-  int failure = 0;
+  const auto [open, refused] = Use(channel, Access::Read);
+  if (refused) return {{}, refused};
+  std::optional<Failure> failure;
   if (open->AtFileTextEnd(failure)) {
     open->lastLineEndBytes = 0;
-    raise_(failure != 0 ? failure : failure::kInputPastEnd);
-    return {};
+    return {{}, failure ? failure : Failure::InputPastEnd};
   }
   Text line = open->ReadFileLine(widths, failure);
-  if (failure != 0) raise_(failure);
-  return line;
+  return {std::move(line), failure};
 }
 
 TextEncoding Channels::Encoding(int channel) const {
@@ -357,14 +357,13 @@ int Channels::LastLineEndBytes(int channel) const {
   return open == nullptr ? 0 : open->lastLineEndBytes;
 }
 
-Text Channels::ReadBytes(int channel, std::size_t count) {
-  Channel* open = Use(channel, Access::Read);
-  if (open == nullptr) return {};
-  int failure = 0;
+Outcome<Text> Channels::ReadBytes(int channel, std::size_t count) {
+  const auto [open, refused] = Use(channel, Access::Read);
+  if (refused) return {{}, refused};
+  std::optional<Failure> failure;
   Text bytes = open->ReadBytes(count, failure);
-  if (failure == 0 && count > 0 && bytes.empty()) failure = failure::kInputPastEnd;
-  if (failure != 0) raise_(failure);
-  return bytes;
+  if (!failure && count > 0 && bytes.empty()) failure = Failure::InputPastEnd;
+  return {std::move(bytes), failure};
 }
 
 Compression Channels::DamagedCompression(int channel) const {
@@ -378,83 +377,67 @@ bool Channels::StillArriving(int channel) const {
   return open != nullptr && open->kept && !open->kept->ended();
 }
 
-bool Channels::WaitForInputEnd(int channel) {
-  Channel* open = Use(channel, Access::Read);
-  if (open == nullptr || !open->kept) return true;
-  int failure = 0;
+Outcome<bool> Channels::WaitForInputEnd(int channel) {
+  const auto [open, refused] = Use(channel, Access::Read);
+  if (refused) return {true, refused};
+  if (!open->kept) return {true, std::nullopt};
+  std::optional<Failure> failure;
   const bool ended = open->kept->WaitForEnd(waitStop_, failure);
-  if (failure == 0) open->JudgeEncodingAgain(failure);
-  if (failure != 0) raise_(failure);
-  return ended;
+  if (!failure) open->JudgeEncodingAgain(failure);
+  return {ended, failure};
 }
 
-std::size_t Channels::ReadAt(int channel, std::int64_t offset, std::span<char> out) {
-  const Channel* open = Use(channel, Access::Read);
-  if (open == nullptr) return 0;
-  if (offset < 0) {
-    raise_(failure::kIllegalArgument);
-    return 0;
-  }
-  int failure = 0;
+Outcome<std::size_t> Channels::ReadAt(int channel, std::int64_t offset, std::span<char> out) const {
+  const auto [open, refused] = Use(channel, Access::Read);
+  if (refused) return {0, refused};
+  if (offset < 0) return {0, Failure::IllegalArgument};
+  std::optional<Failure> failure;
   const std::size_t got = open->ReadAt(offset, out, failure);
-  if (failure != 0) raise_(failure);
-  return got;
+  return {got, failure};
 }
 
-std::size_t Channels::ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
-                                    int& failure) const {
-  const Channel* open = Get(channel);
-  if (open == nullptr) {
-    failure = failure::kBadFileNumber;
-    return 0;
-  }
-  if (offset < 0) {
-    failure = failure::kIllegalArgument;
-    return 0;
-  }
-  return open->ReadAt(offset, out, failure);
-}
-
-void Channels::WriteRecord(int channel, std::string_view text) {
+std::optional<Failure> Channels::WriteRecord(int channel, std::string_view text) {
   Text record(text);
   record += "\r\n";
-  WriteText(channel, record);
+  return WriteText(channel, record);
 }
 
-void Channels::WriteText(int channel, std::string_view text) {
-  Channel* open = Use(channel, Access::Write);
-  if (open == nullptr) return;
-  const int failure = open->Write(text, wait_, DeviceTimeout());
+std::optional<Failure> Channels::WriteText(int channel, std::string_view text) {
+  const auto [open, refused] = Use(channel, Access::Write);
+  if (refused) return refused;
+  const std::optional<Failure> failure = open->Write(text, wait_, DeviceTimeout());
   // A device that timed out has been let go: the channel with it.
-  if (failure == failure::kDeviceTimeout) channels_[channel - 1].reset();
-  if (failure != 0) raise_(failure);
+  if (failure == Failure::DeviceTimeout) channels_[channel - 1].reset();
+  return failure;
 }
 
-void Channels::Delete(std::string_view name) {
-  if (Dos::DeviceNamed(name)) return raise_(failure::kBadFileName);
+std::optional<Failure> Channels::Delete(std::string_view name) {
+  if (Dos::DeviceNamed(name)) return Failure::BadFileName;
   const HostName host = dos_.Resolve(name);
-  if (host.failure != 0) return raise_(host.failure);
-  if (!host.exists) return raise_(failure::kFileNotFound);
-  if (KindOf(host.path) == HostKind::Folder) return raise_(failure::kPathAccessError);
-  if (unlink(host.path.c_str()) != 0) raise_(FailureFromHostError(errno, HostOperation::File));
+  if (host.failure) return host.failure;
+  if (!host.exists) return Failure::FileNotFound;
+  if (KindOf(host.path) == HostKind::Folder) return Failure::PathAccessError;
+  if (unlink(host.path.c_str()) != 0) return FailureFromHostError(errno, HostOperation::File);
+  return std::nullopt;
 }
 
-void Channels::Rename(std::string_view from, std::string_view to) {
-  if (Dos::DeviceNamed(from) || Dos::DeviceNamed(to)) return raise_(failure::kBadFileName);
+std::optional<Failure> Channels::Rename(std::string_view from, std::string_view to) {
+  if (Dos::DeviceNamed(from) || Dos::DeviceNamed(to)) return Failure::BadFileName;
   const HostName source = dos_.Resolve(from);
   const HostName target = dos_.Resolve(to);
   if (!IsValidNewName(source.lastComponent) || !IsValidNewName(target.lastComponent)) {
-    return raise_(failure::kBadFileName);
+    return Failure::BadFileName;
   }
-  if (source.failure != 0) return raise_(source.failure);
-  if (!source.exists) return raise_(failure::kFileNotFound);
-  if (target.failure != 0) return raise_(target.failure);
-  if (source.drive != target.drive) return raise_(failure::kRenameAcrossDisks);
+  if (source.failure) return source.failure;
+  if (!source.exists) return Failure::FileNotFound;
+  if (target.failure) return target.failure;
+  if (source.drive != target.drive) return Failure::RenameAcrossDisks;
   // DOS's "access denied": the new name is taken, the file's own included.
-  if (target.exists) return raise_(failure::kFileAlreadyExists);
+  if (target.exists) return Failure::FileAlreadyExists;
   if (const int error = RenameNoReplace(source.path, target.path)) {
-    raise_(FailureFromHostError(error, HostOperation::Rename));
+    return FailureFromHostError(error, HostOperation::Rename);
   }
+  return std::nullopt;
 }
 
 }  // namespace paglet

@@ -1,12 +1,13 @@
 #pragma once
 // Numbered file and device channels: 1 the viewed file (the source of a
 // copy), 2 the help document (the target of a copy), 3 the printer or the
-// capture file. Every failure goes to the failure handler; an operation that
-// the handler lets return is abandoned and gives a neutral result.
+// capture file. An operation that fails is abandoned and says so in its
+// outcome; the caller decides what happens next.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ inline constexpr int kPrinterChannel = 3;
 class Channels {
  public:
   // Without a `wait`, a device that takes no data is only waited for.
-  Channels(Dos& dos, FailureHandler raise, DeviceWait wait = {});
+  explicit Channels(Dos& dos, DeviceWait wait = {});
   ~Channels();
   Channels(const Channels&) = delete;
   Channels& operator=(const Channels&) = delete;
@@ -59,11 +60,11 @@ class Channels {
   // A FIFO, standard input (by Dos::Keep's name) and a file whose size says
   // nothing of its content open as input that is kept as it arrives.
   // A compressed file opens as its text, decoded as it is read.
-  void Open(std::string_view name, int channel, OpenMode mode,
-            SharedFolder shared = SharedFolder::FollowLinks);
+  [[nodiscard]] std::optional<Failure> Open(std::string_view name, int channel, OpenMode mode,
+                                            SharedFolder shared = SharedFolder::FollowLinks);
   // Input as the host stores it, a compressed file's own bytes: the source
   // of a copy.
-  void OpenStored(std::string_view name, int channel);
+  [[nodiscard]] std::optional<Failure> OpenStored(std::string_view name, int channel);
   // Reads past what such input has kept wait for more, its end, or until
   // `keyWaiting` answers true; the key stays for the program.
   void SetWaitStop(std::function<bool()> keyWaiting) { waitStop_ = std::move(keyWaiting); }
@@ -74,9 +75,11 @@ class Channels {
   bool StillArriving(int channel) const;
   // Waits until input still arriving has ended (at once for any other);
   // false when a key stopped the wait.
-  bool WaitForInputEnd(int channel);
-  void Close(int channel);  // a closed channel: nothing happens
-  void CloseAll();
+  Outcome<bool> WaitForInputEnd(int channel);
+  // A closed channel: nothing happens. Every channel is released, also when
+  // closing it fails; CloseAll reports the first failure.
+  [[nodiscard]] std::optional<Failure> Close(int channel);
+  [[nodiscard]] std::optional<Failure> CloseAll();
   bool IsOpen(int channel) const;
   // Whether two open channels reach one and the same host file, a device's
   // target file too.
@@ -91,29 +94,25 @@ class Channels {
   // have waited since its last read: it costs a look at the file.
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
-  bool AtEnd(int channel);
-  std::int64_t Length(int channel);
+  Outcome<bool> AtEnd(int channel);
+  Outcome<std::int64_t> Length(int channel);
   // The 1-based position of the next byte to be read.
-  std::int64_t Position(int channel);
-  void SetPosition(int channel, std::int64_t position);
+  Outcome<std::int64_t> Position(int channel);
+  [[nodiscard]] std::optional<Failure> SetPosition(int channel, std::int64_t position);
 
   // Lines end at CR, CR LF or a lone LF; the end is not part of the line.
   // A line longer than 1 MiB comes in pieces of 1 MiB. At the end: 62.
-  Text ReadLine(int channel);
+  Outcome<Text> ReadLine(int channel);
   // The same, with each character's width in the file (text_encoding.h).
-  Text ReadLine(int channel, ByteWidths& widths);
+  Outcome<Text> ReadLine(int channel, ByteWidths& widths);
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.
-  Text ReadBytes(int channel, std::size_t count);
+  Outcome<Text> ReadBytes(int channel, std::size_t count);
   // Bytes from 0-based `offset` into `out`, leaving the read position alone;
-  // returns how many were read. For the whole-file scans.
-  std::size_t ReadAt(int channel, std::int64_t offset, std::span<char> out);
-  // ReadAt for the worker threads of a scan: several may call it at once
-  // while the channel stays open, and a failure comes back in `failure`
-  // instead of being raised.
-  std::size_t ReadAtQuietly(int channel, std::int64_t offset, std::span<char> out,
-                            int& failure) const;
+  // gives how many were read. For the whole-file scans: the worker threads
+  // of a scan may call it at once while the channel stays open.
+  Outcome<std::size_t> ReadAt(int channel, std::int64_t offset, std::span<char> out) const;
 
   // An input file's text is CP437 or UTF-8, found when it is opened (input
   // still arriving is judged again as it comes); its lines come as CP437
@@ -127,23 +126,25 @@ class Channels {
   // waits with its DeviceWait, and a device that takes none for the host's
   // time-out has failed (24), its command ended. Closing a printer command
   // waits for it the same way.
-  void WriteRecord(int channel, std::string_view text);  // text, CR, LF
-  void WriteText(int channel, std::string_view text);
+  [[nodiscard]] std::optional<Failure> WriteRecord(int channel,
+                                                   std::string_view text);  // text, CR, LF
+  [[nodiscard]] std::optional<Failure> WriteText(int channel, std::string_view text);
 
-  void Delete(std::string_view name);
+  [[nodiscard]] std::optional<Failure> Delete(std::string_view name);
   // Never replaces an existing file: 58, also for a rename to its own name.
-  void Rename(std::string_view from, std::string_view to);
+  [[nodiscard]] std::optional<Failure> Rename(std::string_view from, std::string_view to);
 
  private:
   enum class Access { Read, Write, Any };
-  void OpenAs(std::string_view name, int channel, OpenMode mode, SharedFolder shared, InputAs as);
+  std::optional<Failure> OpenAs(std::string_view name, int channel, OpenMode mode,
+                                SharedFolder shared, InputAs as);
   // The open channel, or nullptr for a closed or unknown number.
   Channel* Get(int channel) const;
-  // The open channel, or nullptr once 52 (not open) or 54 (wrong mode) is raised.
-  Channel* Use(int channel, Access access);
+  // The open channel for this access, or the failure: 52 (not open) or 54
+  // (the wrong mode).
+  Outcome<Channel*> Use(int channel, Access access) const;
   double DeviceTimeout() const;
   Dos& dos_;
-  FailureHandler raise_;
   std::function<bool()> waitStop_;
   DeviceWait wait_;
   std::unique_ptr<Channel> channels_[kChannelCount];

@@ -21,8 +21,8 @@ AfterOperation RunCommandShell(Paglet& p, DialogState& dialog) {
   int row = 1;
   con.PutTextAttr(1, row, kReturnHint, 7);
   con.WriteLine("");
-  const int status = CommandProcessor(p.dos, [&p](int code) {
-                       p.Raise(code);
+  const int status = CommandProcessor(p.dos, [&p](Failure failure) {
+                       p.Raise(failure);
                      }).RunShell(p.pc.backend, kReturnHint);
   con.ClearTextWindow();
   DimPage(p, dialog);

@@ -38,13 +38,14 @@ void Transfer(Paglet& p, std::int64_t length) {
   while (read < length) {
     const std::int64_t remaining = length - read;
     const std::int64_t n = std::min(BlockSize(), remaining);
-    const Text blockA = p.files.ReadBytes(kSourceChannel, static_cast<std::size_t>(n));
+    const Text blockA =
+        p.Check(p.files.ReadBytes(kSourceChannel, static_cast<std::size_t>(n)), Text{});
     const std::int64_t rest = remaining - static_cast<std::int64_t>(blockA.size());
+    const std::size_t more = static_cast<std::size_t>(std::min(n, rest));
     const Text blockB =
-        rest > 0 ? p.files.ReadBytes(kSourceChannel, static_cast<std::size_t>(std::min(n, rest)))
-                 : Text{};
-    p.files.WriteText(kTargetChannel, blockA);
-    p.files.WriteText(kTargetChannel, blockB);
+        rest > 0 ? p.Check(p.files.ReadBytes(kSourceChannel, more), Text{}) : Text{};
+    p.Check(p.files.WriteText(kTargetChannel, blockA));
+    p.Check(p.files.WriteText(kTargetChannel, blockB));
     const std::int64_t got = static_cast<std::int64_t>(blockA.size() + blockB.size());
     // A source that shrank under the copy ends it.
     if (got == 0) break;
@@ -80,16 +81,16 @@ AfterOperation CopyViewedFile(Paglet& p, DialogState&) {
 
   WriteCentred(p, 13, "Copying " + Quoted(source), 7);
   WriteCentred(p, 14, " as " + Quoted(target), 7);
-  p.files.OpenStored(source, kSourceChannel);
-  p.files.Open(target, kTargetChannel, OpenMode::Output);
-  const std::int64_t length = p.files.Length(kSourceChannel);
+  p.Check(p.files.OpenStored(source, kSourceChannel));
+  p.Check(p.files.Open(target, kTargetChannel, OpenMode::Output));
+  const std::int64_t length = p.Check(p.files.Length(kSourceChannel), 0);
   con.SetColours(14, 0);
   con.MoveCursor(16, 34);
   con.WriteText("Length: ");
   con.WriteLine(" " + LongToText(length) + "  ");
   Transfer(p, length);
   con.Beep();
-  p.files.CloseAll();
+  p.Check(p.files.CloseAll());
   return AfterOperation::Menu;
 }
 

@@ -19,9 +19,10 @@ AfterOperation DeleteViewedFile(Paglet& p, DialogState&) {
   con.SetColours(7, 0);
   con.MoveCursor(14, length + 26);
   con.WriteLine("N");
+  con.DropWaitingKeys();
   const Text answer = AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "Y"});
   if (p.program.exitCode != 0 || UpperCaseAz(answer) != "Y") return AfterOperation::Menu;
-  p.files.Delete(p.program.fileSpec);
+  p.Check(p.files.Delete(p.program.fileSpec));
   p.program.fileSpec.clear();
   p.program.exitCode = 1;
   return AfterOperation::Leave;

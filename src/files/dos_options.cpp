@@ -168,7 +168,7 @@ void DosOptions(Paglet& p) {
 }
 
 Step FileOperations(Paglet& p) {
-  p.files.CloseAll();
+  p.Check(p.files.CloseAll());
   WriteKeyLine(p, Text(p.program.keyLine.size(), ' '));
   p.console.SetTextWindow(2, 24);
   DosOptions(p);
@@ -180,9 +180,9 @@ Step FileOperations(Paglet& p) {
     return Step::NewFileReset;
   }
   ViewState& v = p.view;
-  p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+  p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   v.fileNumber = kViewedFileChannel;
-  p.files.SetPosition(kViewedFileChannel, PageStartOf(p, v.pageIndex));
+  p.Check(p.files.SetPosition(kViewedFileChannel, PageStartOf(p, v.pageIndex)));
   v.screenRow = 1;
   v.outColumn = 0;
   return Step::ReadStep;

@@ -65,8 +65,8 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
       continue;
     }
 
-    p.files.Rename(fileSpec, newName);
-    if (dialog.trapFrame.Take() == failure::kFileAlreadyExists) {
+    p.Check(p.files.Rename(fileSpec, newName));
+    if (dialog.trapFrame.Take() == Failure::FileAlreadyExists) {
       DrawDialogBox(p);
       Refuse(p, 12, kAlreadyExists);
       continue;

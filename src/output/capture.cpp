@@ -138,37 +138,38 @@ void Save(Paglet& p, const Block& block) {
   if (name.empty()) return;
 
   bool append = false;
-  if (ProbeExistence(p, name) == failure::kFileAlreadyExists) {
+  if (ProbeExistence(p, name) == Failure::FileAlreadyExists) {
     p.console.ShowStatusField(kAskAppend, kPromptColumn);
+    p.console.DropWaitingKeys();
     const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, "A", true);
     if (answer.escaped) return;
     append = UpperCaseAz(answer.text) != "O";
   }
 
   // Others may have put a link or a file of their own under the name.
-  p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output,
-               SharedFolder::OwnFilesOnly);
-  if (append) p.files.WriteRecord(kPrinterChannel, " ");
+  p.Check(p.files.Open(name, kPrinterChannel, append ? OpenMode::Append : OpenMode::Output,
+                       SharedFolder::OwnFilesOnly));
+  if (append) p.Check(p.files.WriteRecord(kPrinterChannel, " "));
   for (int row = block.first; row <= block.last; ++row) {
-    p.files.WriteRecord(kPrinterChannel, RecordOf(p, row));
+    p.Check(p.files.WriteRecord(kPrinterChannel, RecordOf(p, row)));
   }
-  p.files.Close(kPrinterChannel);
+  p.Check(p.files.Close(kPrinterChannel));
 }
 
 void Finish(Paglet& p, const Block& block, Output output) {
   Console& con = p.console;
   const bool printing = output == Output::Print;
-  if (printing) p.files.Open(p.settings.printerDevice, kPrinterChannel, OpenMode::Output);
+  if (printing) p.Check(p.files.Open(p.settings.printerDevice, kPrinterChannel, OpenMode::Output));
   const int unmarked = p.program.videoMode == kMonochromeTextMode ? 7 : TextAttr(p);
   con.SetColours(unmarked, 0);
   for (int row = block.first; row <= block.last; ++row) {
     con.MoveCursor(row + 1, 1);
     con.WriteText(LineOf(p, row));
-    if (printing) p.files.WriteRecord(kPrinterChannel, RecordOf(p, row));
+    if (printing) p.Check(p.files.WriteRecord(kPrinterChannel, RecordOf(p, row)));
   }
   if (printing) {
-    p.files.WriteRecord(kPrinterChannel, kFormFeed);
-    p.files.Close(kPrinterChannel);
+    p.Check(p.files.WriteRecord(kPrinterChannel, kFormFeed));
+    p.Check(p.files.Close(kPrinterChannel));
   }
   con.ShowStatusField(Text(39, ' '), kPromptColumn);
   con.ShowStatusField(kCaptureOff, kMessageColumn);

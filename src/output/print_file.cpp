@@ -18,10 +18,11 @@ constexpr std::string_view kFormFeed = "\f";
 void PrintLine(Paglet& p, int fileNumber, std::string_view line) {
   while (line.size() > kPrintWidth) {
     const std::size_t cut = PrintBreak(line);
-    p.files.WriteRecord(kPrinterChannel, p.files.InFileEncoding(fileNumber, line.substr(0, cut)));
+    const Text piece = p.files.InFileEncoding(fileNumber, line.substr(0, cut));
+    p.Check(p.files.WriteRecord(kPrinterChannel, piece));
     line.remove_prefix(cut);
   }
-  p.files.WriteRecord(kPrinterChannel, p.files.InFileEncoding(fileNumber, line));
+  p.Check(p.files.WriteRecord(kPrinterChannel, p.files.InFileEncoding(fileNumber, line)));
 }
 
 }  // namespace
@@ -43,23 +44,24 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
   con.ShowStatusField(kPrinting, kMessageColumn);
   con.SetCursorPos(cursor);
 
-  p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output);
-  p.files.SetPosition(fileNumber, 1);
+  p.Check(p.files.Open(printerDevice, kPrinterChannel, OpenMode::Output));
+  p.Check(p.files.SetPosition(fileNumber, 1));
   p.files.Recheck(fileNumber);
   // A file that is the printer's own target grows by every line printed:
   // what it held as printing began is printed, or its end is never reached.
   const std::int64_t ownEnd =
-      p.files.SameFile(fileNumber, kPrinterChannel) ? p.files.Length(fileNumber) : -1;
+      p.files.SameFile(fileNumber, kPrinterChannel) ? p.Check(p.files.Length(fileNumber), 0) : -1;
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
     const KeyCode key = con.PollKey();
     if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
-        p.files.AtEnd(fileNumber) || (ownEnd >= 0 && p.files.Position(fileNumber) > ownEnd))
+        p.Check(p.files.AtEnd(fileNumber), true) ||
+        (ownEnd >= 0 && p.Check(p.files.Position(fileNumber), 1) > ownEnd))
       break;
-    PrintLine(p, fileNumber, p.files.ReadLine(fileNumber));
+    PrintLine(p, fileNumber, p.Check(p.files.ReadLine(fileNumber), Text{}));
   }
-  p.files.WriteRecord(kPrinterChannel, kFormFeed);
-  p.files.Close(kPrinterChannel);
+  p.Check(p.files.WriteRecord(kPrinterChannel, kFormFeed));
+  p.Check(p.files.Close(kPrinterChannel));
 
   // The cursor goes back where it stood, here too: it is the page end's
   // review cursor, and the status line is no row of the page.

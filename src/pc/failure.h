@@ -1,40 +1,54 @@
 #pragma once
-// Failure codes. A failing file, device or text operation hands its code to
-// the failure handler, which the error trap provides: it either returns (the
-// operation is abandoned and its caller goes on as if it had completed) or
-// throws to move the program elsewhere.
+// Failure codes. A file, device or text operation that fails says so in what
+// it returns; the step that asked decides whether to hand the failure to the
+// error trap, which either returns (the operation is abandoned and the step
+// goes on as if it had completed) or throws to move the program elsewhere.
 
 #include <functional>
+#include <optional>
 
 namespace paglet {
 
-using FailureHandler = std::function<void(int code)>;
+// Each value is its DOS failure code, the number the reports show.
+enum class Failure : int {
+  IllegalArgument = 5,
+  Overflow = 6,
+  OutOfMemory = 7,
+  IndexOutOfRange = 9,
+  DeviceTimeout = 24,
+  DeviceFault = 25,
+  OutOfPaper = 27,
+  BadFileNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,
+  FileAlreadyOpen = 55,
+  DeviceIoError = 57,
+  FileAlreadyExists = 58,
+  DiskFull = 61,
+  InputPastEnd = 62,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  RenameAcrossDisks = 74,
+  PathAccessError = 75,
+  PathNotFound = 76,
+};
 
-namespace failure {
-inline constexpr int kIllegalArgument = 5;
-inline constexpr int kOverflow = 6;
-inline constexpr int kOutOfMemory = 7;
-inline constexpr int kIndexOutOfRange = 9;
-inline constexpr int kDeviceTimeout = 24;
-inline constexpr int kDeviceFault = 25;
-inline constexpr int kOutOfPaper = 27;
-inline constexpr int kBadFileNumber = 52;
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kBadFileMode = 54;
-inline constexpr int kFileAlreadyOpen = 55;
-inline constexpr int kDeviceIoError = 57;
-inline constexpr int kFileAlreadyExists = 58;
-inline constexpr int kDiskFull = 61;
-inline constexpr int kInputPastEnd = 62;
-inline constexpr int kBadFileName = 64;
-inline constexpr int kTooManyFiles = 67;
-inline constexpr int kDeviceUnavailable = 68;
-inline constexpr int kPermissionDenied = 70;
-inline constexpr int kDiskNotReady = 71;
-inline constexpr int kDiskMediaError = 72;
-inline constexpr int kRenameAcrossDisks = 74;
-inline constexpr int kPathAccessError = 75;
-inline constexpr int kPathNotFound = 76;
-}  // namespace failure
+constexpr int CodeOf(Failure failure) { return static_cast<int>(failure); }
+
+// What an operation that can fail gives back: its value, or a failure and
+// the neutral value beside it. The caller decides what to go on with.
+template <typename T>
+struct [[nodiscard]] Outcome {
+  T value{};
+  std::optional<Failure> failure;
+};
+
+// Where the services that cannot return a failure to a step (the console's
+// text operations, the command processor) raise it.
+using FailureHandler = std::function<void(Failure)>;
 
 }  // namespace paglet

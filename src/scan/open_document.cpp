@@ -2,24 +2,21 @@
 
 namespace paglet {
 
-ScanSource SourceOf(Paglet& p, std::atomic<int>& failure) {
+ScanSource SourceOf(Paglet& p, ScanFailure& failure) {
   const int file = p.view.fileNumber;
   return [&p, file, &failure](std::int64_t offset, std::span<char> out) {
-    int code = 0;
-    const std::size_t got = p.files.ReadAtQuietly(file, offset, out, code);
-    if (code != 0) {
-      int none = 0;
-      failure.compare_exchange_strong(none, code);
-    }
-    return got;
+    const Outcome<std::size_t> read = p.files.ReadAt(file, offset, out);
+    if (read.failure) failure.Note(*read.failure);
+    return read.value;
   };
 }
 
 std::int64_t PageStartOf(Paglet& p, std::int32_t page) {
-  std::atomic<int> failure{0};
-  const std::int64_t start = PageStart(SourceOf(p, failure), p.files.Length(p.view.fileNumber),
-                                       p.pages, page, p.files.Encoding(p.view.fileNumber));
-  if (failure != 0) p.Raise(failure);
+  ScanFailure failure;
+  const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
+  const std::int64_t start =
+      PageStart(SourceOf(p, failure), length, p.pages, page, p.files.Encoding(p.view.fileNumber));
+  p.Check(failure.First());
   return start;
 }
 

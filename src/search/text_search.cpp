@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <optional>
 #include <string_view>
 
@@ -119,16 +118,17 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
 
   const TextFolding fold(p.search.caseSensitive != 0);
   const std::string_view needle = p.search.searchText;
-  std::atomic<int> failure{0};
+  ScanFailure failure;
+  const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
   const std::optional<std::int32_t> found = FindPage(
-      SourceOf(p, failure), p.files.Length(p.view.fileNumber), p.pages, search,
+      SourceOf(p, failure), length, p.pages, search,
       [&fold, needle, encoding = search.encoding](const Page& page) {
         Text cells;
         return std::any_of(page.lines.begin(), page.lines.end(), [&](const ScreenLine& line) {
           return fold.HoldsInFile(line.bytes, needle, encoding, cells);
         });
       });
-  if (failure != 0) p.Raise(failure);
+  p.Check(failure.First());
   // The figures of the page found, or of the last one examined.
   const std::int32_t last = found.value_or(search.to);
   ShowFigures(p, last, PageStartOf(p, last));
@@ -154,7 +154,7 @@ Step SearchCommand(Paglet& p, char direction) {
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});
   v.rawLine.clear();
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
   return Step::ReadStep;
 }
 

@@ -30,8 +30,8 @@ void AnnounceStatus(Paglet& p) {
   con.ShortPause();
   const BiosPos saved = con.GetCursorPos();
 
-  const std::int64_t position = p.files.Position(file);
-  const std::int64_t length = p.files.Length(file);
+  const std::int64_t position = p.Check(p.files.Position(file), 1);
+  const std::int64_t length = p.Check(p.files.Length(file), 0);
   const std::int64_t percent = Percentage(position, length);
   const StatusFigures figures =
       LayOutStatusFigures(static_cast<std::int64_t>(p.view.pageIndex) + 1, position, percent);

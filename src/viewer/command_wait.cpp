@@ -105,7 +105,7 @@ Step ToggleKeyAction(Paglet& p, const CommandKey& k) {
 }
 
 Step Help(Paglet& p, const CommandKey&) {
-  p.files.Close(kViewedFileChannel);
+  p.Check(p.files.Close(kViewedFileChannel));
   p.settings.helpMode = true;
   p.view.messageText = kHelpField;
   p.console.ShowStatusField(p.view.messageText, kNameFieldStart);
@@ -127,7 +127,7 @@ Step KeyLine(Paglet& p, const CommandKey&) {
 
 Step ShowAgain(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
   p.console.ClearTextWindow();
   v.outColumn = 0;
   v.screenRow = 1;
@@ -139,13 +139,13 @@ Step ShowAgain(Paglet& p, const CommandKey&) {
 // message field says "<More>" even where it said "<End of File>".
 Step Print(Paglet& p, const CommandKey&) {
   const int file = p.view.fileNumber;
-  const std::int64_t kept = p.files.Position(file);
+  const std::int64_t kept = p.Check(p.files.Position(file), 1);
   PrintFile(p, file, p.settings.printerDevice);
   p.view.messageText = "<More>";
   const BiosPos cursor = p.console.GetCursorPos();
   p.console.ShowStatusField(p.view.messageText, kMessageColumn);
   p.console.SetCursorPos(cursor);
-  p.files.SetPosition(file, kept);
+  p.Check(p.files.SetPosition(file, kept));
   return Step::CommandWait;
 }
 
@@ -245,15 +245,17 @@ Step ContinueOrLeave(Paglet& p) {
     return LeaveDocument(p);
   }
   if (!v.rawLine.empty()) return Step::PieceStep;
-  if (p.files.AtEnd(v.fileNumber)) return LeaveDocument(p);
+  if (p.Check(p.files.AtEnd(v.fileNumber), true)) return LeaveDocument(p);
   return Step::ReadStep;
 }
 
 Step LeaveHelp(Paglet& p) {
   if (!p.settings.helpMode) return Step::LeaveFile;
   Console& con = p.console;
+  // Keys kept from the pages of a document are not meant for the next.
+  con.DropKeptKeys();
   ViewState& v = p.view;
-  p.files.Close(kHelpChannel);
+  p.Check(p.files.Close(kHelpChannel));
   p.settings.helpMode = false;
   v.fileNumber = kViewedFileChannel;
   p.pages.endKnown = false;
@@ -267,7 +269,10 @@ Step LeaveHelp(Paglet& p) {
 }
 
 Step LeaveFile(Paglet& p) {
-  p.files.CloseAll();
+  // Keys kept from the pages of a file are not meant for what follows it;
+  // a page stopped by Escape comes here too.
+  p.console.DropKeptKeys();
+  p.Check(p.files.CloseAll());
   p.console.SetTextWindow(1, 24);
   p.console.ClearTextWindow();
   const Text& pattern = p.picker.savedPattern;

@@ -29,10 +29,11 @@ int TextAttrFor(const Paglet& p) {
 // The keys that act while a page is written. True when Escape or Ctrl+C
 // stopped the display.
 bool TakePolledKey(Paglet& p) {
-  const KeyCode polled = p.console.PollKey();
+  const KeyCode polled = p.console.PollNewKey();
   if (polled.empty()) return false;
   const Text key = UpperCaseAz(polled);
   ViewerSettings& s = p.settings;
+  const bool runningOn = s.nonStop;
 
   if (key == ".") ToggleSentence(p);
   Text message;
@@ -44,14 +45,19 @@ bool TakePolledKey(Paglet& p) {
     s.nonStop = !s.nonStop;
     MarkKeyLetter(p, 'N', s.nonStop);
     message = ToggleMessage(kNonStopLabel, s.nonStop);
+    // The pages run on without a page end for the kept keys to act at.
+    if (s.nonStop) p.console.DropKeptKeys();
   } else if (IsStopKey(key)) {
     p.view.stopRequest = true;
     return true;
   }
   p.view.messageText = message;
   if (key != "." && message.empty()) {
-    // Any other key is thrown away at once: behind a held-down key the
-    // pauses would keep the screen changing long after it is let go.
+    // Any other key waits for the page end, where it acts as if typed
+    // there; pages that run on throw it away. Either way it costs no pause:
+    // behind a held-down key the pauses would keep the screen changing long
+    // after it is let go.
+    if (!runningOn) p.console.KeepKey(polled);
     p.console.ShowStatusField(p.view.messageText, kMessageColumn);
     return false;
   }
@@ -71,7 +77,7 @@ Text EndOfTextMessage(const Paglet& p) {
 }
 
 bool AtEndOfDocument(Paglet& p) {
-  return p.view.rawLine.empty() && p.files.AtEnd(p.view.fileNumber);
+  return p.view.rawLine.empty() && p.Check(p.files.AtEnd(p.view.fileNumber), true);
 }
 
 Step AfterTheScreenLine(Paglet& p) {
@@ -95,9 +101,9 @@ Step AfterTheScreenLine(Paglet& p) {
 void TakeTheRestOfALongLine(Paglet& p) {
   ViewState& v = p.view;
   while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
-         !p.files.AtEnd(v.fileNumber)) {
+         !p.Check(p.files.AtEnd(v.fileNumber), true)) {
     ByteWidths moreWidths;
-    Text more = p.files.ReadLine(v.fileNumber, moreWidths);
+    Text more = p.Check(p.files.ReadLine(v.fileNumber, moreWidths), Text{});
     v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
     SubstituteFormFeeds(more);
     AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
@@ -112,11 +118,11 @@ Step ReadStep(Paglet& p) {
   // A page written again may find the file shrunk since it was last read;
   // a look at the file per page is cheap, per line it is not.
   if (v.screenRow == 1) p.files.Recheck(v.fileNumber);
-  if (p.files.AtEnd(v.fileNumber)) {
+  if (p.Check(p.files.AtEnd(v.fileNumber), true)) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.files.ReadLine(v.fileNumber, v.lineWidths);
+  v.rawLine = p.Check(p.files.ReadLine(v.fileNumber, v.lineWidths), Text{});
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -153,9 +159,9 @@ Step PageEnd(Paglet& p) {
   } else {
     v.messageText = "<More>";
   }
-  // The pause gives the eye a moment before the message; a key already
-  // waiting has answered it.
-  if (!con.KeyWaiting()) con.ShortPause();
+  // The pause gives the eye a moment before the message; a key answers it
+  // the moment it arrives.
+  con.ShortPauseUnlessKey();
   if (!s.nonStop) con.ShowStatusField(v.messageText, kMessageColumn);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   return Step::CommandWait;

@@ -19,12 +19,12 @@ void ReopenAtPage(Paglet& p) {
   ViewState& v = p.view;
   if (p.settings.helpMode) {
     v.fileNumber = kHelpChannel;
-    p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input);
+    p.Check(p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input));
   } else {
     v.fileNumber = kViewedFileChannel;
-    p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+    p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   }
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex));
+  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
 }
 
 // The editor's own message went with the terminal it had: say that it
@@ -43,7 +43,7 @@ void ReportFailure(Paglet& p, int status) {
 
 void EditCurrentFile(Paglet& p) {
   Console& con = p.console;
-  p.files.CloseAll();
+  p.Check(p.files.CloseAll());
   Text& editor = p.settings.editorPath;
   // The editor the user set for every program comes before the question.
   if (editor.empty()) editor = DosText(p.dos.settings().editor);
@@ -61,8 +61,8 @@ void EditCurrentFile(Paglet& p) {
     if (answer.escaped) return ReopenAtPage(p);
     editor = answer.text;
   }
-  const int status = CommandProcessor(p.dos, [&p](int code) {
-                       p.Raise(code);
+  const int status = CommandProcessor(p.dos, [&p](Failure failure) {
+                       p.Raise(failure);
                      }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
   if (status > 0) ReportFailure(p, status);
   p.program.exitCode = 0;

@@ -1,7 +1,6 @@
 #include "viewer/navigation.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "scan/page_rule.h"
 #include "scan/stitching.h"
@@ -41,8 +40,9 @@ Step NextPage(Paglet& p) {
   // The file may have shrunk while the page end waited for the user.
   p.files.Recheck(v.fileNumber);
   ++v.pageIndex;
-  if (pages.lastKnownPage < v.pageIndex && (!v.rawLine.empty() || !p.files.AtEnd(v.fileNumber))) {
-    std::int64_t start = p.files.Position(v.fileNumber);
+  if (pages.lastKnownPage < v.pageIndex &&
+      (!v.rawLine.empty() || !p.Check(p.files.AtEnd(v.fileNumber), true))) {
+    std::int64_t start = p.Check(p.files.Position(v.fileNumber), 1);
     // A page that begins inside a file line starts where its pending text
     // began, before the line-end bytes already read: the layout keeps that
     // text as it was read, the line's last characters, and a UTF-8 file's
@@ -73,13 +73,13 @@ Step NextPage(Paglet& p) {
 Step JumpToPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.files.SetPosition(v.fileNumber, PageStartOf(p, page));
+  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, page)));
   v.rawLine.clear();
   v.pageIndex = page - 1;
   const Step next = NextPage(p);
   // Only a file that shrank to nothing since its pages were found has no
   // text at a page start: its end is shown, rather than the file left.
-  if (p.files.AtEnd(v.fileNumber)) return Step::PageEnd;
+  if (p.Check(p.files.AtEnd(v.fileNumber), true)) return Step::PageEnd;
   return next;
 }
 
@@ -90,19 +90,19 @@ void FindEndOfFile(Paglet& p) {
   // Input still arriving has its pages once it has ended; a key stops the
   // wait as it stops the scan. Meanwhile the scan's own words say what
   // PAGLET waits for, with what has arrived so far.
-  if (p.files.StillArriving(file)) ShowFindingEnd(con, p.files.Length(file));
-  if (!p.files.WaitForInputEnd(file)) {
+  if (p.files.StillArriving(file)) ShowFindingEnd(con, p.Check(p.files.Length(file), 0));
+  if (!p.Check(p.files.WaitForInputEnd(file), true)) {
     PollScanKey(con);
     v.stopRequest = true;
     return;
   }
-  const std::int64_t kept = p.files.Position(file);
-  const std::int64_t length = p.files.Length(file);
+  const std::int64_t kept = p.Check(p.files.Position(file), 1);
+  const std::int64_t length = p.Check(p.files.Length(file), 0);
   v.stopRequest = false;
 
   ShowFindingEnd(con, length);
 
-  std::atomic<int> failure{0};
+  ScanFailure failure;
   const ScanSource source = SourceOf(p, failure);
   ScanHooks hooks;
   hooks.poll = [&con] { return PollScanKey(con); };
@@ -115,14 +115,14 @@ void FindEndOfFile(Paglet& p) {
   p.pages.lastKnownPage = 0;
   const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, p.files.Encoding(file));
   // And none past what the file holds now, should it shrink during the scan.
-  const std::int64_t now = p.files.Length(file);
+  const std::int64_t now = p.Check(p.files.Length(file), 0);
   std::int32_t& last = p.pages.lastKnownPage;
   while (last > 0 && PageStartOf(p, last) > now) --last;
 
-  p.files.SetPosition(file, kept);
+  p.Check(p.files.SetPosition(file, kept));
   v.stopRequest = !completed;
-  p.pages.endKnown = completed && failure == 0;
-  if (failure != 0) p.Raise(failure);
+  p.pages.endKnown = completed && !failure.First();
+  p.Check(failure.First());
 }
 
 Step PreviousPage(Paglet& p) {

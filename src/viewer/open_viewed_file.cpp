@@ -65,10 +65,10 @@ Step OpenViewedFileAtOpen(Paglet& p) {
   if (p.program.fileSpec.empty()) return Step::NewFileReset;
   if (p.settings.helpMode) {
     p.view.fileNumber = kHelpChannel;
-    p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input);
+    p.Check(p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input));
   } else {
     p.view.fileNumber = kViewedFileChannel;
-    p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+    p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   }
   return OpenViewedFileAtStatus(p);
 }
@@ -85,11 +85,11 @@ Step OpenViewedFileAtStatus(Paglet& p) {
 
   con.SetColours(0, 7);
   con.SetTextWindow();
-  WriteLengthField(p, p.files.Length(v.fileNumber));
+  WriteLengthField(p, p.Check(p.files.Length(v.fileNumber), 0));
   con.SetTextWindow(2, 24);
   if (p.settings.printOnOpen) {
     PrintFile(p, v.fileNumber, p.settings.printerDevice);
-    p.files.SetPosition(v.fileNumber, 1);
+    p.Check(p.files.SetPosition(v.fileNumber, 1));
   }
 
   v.baseName = BaseName(p.program.fileSpec, p.program.dirPart);

@@ -86,7 +86,8 @@ void WriteLengthField(Paglet& p, std::int64_t length) {
 void WriteOpeningStatus(Paglet& p) {
   Console& con = p.console;
   const int file = p.view.fileNumber;
-  const std::int64_t percent = Percentage(p.files.Position(file), p.files.Length(file));
+  const std::int64_t position = p.Check(p.files.Position(file), 1);
+  const std::int64_t percent = Percentage(position, p.Check(p.files.Length(file), 0));
 
   con.SetColours(0, 7);
   con.MoveCursor(kStatusRow, 2);
@@ -107,8 +108,8 @@ void UpdateStatusLine(Paglet& p) {
   con.SetColours(0, 7);
   // All three fields at once, so that nothing of longer figures before
   // stays behind.
-  const std::int64_t position = p.files.Position(file);
-  const std::int64_t percent = Percentage(position, p.files.Length(file));
+  const std::int64_t position = p.Check(p.files.Position(file), 1);
+  const std::int64_t percent = Percentage(position, p.Check(p.files.Length(file), 0));
   con.MoveCursor(kStatusRow, 2);
   con.WriteText(
       LayOutStatusFigures(static_cast<std::int64_t>(p.view.pageIndex) + 1, position, percent)

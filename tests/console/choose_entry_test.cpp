@@ -43,7 +43,7 @@ struct Menu {
   ScriptedBackend keys;
   Pc pc{keys};
   BiosStreamRecorder bios{pc};
-  Console console{pc, [](int) {}};
+  Console console{pc, [](Failure) {}};
   Text result = "unchanged";
 };
 

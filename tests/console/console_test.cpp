@@ -25,8 +25,8 @@ class ConsoleTest : public ::testing::Test {
 
   ScriptedBackend keys;
   Pc pc{keys};
-  std::vector<int> raised;
-  Console console{pc, [this](int code) { raised.push_back(code); }};
+  std::vector<Failure> raised;
+  Console console{pc, [this](Failure failure) { raised.push_back(failure); }};
 };
 
 std::string Padded(std::string text) {
@@ -126,7 +126,7 @@ TEST_F(ConsoleTest, StatusFieldWithNegativeWidthRaisesIllegalArgumentAndDrawsNot
   Fill(25, 'x');
   Text text = "abc";
   console.ShowStatusField(text, 80);
-  EXPECT_EQ(raised, std::vector<int>{failure::kIllegalArgument});
+  EXPECT_EQ(raised, std::vector<Failure>{Failure::IllegalArgument});
   EXPECT_EQ(text, "abc");
   EXPECT_EQ(Row(25), std::string(80, 'x'));
 }

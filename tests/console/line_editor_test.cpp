@@ -98,7 +98,7 @@ class LineEditorTest : public ::testing::Test {
 
   SnapshotBackend keys;
   Pc pc{keys};
-  Console console{pc, [](int) {}};
+  Console console{pc, [](Failure) {}};
 };
 
 // --- the key wait: width 1, no echo, empty field ---

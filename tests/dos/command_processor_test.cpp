@@ -35,12 +35,12 @@ class CommandProcessorTest : public DosTest {
 
   CommandProcessor With(HostSettings host) {
     processorDos = std::make_unique<Dos>(std::move(host));
-    return CommandProcessor(*processorDos, [this](int code) { raised.push_back(code); });
+    return CommandProcessor(*processorDos, [this](Failure failure) { raised.push_back(failure); });
   }
 
   CountingBackend backend;
   std::unique_ptr<Dos> processorDos;
-  std::vector<int> raised;
+  std::vector<Failure> raised;
 };
 
 TEST_F(CommandProcessorTest, ComspecThenShellThenBinSh) {
@@ -85,7 +85,7 @@ TEST_F(CommandProcessorTest, OneCommandLineOfAtMost124Characters) {
   EXPECT_TRUE(raised.empty());
 
   processor.RunCommand(backend, padded + " ; echo again > again.txt");
-  EXPECT_EQ(raised, std::vector<int>{failure::kIllegalArgument});
+  EXPECT_EQ(raised, std::vector<Failure>{Failure::IllegalArgument});
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "again.txt"));
   EXPECT_EQ(backend.children, 1);
 }
@@ -120,7 +120,7 @@ TEST_F(CommandProcessorTest, EditorLineOver124CharactersRunsNothing) {
   processor.RunEditor(backend, editor, std::string(124 - editor.size() - 1, 'n'));
   EXPECT_TRUE(raised.empty());
   processor.RunEditor(backend, editor, std::string(124 - editor.size(), 'n'));
-  EXPECT_EQ(raised, std::vector<int>{failure::kIllegalArgument});
+  EXPECT_EQ(raised, std::vector<Failure>{Failure::IllegalArgument});
   EXPECT_EQ(backend.children, 1);
 }
 

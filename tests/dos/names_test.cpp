@@ -50,7 +50,7 @@ TEST_F(NamesTest, ExistingNamesTheDosWayAndTheHostWay) {
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.dosName);
     const HostName host = dos.Resolve(c.dosName);
-    EXPECT_EQ(host.failure, 0);
+    EXPECT_EQ(host.failure, std::nullopt);
     EXPECT_TRUE(host.exists);
     EXPECT_EQ(host.path, c.found.empty() ? dir.path().string() : HostPath(c.found));
   }
@@ -70,14 +70,14 @@ TEST_F(NamesTest, AbsoluteNamesOnDriveC) {
 }
 
 TEST_F(NamesTest, NamesThatLeadNowhere) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"", failure::kBadFileName},
-      {std::string(300, 'x') + ".txt", failure::kBadFileName},
-      {"MISSING\\X.TXT", failure::kPathNotFound},
-      {"NOTES.TXT\\X.TXT", failure::kPathNotFound},
-      {"E:\\X.TXT", failure::kPathNotFound},
-      {"D:\\..\\NOTES.TXT", failure::kPathNotFound},
-      {"\\..\\X.TXT", failure::kPathNotFound},
+  const std::vector<std::pair<std::string, Failure>> cases = {
+      {"", Failure::BadFileName},
+      {std::string(300, 'x') + ".txt", Failure::BadFileName},
+      {"MISSING\\X.TXT", Failure::PathNotFound},
+      {"NOTES.TXT\\X.TXT", Failure::PathNotFound},
+      {"E:\\X.TXT", Failure::PathNotFound},
+      {"D:\\..\\NOTES.TXT", Failure::PathNotFound},
+      {"\\..\\X.TXT", Failure::PathNotFound},
   };
   for (const auto& [name, code] : cases) {
     SCOPED_TRACE(name.substr(0, 40));
@@ -87,7 +87,7 @@ TEST_F(NamesTest, NamesThatLeadNowhere) {
 
 TEST_F(NamesTest, AMissingFileIsWhereItWouldBeCreatedWithTheNameAsGiven) {
   const HostName host = dos.Resolve("SUB\\New Name.Txt");
-  EXPECT_EQ(host.failure, 0);
+  EXPECT_EQ(host.failure, std::nullopt);
   EXPECT_FALSE(host.exists);
   EXPECT_EQ(host.path, HostPath("sub/New Name.Txt"));
   EXPECT_EQ(host.lastComponent, "New Name.Txt");

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -54,6 +56,25 @@ TEST_F(FileOperationsInTmux, ACopyAndARenameChangeTheDisk) {
   EXPECT_TRUE(tmux.WaitForRow(2, "first line")) << tmux.Screen();
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "notes.txt"));
   EXPECT_EQ(dir.Read("RENAMED.TXT"), "first line\nsecond line\n");
+}
+
+// "/body" and Enter in one burst at a page end open the dialog and ask to
+// delete; the Y and Enter behind them are thrown away, and the question
+// waits for a key pressed after it shows.
+TEST_F(FileOperationsInTmux, KeysTypedAheadNeverAnswerTheDeleteQuestion) {
+  const std::string before = dir.Read("notes.txt");
+  TmuxSession tmux(Command("notes.txt"));
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKeys({"/", "b", "o", "d", "y", "Enter"});
+  // "/" speaks the key line first, a pause at every blank in it.
+  ASSERT_TRUE(tmux.WaitForText("(Y/N):", std::chrono::seconds(15))) << tmux.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(tmux.WaitForText("(Y/N):")) << tmux.Screen();
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "notes.txt"));
+  EXPECT_EQ(dir.Read("notes.txt"), before);
+  tmux.SendKey("n");
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  EXPECT_EQ(dir.Read("notes.txt"), before);
 }
 
 TEST_F(FileOperationsInTmux, TheShellGetsTheTerminalUntilExit) {

@@ -77,7 +77,7 @@ int Run(const DemoOptions& options) {
   Pc pc(terminal);
   if (terminal.monochrome()) pc.video.mode = kMonochromeTextMode;
   pc.watcher = [&terminal](const BiosWrite& write) { terminal.Hear(write); };
-  Console console(pc, [](int) {});
+  Console console(pc, [](Failure) {});
   if (!options.pidFile.empty()) std::ofstream(options.pidFile) << getpid() << '\n';
 
   DrawDemo(console);

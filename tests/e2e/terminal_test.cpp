@@ -113,7 +113,7 @@ struct DemoMemory {
   }
   ScriptedBackend backend;
   Pc pc{backend};
-  Console console{pc, [](int) {}};
+  Console console{pc, [](Failure) {}};
 };
 
 std::string DemoCommand(const std::string& arguments = "") {

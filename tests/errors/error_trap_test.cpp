@@ -16,9 +16,9 @@ using test::Harness;
 
 // The trap on a program that is not running: the step it resumes at, or
 // nothing when it lets the failing operation's caller go on.
-std::optional<Step> Trap(Paglet& p, int code) {
+std::optional<Step> Trap(Paglet& p, Failure failure) {
   try {
-    p.Raise(code);
+    p.Raise(failure);
   } catch (const Resume& resume) {
     return resume.step;
   }
@@ -43,23 +43,25 @@ TEST(FailureReportTest, EachCodeHasItsReport) {
       {71, "Disk Error  71"}, {72, "Disk Error  72"},     {74, "Error # 74"},
       {75, "Disk Error  75"}, {76, "Disk Error  76"},     {99, "Error # 99"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FailureReport(c.code), c.report) << c.code;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailureReport(static_cast<Failure>(c.code)), c.report) << c.code;
+  }
 }
 
 TEST_F(TrapTest, QuietCodesLetTheCallerGoOn) {
-  EXPECT_EQ(Trap(p(), failure::kInputPastEnd), std::nullopt);
+  EXPECT_EQ(Trap(p(), Failure::InputPastEnd), std::nullopt);
   {
     TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
-    EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
-    EXPECT_EQ(probe.Take(), failure::kFileAlreadyExists);
-    EXPECT_EQ(Trap(p(), failure::kFileNotFound), std::nullopt);
-    EXPECT_EQ(probe.Take(), failure::kFileNotFound);
+    EXPECT_EQ(Trap(p(), Failure::FileAlreadyExists), std::nullopt);
+    EXPECT_EQ(probe.Take(), Failure::FileAlreadyExists);
+    EXPECT_EQ(Trap(p(), Failure::FileNotFound), std::nullopt);
+    EXPECT_EQ(probe.Take(), Failure::FileNotFound);
     EXPECT_EQ(probe.Take(), std::nullopt);
   }
   {
     TrapFrame dialog(p().trap, TrapMode::FileOperations);
-    EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), std::nullopt);
-    EXPECT_EQ(dialog.Take(), failure::kFileAlreadyExists);
+    EXPECT_EQ(Trap(p(), Failure::FileAlreadyExists), std::nullopt);
+    EXPECT_EQ(dialog.Take(), Failure::FileAlreadyExists);
   }
   EXPECT_TRUE(p().trap.frames.empty());
   EXPECT_TRUE(h.keys.tones.empty());
@@ -72,26 +74,26 @@ TEST_F(TrapTest, TheTopFrameAloneDecides) {
   TrapFrame dialog(p().trap, TrapMode::FileOperations);
   {
     TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
-    EXPECT_EQ(Trap(p(), failure::kFileNotFound), std::nullopt);
-    EXPECT_EQ(probe.Take(), failure::kFileNotFound);
+    EXPECT_EQ(Trap(p(), Failure::FileNotFound), std::nullopt);
+    EXPECT_EQ(probe.Take(), Failure::FileNotFound);
   }
   EXPECT_EQ(dialog.Take(), std::nullopt);
   p().program.fileSpec = "NOTES.TXT";
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::NewFileReset);
+  EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
 }
 
 TEST_F(TrapTest, WithoutAFrameTheCodeIsReported) {
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kFileAlreadyExists), Step::NewFileReset);
+  EXPECT_EQ(Trap(p(), Failure::FileAlreadyExists), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Error # 58");
 }
 
 TEST_F(TrapTest, FileOperationsTrapPassesOtherCodesOn) {
   TrapFrame dialog(p().trap, TrapMode::FileOperations);
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kDiskFull), Step::NewFileReset);
+  EXPECT_EQ(Trap(p(), Failure::DiskFull), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Disk Error  61");
   EXPECT_EQ(dialog.Take(), std::nullopt);
 }
@@ -101,7 +103,7 @@ TEST_F(TrapTest, AResumeThrownPastAFramePopsIt) {
   h.keys.Press("x");
   try {
     TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
-    p().Raise(failure::kPathNotFound);
+    p().Raise(Failure::PathNotFound);
   } catch (const Resume& resume) {
     EXPECT_EQ(resume.step, Step::NewFileReset);
   }
@@ -110,7 +112,7 @@ TEST_F(TrapTest, AResumeThrownPastAFramePopsIt) {
 
 TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kDeviceUnavailable), Step::NewFileReset);
+  EXPECT_EQ(Trap(p(), Failure::DeviceUnavailable), Step::NewFileReset);
   EXPECT_EQ(h.keys.tones.size(), 1u);
   EXPECT_EQ(h.RowTrimmed(1), "Device Unavailable");
   EXPECT_EQ(h.RowTrimmed(12), " <Press a key>");
@@ -118,17 +120,17 @@ TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
   EXPECT_EQ(p().exitStatus, 0);
 
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kDeviceTimeout), Step::End);
+  EXPECT_EQ(Trap(p(), Failure::DeviceTimeout), Step::End);
   EXPECT_EQ(h.RowTrimmed(1), "Error # 24");
   EXPECT_EQ(p().exitStatus, 1);
 }
 
 TEST_F(TrapTest, ClosesEveryChannelBeforeMovingOn) {
   h.dir.Write("A.TXT", "a\n");
-  p().files.Open("A.TXT", 1, OpenMode::Input);
-  p().files.Open("OUT.CAP", 3, OpenMode::Output);
+  ASSERT_EQ(p().files.Open("A.TXT", 1, OpenMode::Input), std::nullopt);
+  ASSERT_EQ(p().files.Open("OUT.CAP", 3, OpenMode::Output), std::nullopt);
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kDiskFull), Step::NewFileReset);
+  EXPECT_EQ(Trap(p(), Failure::DiskFull), Step::NewFileReset);
   EXPECT_FALSE(p().files.IsOpen(1));
   EXPECT_FALSE(p().files.IsOpen(3));
 }
@@ -147,7 +149,7 @@ TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
   };
   for (const auto& c : cases) {
     p().program.fileSpec = c.entry;
-    EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::PickFirst) << c.entry;
+    EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::PickFirst) << c.entry;
     EXPECT_EQ(p().program.fileSpec, c.pattern);
   }
   EXPECT_EQ(h.keys.tones.size(), std::size(cases));
@@ -158,7 +160,7 @@ TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
 TEST_F(TrapTest, MissingNameWithExtensionIsReported) {
   p().program.fileSpec = "NOTES.TXT";
   h.keys.Press("x");
-  EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::NewFileReset);
+  EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
   EXPECT_EQ(h.RowTrimmed(5), "Press any key to continue.");
   EXPECT_EQ(p().program.fileSpec, "");
@@ -168,7 +170,7 @@ TEST_F(TrapTest, MissingNameWithExtensionIsReported) {
 TEST_F(TrapTest, NameHoldingDollarIsShownUpToIt) {
   p().program.fileSpec = "A$B.TXT";
   h.keys.Press("x");
-  Trap(p(), failure::kFileNotFound);
+  Trap(p(), Failure::FileNotFound);
   EXPECT_EQ(h.RowTrimmed(1), "Can't find A");
 }
 
@@ -176,7 +178,7 @@ TEST_F(TrapTest, MissingHelpDocumentGoesBackToTheFile) {
   p().settings.helpMode = true;
   p().program.fileSpec = "NOTES";
   h.keys.Press("q");
-  EXPECT_EQ(Trap(p(), failure::kFileNotFound), Step::LeaveHelp);
+  EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::LeaveHelp);
   EXPECT_EQ(h.RowTrimmed(10), " Cannot find paglet.doc");
   EXPECT_EQ(h.At(12, 2).ch, 'q');  // the key is echoed in its field
   EXPECT_EQ(p().program.fileSpec, "NOTES");

@@ -1,9 +1,11 @@
 #pragma once
-// Channels over a real temporary folder, with every raised failure recorded
-// instead of handed to a trap.
+// Channels over a real temporary folder, with every failure they report
+// recorded where a step would raise it.
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "dos/dos.h"
@@ -20,14 +22,25 @@ class ChannelsTest : public ::testing::Test {
     return host;
   }
 
-  // The failures raised since the last call.
-  std::vector<int> Raised() { return std::exchange(raised, {}); }
+  // The failures reported since the last call.
+  std::vector<Failure> Raised() { return std::exchange(raised, {}); }
+
+  // An operation's outcome as a step takes it: its failure noted, its value
+  // the one the channel gave beside it.
+  template <typename T>
+  T Note(Outcome<T> outcome) {
+    Note(outcome.failure);
+    return std::move(outcome.value);
+  }
+  void Note(std::optional<Failure> failure) {
+    if (failure) raised.push_back(*failure);
+  }
 
   TempDir dir;
   ChangeDir cwd{dir.path()};
   Dos dos{Host()};
-  std::vector<int> raised;
-  Channels files{dos, [this](int code) { raised.push_back(code); }};
+  std::vector<Failure> raised;
+  Channels files{dos};
 };
 
 }  // namespace paglet::test

@@ -15,7 +15,7 @@
 namespace paglet::test {
 namespace {
 
-using Codes = std::vector<int>;
+using Codes = std::vector<Failure>;
 
 std::string AllByteValues() {
   std::string bytes;
@@ -28,20 +28,20 @@ TEST_F(ChannelsTest, OpenForInputRefusals) {
   std::filesystem::create_directory(dir.path() / "folder");
   std::filesystem::create_symlink(dir.path() / "gone", dir.path() / "dangling");
 
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"missing.txt", failure::kFileNotFound},
-      {"dangling", failure::kFileNotFound},
-      {"nowhere\\a.txt", failure::kPathNotFound},
-      {"Q:\\a.txt", failure::kPathNotFound},
-      {"", failure::kBadFileName},
-      {"folder", failure::kPathAccessError},
-      {"sub\\", failure::kPathAccessError},
-      {"/dev/null", failure::kPathAccessError},
-      {"LPT1:", failure::kPathAccessError},
+  const std::vector<std::pair<std::string, Failure>> cases = {
+      {"missing.txt", Failure::FileNotFound},
+      {"dangling", Failure::FileNotFound},
+      {"nowhere\\a.txt", Failure::PathNotFound},
+      {"Q:\\a.txt", Failure::PathNotFound},
+      {"", Failure::BadFileName},
+      {"folder", Failure::PathAccessError},
+      {"sub\\", Failure::PathAccessError},
+      {"/dev/null", Failure::PathAccessError},
+      {"LPT1:", Failure::PathAccessError},
   };
   for (const auto& [name, code] : cases) {
     SCOPED_TRACE(name);
-    files.Open(name, 1, OpenMode::Input);
+    Note(files.Open(name, 1, OpenMode::Input));
     EXPECT_EQ(Raised(), Codes{code});
     EXPECT_FALSE(files.IsOpen(1));
   }
@@ -54,86 +54,86 @@ TEST_F(ChannelsTest, ASocketIsRefused) {
   address.sun_family = AF_UNIX;
   path.copy(address.sun_path, sizeof(address.sun_path) - 1);
   ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-  files.Open("sock", 1, OpenMode::Input);
-  EXPECT_EQ(Raised(), Codes{failure::kPathAccessError});
+  Note(files.Open("sock", 1, OpenMode::Input));
+  EXPECT_EQ(Raised(), Codes{Failure::PathAccessError});
   close(sock);
 }
 
 TEST_F(ChannelsTest, ChannelNumbersAndModes) {
   dir.Write("a.txt", "line\r\n");
-  files.Open("a.txt", 0, OpenMode::Input);
-  files.Open("a.txt", 4, OpenMode::Input);
-  EXPECT_EQ(Raised(), (Codes{failure::kBadFileNumber, failure::kBadFileNumber}));
+  Note(files.Open("a.txt", 0, OpenMode::Input));
+  Note(files.Open("a.txt", 4, OpenMode::Input));
+  EXPECT_EQ(Raised(), (Codes{Failure::BadFileNumber, Failure::BadFileNumber}));
 
-  files.Open("a.txt", 1, OpenMode::Input);
-  files.Open("a.txt", 1, OpenMode::Input);
-  EXPECT_EQ(Raised(), Codes{failure::kFileAlreadyOpen});
-  files.WriteText(1, "x");
-  EXPECT_EQ(Raised(), Codes{failure::kBadFileMode});
+  Note(files.Open("a.txt", 1, OpenMode::Input));
+  Note(files.Open("a.txt", 1, OpenMode::Input));
+  EXPECT_EQ(Raised(), Codes{Failure::FileAlreadyOpen});
+  Note(files.WriteText(1, "x"));
+  EXPECT_EQ(Raised(), Codes{Failure::BadFileMode});
 
-  files.Open("b.txt", 2, OpenMode::Output);
-  EXPECT_EQ(files.ReadLine(2), "");
-  EXPECT_EQ(Raised(), Codes{failure::kBadFileMode});
+  Note(files.Open("b.txt", 2, OpenMode::Output));
+  EXPECT_EQ(Note(files.ReadLine(2)), "");
+  EXPECT_EQ(Raised(), Codes{Failure::BadFileMode});
 
-  EXPECT_EQ(files.ReadLine(3), "");
-  EXPECT_TRUE(files.AtEnd(3));
-  EXPECT_EQ(Raised(), (Codes{failure::kBadFileNumber, failure::kBadFileNumber}));
+  EXPECT_EQ(Note(files.ReadLine(3)), "");
+  EXPECT_TRUE(Note(files.AtEnd(3)));
+  EXPECT_EQ(Raised(), (Codes{Failure::BadFileNumber, Failure::BadFileNumber}));
 
-  files.Close(1);
-  files.Close(1);  // closing a closed channel does nothing
-  files.Close(3);
+  Note(files.Close(1));
+  Note(files.Close(1));  // closing a closed channel does nothing
+  Note(files.Close(3));
   EXPECT_TRUE(Raised().empty());
-  files.CloseAll();
+  Note(files.CloseAll());
   EXPECT_FALSE(files.IsOpen(2));
   EXPECT_EQ(dir.Read("a.txt"), "line\r\n");
 }
 
 TEST_F(ChannelsTest, BytesAreReadAndWrittenByteForByte) {
   const std::string all = AllByteValues();
-  files.Open("copy.bin", 2, OpenMode::Output);
-  files.WriteText(2, all);
-  files.WriteRecord(2, "rec");
-  files.Close(2);
+  Note(files.Open("copy.bin", 2, OpenMode::Output));
+  Note(files.WriteText(2, all));
+  Note(files.WriteRecord(2, "rec"));
+  Note(files.Close(2));
   EXPECT_EQ(dir.Read("copy.bin"), all + "rec\r\n");
 
-  files.Open("copy.bin", 1, OpenMode::Input);
-  EXPECT_EQ(files.Length(1), 261);
-  EXPECT_EQ(files.ReadBytes(1, 100), all.substr(0, 100));
-  EXPECT_EQ(files.ReadBytes(1, 1000), all.substr(100) + "rec\r\n");
-  EXPECT_EQ(files.Position(1), 262);
+  Note(files.Open("copy.bin", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.Length(1)), 261);
+  EXPECT_EQ(Note(files.ReadBytes(1, 100)), all.substr(0, 100));
+  EXPECT_EQ(Note(files.ReadBytes(1, 1000)), all.substr(100) + "rec\r\n");
+  EXPECT_EQ(Note(files.Position(1)), 262);
   EXPECT_TRUE(Raised().empty());
-  EXPECT_EQ(files.ReadBytes(1, 10), "");
-  EXPECT_EQ(Raised(), Codes{failure::kInputPastEnd});
+  EXPECT_EQ(Note(files.ReadBytes(1, 10)), "");
+  EXPECT_EQ(Raised(), Codes{Failure::InputPastEnd});
 }
 
 TEST_F(ChannelsTest, ReadAtLeavesTheReadPositionAlone) {
   dir.Write("a.txt",
             "first\r\nsecond\x1A"
             "after");
-  files.Open("a.txt", 1, OpenMode::Input);
-  EXPECT_EQ(files.ReadLine(1), "first");
+  Note(files.Open("a.txt", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.ReadLine(1)), "first");
   std::string block(64, '\0');
-  const std::size_t got = files.ReadAt(1, 0, block);
+  const std::size_t got = Note(files.ReadAt(1, 0, block));
   EXPECT_EQ(block.substr(0, got),
             "first\r\nsecond\x1A"
             "after");  // Ctrl+Z is only a byte here
-  EXPECT_EQ(files.ReadAt(1, 100, block), 0u);
-  EXPECT_EQ(files.Position(1), 8);
-  EXPECT_EQ(files.ReadLine(1), "second");
+  EXPECT_EQ(Note(files.ReadAt(1, 100, block)), 0u);
+  EXPECT_EQ(Note(files.Position(1)), 8);
+  EXPECT_EQ(Note(files.ReadLine(1)), "second");
   EXPECT_TRUE(Raised().empty());
 }
 
 TEST_F(ChannelsTest, OutputEmptiesAndAppendAdds) {
   dir.Write("a.txt", "old contents");
-  files.Open("A.TXT", 3, OpenMode::Output);
-  files.WriteRecord(3, "one");
-  files.Close(3);
-  files.Open("a.txt", 3, OpenMode::Append);
-  files.WriteRecord(3, "two");
-  files.Close(3);
-  files.Open("new.txt", 3, OpenMode::Append);
-  files.WriteText(3, "three");
-  files.Close(3);
+  Note(files.Open("A.TXT", 3, OpenMode::Output));
+  Note(files.WriteRecord(3, "one"));
+  Note(files.Close(3));
+  Note(files.Open("a.txt", 3, OpenMode::Append));
+  Note(files.WriteRecord(3, "two"));
+  Note(files.Close(3));
+  Note(files.Open("new.txt", 3, OpenMode::Append));
+  Note(files.WriteText(3, "three"));
+  Note(files.Close(3));
   EXPECT_TRUE(Raised().empty());
   EXPECT_EQ(dir.Read("a.txt"), "one\r\ntwo\r\n");
   EXPECT_EQ(dir.Read("new.txt"), "three");
@@ -144,20 +144,20 @@ TEST_F(ChannelsTest, OutputEmptiesAndAppendAdds) {
 // channel is never emptied through another of its names.
 TEST_F(ChannelsTest, AFileOpenOnOneChannelIsNotOpenedForWritingOnAnother) {
   dir.Write("Long Name.txt", "source");
-  files.Open("Long Name.txt", 1, OpenMode::Input);
-  files.Open("LONGNA~1.TXT", 2, OpenMode::Output);
-  files.Open(".\\long name.txt", 2, OpenMode::Append);
-  EXPECT_EQ(Raised(), (Codes{failure::kFileAlreadyOpen, failure::kFileAlreadyOpen}));
-  files.Open("LONGNA~1.TXT", 2, OpenMode::Input);  // reading it twice is harmless
+  Note(files.Open("Long Name.txt", 1, OpenMode::Input));
+  Note(files.Open("LONGNA~1.TXT", 2, OpenMode::Output));
+  Note(files.Open(".\\long name.txt", 2, OpenMode::Append));
+  EXPECT_EQ(Raised(), (Codes{Failure::FileAlreadyOpen, Failure::FileAlreadyOpen}));
+  Note(files.Open("LONGNA~1.TXT", 2, OpenMode::Input));  // reading it twice is harmless
   EXPECT_TRUE(Raised().empty());
-  EXPECT_EQ(files.ReadLine(1), "source");
-  files.CloseAll();
+  EXPECT_EQ(Note(files.ReadLine(1)), "source");
+  Note(files.CloseAll());
   EXPECT_EQ(dir.Read("Long Name.txt"), "source");
 }
 
 TEST_F(ChannelsTest, NewFilesKeepTheNameAsGiven) {
-  files.Open("Mixed Case Name.Text", 3, OpenMode::Output);
-  files.Close(3);
+  Note(files.Open("Mixed Case Name.Text", 3, OpenMode::Output));
+  Note(files.Close(3));
   EXPECT_TRUE(Raised().empty());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "Mixed Case Name.Text"));
 }
@@ -165,21 +165,21 @@ TEST_F(ChannelsTest, NewFilesKeepTheNameAsGiven) {
 TEST_F(ChannelsTest, OutputRefusals) {
   std::filesystem::create_directory(dir.path() / "folder");
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"a?b.txt", failure::kBadFileName},
-      {"star*.txt", failure::kBadFileName},
-      {"ab:c.txt", failure::kBadFileName},
-      {"x:y.txt", failure::kPathNotFound},  // drive X: is not there
-      {"pipe|.txt", failure::kBadFileName},
-      {std::string("ctl\x01.txt"), failure::kBadFileName},
-      {std::string(300, 'n'), failure::kBadFileName},
-      {"nowhere\\a.txt", failure::kPathNotFound},
-      {"folder", failure::kPathAccessError},
-      {"fifo", failure::kPathAccessError},
+  const std::vector<std::pair<std::string, Failure>> cases = {
+      {"a?b.txt", Failure::BadFileName},
+      {"star*.txt", Failure::BadFileName},
+      {"ab:c.txt", Failure::BadFileName},
+      {"x:y.txt", Failure::PathNotFound},  // drive X: is not there
+      {"pipe|.txt", Failure::BadFileName},
+      {std::string("ctl\x01.txt"), Failure::BadFileName},
+      {std::string(300, 'n'), Failure::BadFileName},
+      {"nowhere\\a.txt", Failure::PathNotFound},
+      {"folder", Failure::PathAccessError},
+      {"fifo", Failure::PathAccessError},
   };
   for (const auto& [name, code] : cases) {
     SCOPED_TRACE(name.substr(0, 20));
-    files.Open(name, 3, OpenMode::Output);
+    Note(files.Open(name, 3, OpenMode::Output));
     EXPECT_EQ(Raised(), Codes{code});
     EXPECT_FALSE(files.IsOpen(3));
   }
@@ -196,20 +196,20 @@ TEST_F(ChannelsTest, PermissionRefusalsChangeNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   dir.Write("locked.txt", "keep");
   std::filesystem::permissions(dir.path() / "locked.txt", std::filesystem::perms::none);
-  files.Open("locked.txt", 1, OpenMode::Input);
-  files.Open("locked.txt", 3, OpenMode::Output);
-  EXPECT_EQ(Raised(), (Codes{failure::kPermissionDenied, failure::kPermissionDenied}));
+  Note(files.Open("locked.txt", 1, OpenMode::Input));
+  Note(files.Open("locked.txt", 3, OpenMode::Output));
+  EXPECT_EQ(Raised(), (Codes{Failure::PermissionDenied, Failure::PermissionDenied}));
   std::filesystem::permissions(dir.path() / "locked.txt", std::filesystem::perms::owner_read);
   EXPECT_EQ(dir.Read("locked.txt"), "keep");
 
   dir.Write("shut/inside.txt", "keep");
   std::filesystem::permissions(
       dir.path() / "shut", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  files.Rename("shut\\inside.txt", "shut\\moved.txt");
-  files.Delete("shut\\inside.txt");
-  files.Open("shut\\new.txt", 3, OpenMode::Output);
-  EXPECT_EQ(Raised(), (Codes{failure::kPermissionDenied, failure::kPermissionDenied,
-                             failure::kPermissionDenied}));
+  Note(files.Rename("shut\\inside.txt", "shut\\moved.txt"));
+  Note(files.Delete("shut\\inside.txt"));
+  Note(files.Open("shut\\new.txt", 3, OpenMode::Output));
+  EXPECT_EQ(Raised(), (Codes{Failure::PermissionDenied, Failure::PermissionDenied,
+                             Failure::PermissionDenied}));
   EXPECT_EQ(dir.Read("shut/inside.txt"), "keep");
 }
 
@@ -221,11 +221,11 @@ TEST_F(ChannelsTest, FullDiskRaises61) {
   rlimit small = previous;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  files.Open("big.txt", 3, OpenMode::Output);
-  files.WriteText(3, std::string(4000, 'x'));
+  Note(files.Open("big.txt", 3, OpenMode::Output));
+  Note(files.WriteText(3, std::string(4000, 'x')));
   setrlimit(RLIMIT_FSIZE, &previous);
-  files.Close(3);
-  EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
+  Note(files.Close(3));
+  EXPECT_EQ(Raised(), Codes{Failure::DiskFull});
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "big.txt"), 1000u);
 }
 
@@ -238,43 +238,43 @@ TEST_F(ChannelsTest, TooManyFilesRaises67) {
   rlimit few = previous;
   few.rlim_cur = static_cast<rlim_t>(lowestFree);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  files.Open("a.txt", 1, OpenMode::Input);
+  Note(files.Open("a.txt", 1, OpenMode::Input));
   setrlimit(RLIMIT_NOFILE, &previous);
-  EXPECT_EQ(Raised(), Codes{failure::kTooManyFiles});
+  EXPECT_EQ(Raised(), Codes{Failure::TooManyFiles});
 }
 
 TEST_F(ChannelsTest, AZeroByteInANameFindsNothingElse) {
   dir.Write("abc", "abc");
-  files.Open(std::string("abc\0def", 7), 1, OpenMode::Input);
-  files.Open(std::string("abc\0def", 7), 2, OpenMode::Output);
-  EXPECT_EQ(Raised(), (Codes{failure::kFileNotFound, failure::kBadFileName}));
+  Note(files.Open(std::string("abc\0def", 7), 1, OpenMode::Input));
+  Note(files.Open(std::string("abc\0def", 7), 2, OpenMode::Output));
+  EXPECT_EQ(Raised(), (Codes{Failure::FileNotFound, Failure::BadFileName}));
   EXPECT_EQ(dir.Read("abc"), "abc");
 }
 
 TEST_F(ChannelsTest, AFileThatShrinksOrGrowsWhileOpen) {
   dir.Write("log.txt", std::string(300'000, 'a') + "\nend\n");
-  files.Open("log.txt", 1, OpenMode::Input);
-  EXPECT_EQ(files.ReadLine(1).size(), 300'000u);
+  Note(files.Open("log.txt", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.ReadLine(1)).size(), 300'000u);
 
   std::filesystem::resize_file(dir.path() / "log.txt", 10);
-  EXPECT_EQ(files.Length(1), 10);
-  while (!files.AtEnd(1)) files.ReadLine(1);  // what is still there, then the end
+  EXPECT_EQ(Note(files.Length(1)), 10);
+  while (!Note(files.AtEnd(1))) Note(files.ReadLine(1));  // what is still there, then the end
   EXPECT_TRUE(Raised().empty());
 
   std::ofstream(dir.path() / "log.txt", std::ios::app) << "0123456789more\n";
-  files.SetPosition(1, 11);
-  EXPECT_FALSE(files.AtEnd(1));
-  EXPECT_EQ(files.ReadLine(1), "0123456789more");
-  EXPECT_EQ(files.Length(1), 25);
+  Note(files.SetPosition(1, 11));
+  EXPECT_FALSE(Note(files.AtEnd(1)));
+  EXPECT_EQ(Note(files.ReadLine(1)), "0123456789more");
+  EXPECT_EQ(Note(files.Length(1)), 25);
   EXPECT_TRUE(Raised().empty());
 }
 
 TEST_F(ChannelsTest, SetPositionBelowOneIsAnIllegalArgument) {
   dir.Write("a.txt", "ab");
-  files.Open("a.txt", 1, OpenMode::Input);
-  files.SetPosition(1, 0);
-  EXPECT_EQ(Raised(), Codes{failure::kIllegalArgument});
-  EXPECT_EQ(files.ReadLine(1), "ab");
+  Note(files.Open("a.txt", 1, OpenMode::Input));
+  Note(files.SetPosition(1, 0));
+  EXPECT_EQ(Raised(), Codes{Failure::IllegalArgument});
+  EXPECT_EQ(Note(files.ReadLine(1)), "ab");
 }
 
 }  // namespace

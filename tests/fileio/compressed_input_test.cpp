@@ -21,9 +21,9 @@ class CompressedInputTest : public ChannelsTest {
  protected:
   // The whole text the channel gives once its input has ended.
   std::string WholeText(int channel) {
-    EXPECT_TRUE(files.WaitForInputEnd(channel));
-    std::string text(static_cast<std::size_t>(files.Length(channel)), '\0');
-    EXPECT_EQ(files.ReadAt(channel, 0, text), text.size());
+    EXPECT_TRUE(Note(files.WaitForInputEnd(channel)));
+    std::string text(static_cast<std::size_t>(Note(files.Length(channel))), '\0');
+    EXPECT_EQ(Note(files.ReadAt(channel, 0, text)), text.size());
     return text;
   }
 };
@@ -33,10 +33,10 @@ TEST_F(CompressedInputTest, EachFormatReadsAsTheTextOfAllItsStreams) {
   const std::string second = "the second stream\n";
   for (const Compression format : kCompressions) {
     dir.Write(Name(format), Compressed(format, first) + Compressed(format, second));
-    files.Open(Name(format), 1, OpenMode::Input);
+    Note(files.Open(Name(format), 1, OpenMode::Input));
     EXPECT_EQ(WholeText(1), first + second) << Name(format);
     EXPECT_EQ(files.DamagedCompression(1), Compression::None);
-    files.Close(1);
+    Note(files.Close(1));
   }
   EXPECT_TRUE(Raised().empty());
 }
@@ -61,7 +61,7 @@ TEST_F(CompressedInputTest, DamagedDataEndsTheTextWithWhatCameBeforeIt) {
     };
     for (const auto& damage : damages) {
       dir.Write(Name(format), Compressed(format, first) + damage.after);
-      files.Open(Name(format), 1, OpenMode::Input);
+      Note(files.Open(Name(format), 1, OpenMode::Input));
       const std::string text = WholeText(1);
       EXPECT_EQ(text.substr(0, first.size()), first) << Name(format) << ", " << damage.what;
       EXPECT_LT(text.size(), first.size() + second.size()) << Name(format) << ", " << damage.what;
@@ -69,7 +69,7 @@ TEST_F(CompressedInputTest, DamagedDataEndsTheTextWithWhatCameBeforeIt) {
         EXPECT_EQ(second.substr(0, text.size() - first.size()), text.substr(first.size()));
       }
       EXPECT_EQ(files.DamagedCompression(1), format) << Name(format) << ", " << damage.what;
-      files.Close(1);
+      Note(files.Close(1));
     }
   }
   EXPECT_TRUE(Raised().empty());
@@ -78,15 +78,15 @@ TEST_F(CompressedInputTest, DamagedDataEndsTheTextWithWhatCameBeforeIt) {
 TEST_F(CompressedInputTest, StoredInputIsTheFileItselfAndAChangedFileIsDecodedAgain) {
   const std::string stored = Compressed(Compression::Gzip, "before\n");
   dir.Write("NOTES.GZ", stored);
-  files.OpenStored("NOTES.GZ", 1);
-  EXPECT_EQ(files.ReadBytes(1, 1000), stored);
-  files.Close(1);
-  files.Open("NOTES.GZ", 1, OpenMode::Input);
+  Note(files.OpenStored("NOTES.GZ", 1));
+  EXPECT_EQ(Note(files.ReadBytes(1, 1000)), stored);
+  Note(files.Close(1));
+  Note(files.Open("NOTES.GZ", 1, OpenMode::Input));
   EXPECT_EQ(WholeText(1), "before\n");
-  files.Close(1);
+  Note(files.Close(1));
 
   dir.Write("NOTES.GZ", Compressed(Compression::Gzip, "after an edit\n"));
-  files.Open("NOTES.GZ", 1, OpenMode::Input);
+  Note(files.Open("NOTES.GZ", 1, OpenMode::Input));
   EXPECT_EQ(WholeText(1), "after an edit\n");
   EXPECT_TRUE(Raised().empty());
 }
@@ -97,10 +97,10 @@ TEST_F(CompressedInputTest, TextThatBeginsLikeAMagicNumberIsText) {
   for (const std::string& text : {std::string("BZh9 is how a bzip2 file begins\n"),
                                   std::string("\x1f", 1), std::string("\x28\xb5\x2f", 3)}) {
     dir.Write("PLAIN.TXT", text);
-    files.Open("PLAIN.TXT", 1, OpenMode::Input);
+    Note(files.Open("PLAIN.TXT", 1, OpenMode::Input));
     EXPECT_FALSE(files.StillArriving(1));
-    EXPECT_EQ(files.ReadBytes(1, 100), text);
-    files.Close(1);
+    EXPECT_EQ(Note(files.ReadBytes(1, 100)), text);
+    Note(files.Close(1));
   }
 }
 

@@ -13,7 +13,7 @@
 namespace paglet::test {
 namespace {
 
-using Codes = std::vector<int>;
+using Codes = std::vector<Failure>;
 
 class DevicesTest : public ChannelsTest {
  protected:
@@ -23,15 +23,15 @@ class DevicesTest : public ChannelsTest {
     host.lpt1 = std::move(lpt1);
     host.com2 = std::move(com2);
     printers = std::make_unique<Dos>(host);
-    devices = std::make_unique<Channels>(*printers, [this](int code) { raised.push_back(code); });
+    devices = std::make_unique<Channels>(*printers);
   }
 
   // Writes to a printer and closes it.
   void Print(std::string_view device, std::string_view text) {
-    devices->Open(device, 3, OpenMode::Output);
+    Note(devices->Open(device, 3, OpenMode::Output));
     if (!devices->IsOpen(3)) return;
-    devices->WriteRecord(3, text);
-    devices->Close(3);
+    Note(devices->WriteRecord(3, text));
+    Note(devices->Close(3));
   }
 
   std::unique_ptr<Dos> printers;
@@ -73,9 +73,9 @@ TEST_F(DevicesTest, NoTargetIsUnavailable) {
   Targets({});
   for (const char* device : {"LPT1:", "LPT2:", "COM1:", "COM2:"}) {
     SCOPED_TRACE(device);
-    devices->Open(device, 3, OpenMode::Output);
-    devices->Open(device, 3, OpenMode::Append);
-    EXPECT_EQ(Raised(), (Codes{failure::kDeviceUnavailable, failure::kDeviceUnavailable}));
+    Note(devices->Open(device, 3, OpenMode::Output));
+    Note(devices->Open(device, 3, OpenMode::Append));
+    EXPECT_EQ(Raised(), (Codes{Failure::DeviceUnavailable, Failure::DeviceUnavailable}));
     EXPECT_FALSE(devices->IsOpen(3));
   }
 }
@@ -88,18 +88,18 @@ TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
   };
   // A command that is not there may have ended before the text is written
   // (the write fails) or after (its exit status fails the close).
-  const Codes fault{failure::kDeviceFault};
-  const Codes ioError{failure::kDeviceIoError};
-  const Codes both{failure::kDeviceIoError, failure::kDeviceFault};
+  const Codes fault{Failure::DeviceFault};
+  const Codes ioError{Failure::DeviceIoError};
+  const Codes both{Failure::DeviceIoError, Failure::DeviceFault};
   const std::vector<Case> cases = {
       {"a command that fails", "|cat > /dev/null; exit 3", {fault}},
       {"a command that is not there", "|no-such-command-here", {fault, ioError, both}},
-      {"a full device", "/dev/full", {{failure::kDiskFull}}},
+      {"a full device", "/dev/full", {{Failure::DiskFull}}},
       {"a target in a missing folder",
        (dir.path() / "nowhere" / "out").string(),
-       {{failure::kDeviceUnavailable}}},
-      {"a folder", dir.path().string(), {{failure::kDeviceUnavailable}}},
-      {"an empty command", "|", {{failure::kDeviceUnavailable}}},
+       {{Failure::DeviceUnavailable}}},
+      {"a folder", dir.path().string(), {{Failure::DeviceUnavailable}}},
+      {"an empty command", "|", {{Failure::DeviceUnavailable}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,11 +114,11 @@ TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
 
 TEST_F(DevicesTest, WritingToACommandThatHasEndedFails) {
   Targets("|exit 0");
-  devices->Open("LPT1:", 3, OpenMode::Output);
+  Note(devices->Open("LPT1:", 3, OpenMode::Output));
   // More than a pipe holds, so the write meets the closed end.
-  devices->WriteText(3, std::string(std::size_t{1} << 20, 'x'));
-  devices->Close(3);
-  EXPECT_EQ(Raised(), Codes{failure::kDeviceIoError});
+  Note(devices->WriteText(3, std::string(std::size_t{1} << 20, 'x')));
+  Note(devices->Close(3));
+  EXPECT_EQ(Raised(), Codes{Failure::DeviceIoError});
 }
 
 // A write's own SIGPIPE is held back and dropped, so a gone command is a
@@ -133,9 +133,9 @@ TEST_F(DevicesTest, ASignalSentFromOutsideDuringAWriteIsNotDropped) {
           kill(self, SIGPIPE);
           _exit(0);
         }
-        devices->Open("LPT1:", 3, OpenMode::Output);
-        devices->WriteText(3, std::string(std::size_t{1} << 20, 'x'));
-        devices->Close(3);
+        Note(devices->Open("LPT1:", 3, OpenMode::Output));
+        Note(devices->WriteText(3, std::string(std::size_t{1} << 20, 'x')));
+        Note(devices->Close(3));
         std::exit(0);
       },
       testing::KilledBySignal(SIGPIPE), "");

@@ -17,7 +17,7 @@
 namespace paglet::test {
 namespace {
 
-using Codes = std::vector<int>;
+using Codes = std::vector<Failure>;
 
 // The read end of a pipe kept as standard input, and its write end.
 struct StandardInputPipe {
@@ -49,50 +49,50 @@ class KeptInputTest : public ChannelsTest {
 TEST_F(KeptInputTest, ReadsPastWhatArrivedWaitForMoreAndAKeyStopsTheWait) {
   StandardInputPipe in(dos);
   in.Send("first\nsec");
-  files.Open("stdin", 1, OpenMode::Input);
-  EXPECT_EQ(files.Length(1), 9);  // what has arrived
-  EXPECT_EQ(files.ReadLine(1), "first");
+  Note(files.Open("stdin", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.Length(1)), 9);  // what has arrived
+  EXPECT_EQ(Note(files.ReadLine(1)), "first");
 
   // The rest of the line comes later: the read waits for it.
   std::thread later([&in] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     in.Send("ond\nthird");
   });
-  EXPECT_EQ(files.ReadLine(1), "second");
+  EXPECT_EQ(Note(files.ReadLine(1)), "second");
   later.join();
 
   // Nothing more arrives: a waiting key ends the wait, a line gives what of
   // it arrived, and the end of what arrived reads as the end for now, with
   // nothing raised.
   keyWaiting = true;
-  EXPECT_EQ(files.ReadLine(1), "third");
-  EXPECT_TRUE(files.AtEnd(1));
-  EXPECT_FALSE(files.WaitForInputEnd(1));
+  EXPECT_EQ(Note(files.ReadLine(1)), "third");
+  EXPECT_TRUE(Note(files.AtEnd(1)));
+  EXPECT_FALSE(Note(files.WaitForInputEnd(1)));
   EXPECT_TRUE(Raised().empty());
 
   keyWaiting = false;
   in.Send("\nfourth\n");
   in.writeEnd.Close();
-  EXPECT_TRUE(files.WaitForInputEnd(1));
-  EXPECT_EQ(files.Length(1), 26);
-  EXPECT_EQ(files.ReadLine(1), "");  // the rest of "third": its line end
-  EXPECT_EQ(files.ReadLine(1), "fourth");
-  EXPECT_TRUE(files.AtEnd(1));
+  EXPECT_TRUE(Note(files.WaitForInputEnd(1)));
+  EXPECT_EQ(Note(files.Length(1)), 26);
+  EXPECT_EQ(Note(files.ReadLine(1)), "");  // the rest of "third": its line end
+  EXPECT_EQ(Note(files.ReadLine(1)), "fourth");
+  EXPECT_TRUE(Note(files.AtEnd(1)));
 
   // Opened again, it shows the same text from its start.
-  files.Close(1);
-  files.Open("STDIN", 1, OpenMode::Input);
-  EXPECT_EQ(files.ReadBytes(1, 100), "first\nsecond\nthird\nfourth\n");
+  Note(files.Close(1));
+  Note(files.Open("STDIN", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.ReadBytes(1, 100)), "first\nsecond\nthird\nfourth\n");
   EXPECT_TRUE(Raised().empty());
 }
 
 TEST_F(KeptInputTest, AFifoWithNoWriterOpensAtOnceAndIsKeptForTheRun) {
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
-  files.Open("fifo", 1, OpenMode::Input);
+  Note(files.Open("fifo", 1, OpenMode::Input));
   ASSERT_TRUE(files.IsOpen(1));
   keyWaiting = true;  // Escape, say: the wait for a writer ends
-  EXPECT_TRUE(files.AtEnd(1));
-  EXPECT_EQ(files.Length(1), 0);
+  EXPECT_TRUE(Note(files.AtEnd(1)));
+  EXPECT_EQ(Note(files.Length(1)), 0);
 
   keyWaiting = false;
   {
@@ -100,12 +100,12 @@ TEST_F(KeptInputTest, AFifoWithNoWriterOpensAtOnceAndIsKeptForTheRun) {
     ASSERT_TRUE(writer);
     ASSERT_EQ(write(writer.get(), "sent\n", 5), 5);
   }
-  EXPECT_EQ(files.ReadLine(1), "sent");
-  EXPECT_TRUE(files.AtEnd(1));  // the writer has gone: its end
-  files.Close(1);
+  EXPECT_EQ(Note(files.ReadLine(1)), "sent");
+  EXPECT_TRUE(Note(files.AtEnd(1)));  // the writer has gone: its end
+  Note(files.Close(1));
   // What it sent is gone from the FIFO, not from PAGLET.
-  files.Open(dir.DosPath() + "FIFO", 1, OpenMode::Input);
-  EXPECT_EQ(files.ReadLine(1), "sent");
+  Note(files.Open(dir.DosPath() + "FIFO", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.ReadLine(1)), "sent");
   EXPECT_TRUE(Raised().empty());
 }
 
@@ -116,16 +116,16 @@ TEST_F(KeptInputTest, FilesWhoseSizeIsNotTheirContentShowTheirTrueLength) {
        {"/proc/self/maps", "/proc/self/status", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
     if (!std::filesystem::exists(name)) continue;
     SCOPED_TRACE(name);
-    files.Open(name, 1, OpenMode::Input);
-    const std::int64_t length = files.Length(1);
+    Note(files.Open(name, 1, OpenMode::Input));
+    const std::int64_t length = Note(files.Length(1));
     EXPECT_GT(length, 0);
-    EXPECT_EQ(static_cast<std::int64_t>(files.ReadBytes(1, 1 << 20).size()), length);
-    files.Close(1);
+    EXPECT_EQ(static_cast<std::int64_t>(Note(files.ReadBytes(1, 1 << 20)).size()), length);
+    Note(files.Close(1));
   }
   // An ordinary empty file stays one.
   dir.Write("empty.txt", "");
-  files.Open("empty.txt", 1, OpenMode::Input);
-  EXPECT_TRUE(files.AtEnd(1));
+  Note(files.Open("empty.txt", 1, OpenMode::Input));
+  EXPECT_TRUE(Note(files.AtEnd(1)));
   EXPECT_EQ(Raised(), Codes{});
 }
 
@@ -143,9 +143,9 @@ TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
   rlimit small = previous;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  files.Open("STDIN", 1, OpenMode::Input);
+  Note(files.Open("STDIN", 1, OpenMode::Input));
   setrlimit(RLIMIT_FSIZE, &previous);
-  EXPECT_EQ(Raised(), Codes{failure::kDiskFull});
+  EXPECT_EQ(Raised(), Codes{Failure::DiskFull});
 }
 
 // A pipe kept as the whole program's standard input; its write end.

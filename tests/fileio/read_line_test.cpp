@@ -23,10 +23,10 @@ class ReadLineTest : public ChannelsTest {
   // Every line ReadLine gives until AtEnd, with its line-end bytes.
   std::vector<Line> ReadAll(std::string_view bytes) {
     dir.Write("f.txt", bytes);
-    files.Open("f.txt", 1, OpenMode::Input);
+    Note(files.Open("f.txt", 1, OpenMode::Input));
     std::vector<Line> lines;
-    while (!files.AtEnd(1)) {
-      std::string text = files.ReadLine(1);
+    while (!Note(files.AtEnd(1))) {
+      std::string text = Note(files.ReadLine(1));
       lines.push_back({std::move(text), files.LastLineEndBytes(1)});
     }
     return lines;
@@ -65,7 +65,7 @@ TEST_F(ReadLineTest, LineEndsAndCtrlZ) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadAll(c.bytes), c.lines);
     EXPECT_TRUE(Raised().empty());
-    files.Close(1);
+    Note(files.Close(1));
   }
 }
 
@@ -81,16 +81,16 @@ TEST_F(ReadLineTest, ReadingAtTheEndRaises62AndGivesNothing) {
   ReadAll(
       "ab\x1A"
       "cd");
-  EXPECT_EQ(files.ReadLine(1), "");
+  EXPECT_EQ(Note(files.ReadLine(1)), "");
   EXPECT_EQ(files.LastLineEndBytes(1), 0);
-  EXPECT_EQ(Raised(), (std::vector<int>{failure::kInputPastEnd}));
+  EXPECT_EQ(Raised(), (std::vector<Failure>{Failure::InputPastEnd}));
 }
 
 TEST_F(ReadLineTest, LongLinesComeInPiecesOfOneMebibyte) {
   const std::size_t mib = std::size_t{1} << 20;
   const std::string piece(mib, 'x');
   EXPECT_EQ(ReadAll(piece + "\r\nz"), (std::vector<Line>{{piece, 2}, {"z", 0}}));
-  files.Close(1);
+  Note(files.Close(1));
   EXPECT_EQ(ReadAll(piece + piece + "yy\n"),
             (std::vector<Line>{{piece, 0}, {piece, 0}, {"yy", 1}}));
 }
@@ -101,26 +101,26 @@ TEST_F(ReadLineTest, CarriageReturnAndLineFeedSplitAcrossBufferFills) {
     SCOPED_TRACE(before);
     const std::string first(before, 'a');
     EXPECT_EQ(ReadAll(first + "\r\nb\r\n"), (std::vector<Line>{{first, 2}, {"b", 2}}));
-    files.Close(1);
+    Note(files.Close(1));
   }
 }
 
 TEST_F(ReadLineTest, PositionCountsEveryByteConsumed) {
   dir.Write("f.txt", "ab\r\ncd\nef");
-  files.Open("f.txt", 1, OpenMode::Input);
-  EXPECT_EQ(files.Position(1), 1);
-  files.ReadLine(1);
-  EXPECT_EQ(files.Position(1), 5);
-  files.ReadLine(1);
-  EXPECT_EQ(files.Position(1), 8);
-  files.SetPosition(1, 2);
-  EXPECT_EQ(files.ReadLine(1), "b");
-  files.SetPosition(1, 8);
-  EXPECT_EQ(files.ReadLine(1), "ef");
-  EXPECT_TRUE(files.AtEnd(1));
-  files.SetPosition(1, 100);
-  EXPECT_TRUE(files.AtEnd(1));
-  EXPECT_EQ(files.Length(1), 9);
+  Note(files.Open("f.txt", 1, OpenMode::Input));
+  EXPECT_EQ(Note(files.Position(1)), 1);
+  Note(files.ReadLine(1));
+  EXPECT_EQ(Note(files.Position(1)), 5);
+  Note(files.ReadLine(1));
+  EXPECT_EQ(Note(files.Position(1)), 8);
+  Note(files.SetPosition(1, 2));
+  EXPECT_EQ(Note(files.ReadLine(1)), "b");
+  Note(files.SetPosition(1, 8));
+  EXPECT_EQ(Note(files.ReadLine(1)), "ef");
+  EXPECT_TRUE(Note(files.AtEnd(1)));
+  Note(files.SetPosition(1, 100));
+  EXPECT_TRUE(Note(files.AtEnd(1)));
+  EXPECT_EQ(Note(files.Length(1)), 9);
   EXPECT_TRUE(Raised().empty());
 }
 

@@ -36,39 +36,39 @@ struct RenameCase {
   const char* name;
   std::string from;
   std::string to;
-  int code = 0;
+  Failure code = Failure::IllegalArgument;
 };
 
 TEST_F(RenameTest, RefusalsChangeNothing) {
   HostSettings host = Host();
   host.drives[3] = (dir.path() / "other").string();
   Dos twoDrives(host);
-  Channels renamer(twoDrives, [this](int code) { raised.push_back(code); });
+  Channels renamer(twoDrives);
 
   const std::vector<RenameCase> cases = {
-      {"to an existing file", "a.txt", "b.txt", failure::kFileAlreadyExists},
-      {"to an existing file in other case", "a.txt", "B.TXT", failure::kFileAlreadyExists},
-      {"to its own name", "a.txt", "a.txt", failure::kFileAlreadyExists},
-      {"to its own name in capitals", "a.txt", "A.TXT", failure::kFileAlreadyExists},
-      {"a missing file", "missing.txt", "new.txt", failure::kFileNotFound},
-      {"a missing file to its own name", "missing.txt", "missing.txt", failure::kFileNotFound},
-      {"from a missing folder", "nowhere\\a.txt", "new.txt", failure::kPathNotFound},
-      {"into a missing folder", "a.txt", "nowhere\\new.txt", failure::kPathNotFound},
-      {"from a missing drive", "Q:\\a.txt", "new.txt", failure::kPathNotFound},
-      {"across drives", "a.txt", "D:\\new.txt", failure::kRenameAcrossDisks},
-      {"a wildcard in the new name", "a.txt", "*.txt", failure::kBadFileName},
-      {"a wildcard in the old name", "?.txt", "new.txt", failure::kBadFileName},
-      {"a bad character", "a.txt", "a|b.txt", failure::kBadFileName},
-      {"an empty new name", "a.txt", "", failure::kBadFileName},
-      {"a folder as the new name", "a.txt", "sub\\", failure::kBadFileName},
-      {"a device", "a.txt", "LPT1:", failure::kBadFileName},
-      {"a name too long for the host", "a.txt", std::string(300, 'n'), failure::kBadFileName},
+      {"to an existing file", "a.txt", "b.txt", Failure::FileAlreadyExists},
+      {"to an existing file in other case", "a.txt", "B.TXT", Failure::FileAlreadyExists},
+      {"to its own name", "a.txt", "a.txt", Failure::FileAlreadyExists},
+      {"to its own name in capitals", "a.txt", "A.TXT", Failure::FileAlreadyExists},
+      {"a missing file", "missing.txt", "new.txt", Failure::FileNotFound},
+      {"a missing file to its own name", "missing.txt", "missing.txt", Failure::FileNotFound},
+      {"from a missing folder", "nowhere\\a.txt", "new.txt", Failure::PathNotFound},
+      {"into a missing folder", "a.txt", "nowhere\\new.txt", Failure::PathNotFound},
+      {"from a missing drive", "Q:\\a.txt", "new.txt", Failure::PathNotFound},
+      {"across drives", "a.txt", "D:\\new.txt", Failure::RenameAcrossDisks},
+      {"a wildcard in the new name", "a.txt", "*.txt", Failure::BadFileName},
+      {"a wildcard in the old name", "?.txt", "new.txt", Failure::BadFileName},
+      {"a bad character", "a.txt", "a|b.txt", Failure::BadFileName},
+      {"an empty new name", "a.txt", "", Failure::BadFileName},
+      {"a folder as the new name", "a.txt", "sub\\", Failure::BadFileName},
+      {"a device", "a.txt", "LPT1:", Failure::BadFileName},
+      {"a name too long for the host", "a.txt", std::string(300, 'n'), Failure::BadFileName},
   };
   const std::vector<std::string> before = Contents();
   for (const RenameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    renamer.Rename(c.from, c.to);
-    EXPECT_EQ(Raised(), std::vector<int>{c.code});
+    Note(renamer.Rename(c.from, c.to));
+    EXPECT_EQ(Raised(), std::vector<Failure>{c.code});
     EXPECT_EQ(Contents(), before);
   }
 }
@@ -82,7 +82,7 @@ TEST_F(RenameTest, RenamesByAnyOfItsNames) {
   };
   for (const auto& [from, to] : steps) {
     SCOPED_TRACE(from);
-    files.Rename(from, to);
+    Note(files.Rename(from, to));
     EXPECT_TRUE(Raised().empty());
   }
   EXPECT_EQ(Contents(), (std::vector<std::string>{"New Long Name.txt=L", "b.txt=B", "sub/c.txt=C",
@@ -90,20 +90,20 @@ TEST_F(RenameTest, RenamesByAnyOfItsNames) {
 }
 
 TEST_F(RenameTest, Delete) {
-  files.Delete("A.TXT");
-  files.Delete("LONGNA~1.TEX");
+  Note(files.Delete("A.TXT"));
+  Note(files.Delete("LONGNA~1.TEX"));
   EXPECT_TRUE(Raised().empty());
   EXPECT_EQ(Contents(), (std::vector<std::string>{"b.txt=B", "sub/c.txt=C"}));
 
-  const std::vector<std::pair<std::string, int>> refusals = {
-      {"a.txt", failure::kFileNotFound},  {"nowhere\\b.txt", failure::kPathNotFound},
-      {"sub", failure::kPathAccessError}, {"LPT1:", failure::kBadFileName},
-      {"", failure::kBadFileName},
+  const std::vector<std::pair<std::string, Failure>> refusals = {
+      {"a.txt", Failure::FileNotFound},  {"nowhere\\b.txt", Failure::PathNotFound},
+      {"sub", Failure::PathAccessError}, {"LPT1:", Failure::BadFileName},
+      {"", Failure::BadFileName},
   };
   for (const auto& [name, code] : refusals) {
     SCOPED_TRACE(name);
-    files.Delete(name);
-    EXPECT_EQ(Raised(), std::vector<int>{code});
+    Note(files.Delete(name));
+    EXPECT_EQ(Raised(), std::vector<Failure>{code});
   }
   EXPECT_EQ(Contents(), (std::vector<std::string>{"b.txt=B", "sub/c.txt=C"}));
 }

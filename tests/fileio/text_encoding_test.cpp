@@ -114,12 +114,12 @@ class Utf8Channel : public ChannelsTest {
  protected:
   std::vector<Line> ReadAll(std::string_view bytes) {
     dir.Write("u.txt", bytes);
-    files.Open("u.txt", 1, OpenMode::Input);
+    Note(files.Open("u.txt", 1, OpenMode::Input));
     std::vector<Line> lines;
-    while (!files.AtEnd(1)) {
+    while (!Note(files.AtEnd(1))) {
       Line line;
-      line.text = files.ReadLine(1, line.widths);
-      line.position = files.Position(1);
+      line.text = Note(files.ReadLine(1, line.widths));
+      line.position = Note(files.Position(1));
       lines.push_back(std::move(line));
     }
     return lines;
@@ -133,13 +133,13 @@ TEST_F(Utf8Channel, TheMarkIsNotTextButItsBytesArePositions) {
             (std::vector<Line>{{"a\x82", {1, 2}, 8}, {"b", {}, 10}}));
   EXPECT_EQ(files.Encoding(1), TextEncoding::Utf8);
   // Read again from the first byte, the mark is passed again.
-  files.SetPosition(1, 1);
-  EXPECT_EQ(files.ReadLine(1), "a\x82");
-  files.Close(1);
+  Note(files.SetPosition(1, 1));
+  EXPECT_EQ(Note(files.ReadLine(1)), "a\x82");
+  Note(files.Close(1));
 
   EXPECT_EQ(ReadAll("\xEF\xBB\xBF"), std::vector<Line>{}) << "a mark alone is an empty text";
-  EXPECT_EQ(files.Position(1), 1) << "the end test moves nothing";
-  EXPECT_EQ(files.ReadBytes(1, 10), "\xEF\xBB\xBF") << "a copy reads every byte";
+  EXPECT_EQ(Note(files.Position(1)), 1) << "the end test moves nothing";
+  EXPECT_EQ(Note(files.ReadBytes(1, 10)), "\xEF\xBB\xBF") << "a copy reads every byte";
   EXPECT_TRUE(Raised().empty());
 }
 
@@ -154,7 +154,7 @@ TEST_F(Utf8Channel, APieceOfALongLineEndsBeforeACharacterItWouldCut) {
     EXPECT_EQ(lines[0].position, static_cast<std::int64_t>(ascii) + 4);
     EXPECT_EQ(lines[1].text, "\xC4y");
     EXPECT_EQ(lines[1].widths, (ByteWidths{3, 1}));
-    files.Close(1);
+    Note(files.Close(1));
   }
 }
 
@@ -176,11 +176,11 @@ TEST_F(Utf8Channel, PositionsPast2GiBStayTheFilesBytes) {
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << "caf" << kE << "\n";
   }
-  files.Open("big.txt", 1, OpenMode::Input);
-  files.SetPosition(1, far + 1);
+  Note(files.Open("big.txt", 1, OpenMode::Input));
+  Note(files.SetPosition(1, far + 1));
   ByteWidths widths;
-  EXPECT_EQ(files.ReadLine(1, widths), "caf\x82");
-  EXPECT_EQ(files.Position(1), far + 7);
+  EXPECT_EQ(Note(files.ReadLine(1, widths)), "caf\x82");
+  EXPECT_EQ(Note(files.Position(1)), far + 7);
   EXPECT_EQ(TrailingBytes(widths, 1), 2);
   EXPECT_TRUE(Raised().empty());
 }

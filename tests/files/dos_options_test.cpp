@@ -288,6 +288,42 @@ TEST_F(DialogTest, DeleteTakesOnlyYes) {
   EXPECT_EQ(shown.Row(14).substr(23, 27), "Delete NOTES.TXT? (Y/N):  N");
 }
 
+// "/body" and Enter typed in one go at a page end, a search habit from
+// other viewers: "/" speaks the key line, B toggles beeps, O opens the
+// dialog and D asks to delete. The Y and Enter typed with them were never
+// meant as the answer: only a key pressed once the question shows is one.
+TEST_F(DialogTest, KeysTypedBeforeTheDeleteQuestionNeverAnswerIt) {
+  const struct {
+    const char* name;
+    bool pressFirst;  // "/" pressed at the page end, the rest typed ahead
+    std::vector<KeyCode> pressedAfter;
+    bool deleted;
+  } cases[] = {
+      // Every key is kept while the page's ten lines are written.
+      {"typed while the page is written", false, {}, false},
+      {"typed at the page end", true, {}, false},
+      {"then N pressed at the question", true, {KeyCode("N")}, false},
+      {"then Y pressed at the question", true, {KeyCode("y")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness run;
+    const std::string text = Lines(10);
+    run.dir.Write("NOTES.TXT", text);
+    if (c.pressFirst) run.keys.Press("/");
+    for (const char key : std::string(c.pressFirst ? "" : "/") + "body\r")
+      run.keys.TypeAhead(KeyCode(1, key));
+    for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
+    run.Run("NOTES.TXT");
+    if (c.deleted) {
+      EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "NOTES.TXT"));
+      continue;
+    }
+    EXPECT_EQ(run.dir.Read("NOTES.TXT"), text);
+    EXPECT_TRUE(c.pressedAfter.empty() || BoxRow(run, 19) == "(C/D/L/R/S/V):");
+  }
+}
+
 // A command processor of our own: a script that does `body` and ends.
 std::string Script(const Harness& h, const std::string& name, const std::string& body) {
   const std::filesystem::path path = h.dir.Write(name, "#!/bin/sh\n" + body + "\n");

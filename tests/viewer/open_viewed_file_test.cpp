@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/outcomes.h"
 #include "viewer/status_line.h"
 #include "viewer_run.h"
 #include "viewer_screen.h"
@@ -86,7 +87,7 @@ TEST_F(Opening, LengthFieldInWholeKAndBlankFromThousandK) {
       {1023999, "Len: 999K  "}, {1024000, "           "}, {31457280, "           "},
   };
   for (const auto& c : cases) {
-    v.p().files.CloseAll();
+    test::Succeeded(v.p().files.CloseAll());
     OpenFileOfSize("SIZED.DAT", c.size);
     EXPECT_EQ(v.h.Row(1).substr(69), c.field) << c.size;
   }
@@ -98,7 +99,7 @@ TEST_F(Opening, PercentageOfTheFirstByteEndsBesideTheSign) {
     const char* cells;  // columns 33-36 of row 25
   } cases[] = {{0, "  0%"}, {1, "100%"}, {10, " 10%"}, {101, "  0%"}, {31457280, "  0%"}};
   for (const auto& c : cases) {
-    v.p().files.CloseAll();
+    test::Succeeded(v.p().files.CloseAll());
     OpenFileOfSize("SIZED.DAT", c.size);
     EXPECT_EQ(StatusCells(33, 36), c.cells) << c.size;
   }
@@ -109,7 +110,7 @@ TEST_F(Opening, NameFieldFillsExactlyTwelveCells) {
   Open("abcdefghijklmnop.txt");
   EXPECT_EQ(StatusCells(47, 80), RowWith({{1, "abcdefghijkl"}}).substr(0, 34));
 
-  v.p().files.CloseAll();
+  test::Succeeded(v.p().files.CloseAll());
   v.h.dir.Write("B.TXT", "x");
   Open("B.TXT");
   EXPECT_EQ(StatusCells(47, 80), RowWith({{1, "B.TXT"}}).substr(0, 34));
@@ -122,7 +123,7 @@ TEST_F(Opening, NameFieldLeavesTheDirectoryOutAndAPickedNameGetsItBack) {
   EXPECT_EQ(v.p().program.fileSpec, "SUB\\C.TXT");
   EXPECT_EQ(v.p().view.baseName, "C.TXT");
   EXPECT_EQ(StatusCells(47, 58), "C.TXT       ");
-  EXPECT_EQ(v.p().files.ReadLine(1), "in sub");
+  EXPECT_EQ(test::Succeeded(v.p().files.ReadLine(1)), "in sub");
 }
 
 TEST_F(Opening, HelpModeShowsHelpInReverseAndReadsTheDocumentHereFirst) {
@@ -137,15 +138,15 @@ TEST_F(Opening, HelpModeShowsHelpInReverseAndReadsTheDocumentHereFirst) {
 
   Open("SUB\\A.TXT");
   EXPECT_EQ(v.p().view.fileNumber, 2);
-  EXPECT_EQ(v.p().files.ReadLine(2), "current folder");
+  EXPECT_EQ(test::Succeeded(v.p().files.ReadLine(2)), "current folder");
   EXPECT_EQ(StatusCells(40, 80), "File:  HELP" + std::string(30, ' '));
   for (int column = 40; column <= 46; ++column) EXPECT_EQ(v.h.At(25, column).attr, kFrameAttr);
   for (int column = 47; column <= 80; ++column) EXPECT_EQ(v.h.At(25, column).attr, 112);
 
-  v.p().files.CloseAll();
+  test::Succeeded(v.p().files.CloseAll());
   std::filesystem::remove(v.h.dir.path() / "paglet.doc");
   Open("SUB\\A.TXT");
-  EXPECT_EQ(v.p().files.ReadLine(2), "installed");
+  EXPECT_EQ(test::Succeeded(v.p().files.ReadLine(2)), "installed");
 }
 
 // Not "Disk Error 76" for a data folder that was never installed.
@@ -206,20 +207,20 @@ TEST_F(PageEndFigures, ThirtyMegabyteFileShowsItsTruePercentage) {
   OpenFileOfSize("BIG.DAT", 31457280);  // a hole: costs no disk
   Paglet& p = v.p();
 
-  p.files.SetPosition(1, 25000001);
+  test::Succeeded(p.files.SetPosition(1, 25000001));
   p.view.pageIndex = 41;
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(1, 39),
             RowWith({{2, "Page: 42"}, {15, "Bytes: 25000001"}, {34, "79%"}}).substr(0, 39));
 
   // Shorter figures leave no stale digits behind.
-  p.files.SetPosition(1, 5);
+  test::Succeeded(p.files.SetPosition(1, 5));
   p.view.pageIndex = 0;
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(1, 39),
             RowWith({{2, "Page: 1"}, {15, "Bytes: 5"}, {35, "0%"}}).substr(0, 39));
 
-  p.files.SetPosition(1, 31457281);
+  test::Succeeded(p.files.SetPosition(1, 31457281));
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(15, 36), "Bytes: 31457281   100%");
   for (int column = 1; column <= 39; ++column) EXPECT_EQ(v.h.At(25, column).attr, kFrameAttr);
@@ -229,13 +230,13 @@ TEST_F(PageEndFigures, FiguresOfAGigabyteFileStayInTheirFields) {
   OpenFileOfSize("HUGE.DAT", 1073804536);
   Paglet& p = v.p();
   p.view.pageIndex = 993362;
-  p.files.SetPosition(1, 1073804537);
+  test::Succeeded(p.files.SetPosition(1, 1073804537));
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(1, 39),
             RowWith({{2, "Page: 993363"}, {15, "Bytes: 1073804537"}, {33, "100%"}}).substr(0, 39));
 
   p.view.pageIndex = 496681;
-  p.files.SetPosition(1, 536779106);
+  test::Succeeded(p.files.SetPosition(1, 536779106));
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(1, 39),
             RowWith({{2, "Page: 496682"}, {15, "Bytes: 536779106"}, {34, "49%"}}).substr(0, 39));
@@ -274,10 +275,10 @@ TEST_F(PageEndFigures, NoDigitOfALongerFigureStaysBehind) {
   OpenFileOfSize("HUGE.DAT", 24000000000);
   Paglet& p = v.p();
   p.view.pageIndex = 12345677;
-  p.files.SetPosition(1, 23999999999);
+  test::Succeeded(p.files.SetPosition(1, 23999999999));
   UpdateStatusLine(p);
   p.view.pageIndex = 0;
-  p.files.SetPosition(1, 24);
+  test::Succeeded(p.files.SetPosition(1, 24));
   UpdateStatusLine(p);
   EXPECT_EQ(StatusCells(1, 39),
             RowWith({{2, "Page: 1"}, {15, "Bytes: 24"}, {35, "0%"}}).substr(0, 39));
@@ -286,7 +287,7 @@ TEST_F(PageEndFigures, NoDigitOfALongerFigureStaysBehind) {
 TEST_F(PageEndFigures, SmallFileReadToItsEndShowsAHundred) {
   v.h.dir.Write("TEN.TXT", "123456789\n");
   Open("TEN.TXT");
-  v.p().files.SetPosition(1, 11);
+  test::Succeeded(v.p().files.SetPosition(1, 11));
   UpdateStatusLine(v.p());
   EXPECT_EQ(StatusCells(33, 36), "100%");
 }

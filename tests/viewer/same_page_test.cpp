@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program/step_loop.h"
+#include "support/outcomes.h"
 #include "viewer/navigation.h"
 #include "viewer_run.h"
 
@@ -57,7 +58,9 @@ class Pager {
     return s;
   }
 
-  bool AtEnd() { return v.p().files.AtEnd(v.p().view.fileNumber) && v.p().view.rawLine.empty(); }
+  bool AtEnd() {
+    return test::Succeeded(v.p().files.AtEnd(v.p().view.fileNumber)) && v.p().view.rawLine.empty();
+  }
 
  private:
   void Run(Step step) {
