@@ -80,7 +80,7 @@ Scan CtrlPgDn(const std::filesystem::path& file) {
     // The wait at the last page: the script has run out.
   }
   return {std::chrono::duration<double>(Clock::now() - start).count(), p.view.pageIndex,
-          p.files.Length(p.view.fileNumber)};
+          p.files.Length(p.view.fileNumber).value};
 }
 
 double ZcatLines(const std::filesystem::path& file) {
