@@ -119,9 +119,13 @@ void Leave(Paglet& p, const DialogState& dialog) {
   if (prog.exitCode == static_cast<int>(ListingStatus::Picked)) prog.exitCode = 0;
   if (prog.exitCode != 0) return;
   con.SetColours(kPageTextColour, 0);
-  for (int row = 2; row <= 24; ++row) {
-    con.MoveCursor(row, 1);
-    con.WriteText(Padded(p.view.pageLines[static_cast<std::size_t>(row - 2)], kScreenColumns));
+  if (dialog.pageMayHaveChanged) {
+    con.ClearTextWindow();
+  } else {
+    for (int row = 2; row <= 24; ++row) {
+      con.MoveCursor(row, 1);
+      con.WriteText(Padded(p.view.pageLines[static_cast<std::size_t>(row - 2)], kScreenColumns));
+    }
   }
   con.MoveCursor(2, 1);
   con.SetCursorPos(BiosPos{0, 1});
