@@ -155,7 +155,7 @@ Step KeyLine(Paglet& p, const CommandKey&) {
 
 Step ShowAgain(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
-  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
+  PositionAtPage(p, v.pageIndex);
   p.console.ClearTextWindow();
   v.outColumn = 0;
   v.screenRow = 1;
@@ -191,6 +191,7 @@ Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
 // Every page has its start before the search looks at them; an interrupted
 // scan limits it to the pages reached.
 Step Search(Paglet& p, const CommandKey& k) {
+  if (const std::optional<Step> refitted = RefitPageStarts(p)) return *refitted;
   if (!p.pages.endKnown) {
     FindEndOfFile(p);
     p.view.stopRequest = false;
