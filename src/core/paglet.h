@@ -21,7 +21,7 @@ namespace paglet {
 
 struct SearchState {
   Text searchText;  // up to 58 characters; kept between files
-  int caseSensitive = 0;
+  bool caseSensitive = false;
 };
 
 struct PickerState {

@@ -19,12 +19,12 @@ AfterOperation DeleteViewedFile(Paglet& p, DialogState&) {
   con.SetColours(7, 0);
   con.MoveCursor(14, length + 26);
   con.WriteLine("N");
-  const Text answer = AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "Y"});
-  if (p.program.exitCode != 0 || UpperCaseAz(answer) != "Y") return AfterOperation::Menu;
+  const std::optional<Text> answer =
+      AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "Y"});
+  if (!answer || UpperCaseAz(*answer) != "Y") return AfterOperation::Menu;
   p.Check(p.files.Delete(p.program.fileSpec));
   p.program.fileSpec.clear();
-  p.program.exitCode = 1;
-  return AfterOperation::Leave;
+  return AfterOperation::LeaveToPrompt;
 }
 
 }  // namespace paglet

@@ -56,8 +56,10 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
     Text answer;
     while (answer.empty()) {
       con.MoveCursor(14, 41);
-      answer = UpperCaseAz(AskField(p, {.row = 14, .columnBase = 40, .width = 12, .field = "Y"}));
-      if (p.program.exitCode != 0) return AfterOperation::Menu;
+      const std::optional<Text> typed =
+          AskField(p, {.row = 14, .columnBase = 40, .width = 12, .field = "Y"});
+      if (!typed) return AfterOperation::Menu;
+      answer = UpperCaseAz(*typed);
     }
     const Text newName = InFolderOf(fileSpec, answer);
     if (const std::string_view refusal = Refusal(answer, newName, fileSpec); !refusal.empty()) {

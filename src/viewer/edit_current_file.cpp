@@ -41,7 +41,7 @@ void ReportFailure(Paglet& p, int status) {
 
 }  // namespace
 
-void EditCurrentFile(Paglet& p) {
+Step EditCurrentFile(Paglet& p) {
   Console& con = p.console;
   p.Check(p.files.CloseAll());
   Text& editor = p.settings.editorPath;
@@ -57,15 +57,17 @@ void EditCurrentFile(Paglet& p) {
                                                .columnBase = 31,
                                                .width = 40,
                                                .echo = true});
-    p.program.exitCode = answer.escaped ? 1 : 0;
-    if (answer.escaped) return ReopenAtPage(p);
+    if (answer.escaped) {
+      ReopenAtPage(p);
+      return Step::OpenViewedFileAtStatus;
+    }
     editor = answer.text;
   }
   const int status = CommandProcessor(p.dos, [&p](Failure failure) {
                        p.Raise(failure);
                      }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
   if (status > 0) ReportFailure(p, status);
-  p.program.exitCode = 0;
+  return Step::OpenViewedFile;
 }
 
 }  // namespace paglet
