@@ -83,7 +83,6 @@ Step FileNamePrompt(Paglet& p) {
     if (edit.escaped) {
       p.console.SetTextWindow();
       p.console.ClearTextWindow();
-      p.exitStatus = 0;
       return Step::End;
     }
 
