@@ -82,11 +82,29 @@ void Console::ClearTextWindow() {
 }
 
 KeyCode Console::PollKey() {
+  if (kept_.empty()) return PollNewKey();
+  KeyCode key = std::move(kept_.front());
+  kept_.pop_front();
+  return key;
+}
+
+KeyCode Console::PollNewKey() {
   if (!waiting_.empty()) return std::exchange(waiting_, KeyCode{});
   return pc_.backend.PollKey();
 }
 
+void Console::KeepKey(KeyCode key) { kept_.push_back(std::move(key)); }
+
+void Console::DropKeptKeys() { kept_.clear(); }
+
+void Console::DropWaitingKeys() {
+  kept_.clear();
+  waiting_.clear();
+  pc_.backend.DropTypedKeys();
+}
+
 bool Console::KeyWaiting() {
+  if (!kept_.empty()) return true;
   if (waiting_.empty()) waiting_ = pc_.backend.PollKey();
   return !waiting_.empty();
 }
@@ -120,14 +138,24 @@ void Console::Beep() { PlayTone(250, 0.6); }
 
 void Console::ShortPause() { Pause(kShortPause_s); }
 
-void Console::Pause(double seconds) {
+void Console::ShortPauseUnlessKey() { Pause(kShortPause_s, true); }
+
+void Console::Pause(double seconds) { Pause(seconds, false); }
+
+void Console::Pause(double seconds, bool endedByKey) {
+  if (endedByKey && KeyWaiting()) return;
   const double start = TimeOfDay();
   for (;;) {
     double elapsed = TimeOfDay() - start;
     // The clock restarts at midnight; the pause runs on across it.
     if (elapsed < 0) elapsed += kDay_s;
     if (elapsed >= seconds) return;
-    pc_.backend.Sleep(seconds - elapsed);
+    if (!endedByKey) {
+      pc_.backend.Sleep(seconds - elapsed);
+      continue;
+    }
+    pc_.backend.SleepUntilKey(seconds - elapsed);
+    if (KeyWaiting()) return;
   }
 }
 

@@ -14,6 +14,7 @@
 // hardware cursor.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -53,11 +54,23 @@ class Console {
   void SetTextWindow(int top, int bottom);
   void SetTextWindow();  // the whole-screen window, rows 1-24
   void ClearTextWindow();
+  // The next key: those the page writing kept come first, in the order
+  // they were typed, then the back end's.
   KeyCode PollKey();
+  // The next key typed since the kept ones, which stay where they are: the
+  // page writing's own poll, which acts on a few keys and keeps the rest.
+  KeyCode PollNewKey();
+  // Keeps a key for the next key wait, behind those kept before it.
+  void KeepKey(KeyCode key);
+  void DropKeptKeys();
+  // Before a question whose answer destroys data: every key typed so far,
+  // kept here or still held by the back end, is thrown away once the screen
+  // shows the question, so only a key pressed after that answers it.
+  void DropWaitingKeys();
   // Progress written while no key is polled reaches the screen at the
   // display's pace.
   void ShowProgress() { pc_.backend.ShowProgress(); }
-  // Whether a key is waiting, leaving it for the next PollKey.
+  // Whether a key is waiting, kept or new, leaving it for the next PollKey.
   bool KeyWaiting();
   std::uint8_t ReadScreenChar(int row, int column) const;
   void PlayTone(int frequency_hz, double ticks);
@@ -66,6 +79,9 @@ class Console {
   // Support routines.
   void Beep();
   void ShortPause();
+  // A short pause that a key ends as soon as it arrives, or skips when one
+  // is already waiting.
+  void ShortPauseUnlessKey();
   // A wait on the clock of at least `seconds`.
   void Pause(double seconds);
   void PutCharAttr(std::uint8_t ch, std::uint8_t attr);
@@ -114,6 +130,7 @@ class Console {
 
  private:
   std::uint8_t Attribute() const;
+  void Pause(double seconds, bool endedByKey);
   // Column 1 of the next row; the window scrolls up from its last row, and a
   // row below the window moves down (never past row 25) without scrolling it.
   void NewLine();
@@ -128,7 +145,8 @@ class Console {
   int windowBottom_ = 24;
   int row_ = 1;  // the text cursor
   int column_ = 1;
-  KeyCode waiting_;  // looked at by KeyWaiting, not yet taken
+  std::deque<KeyCode> kept_;  // typed before waiting_ and the back end's keys
+  KeyCode waiting_;           // looked at by KeyWaiting, not yet taken
 };
 
 }  // namespace paglet

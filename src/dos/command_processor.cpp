@@ -68,10 +68,11 @@ std::string CommandProcessor::ProgramPath() const {
   return kFallbackShell;
 }
 
-int CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv,
-                          std::string_view banner) {
+ProcessEnd CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv,
+                                 std::string_view banner) {
   int startError = 0;
-  const int status = backend.RunChild([&] {
+  ProcessEnd end;
+  backend.RunChild([&] {
     const IgnoredInterrupts waiting;
     if (!banner.empty()) {
       // The terminal is the child's now: the text stands above its prompt.
@@ -85,14 +86,15 @@ int CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv
       startError = child.hostError;
       return -1;
     }
-    return WaitProcess(child.pid);
+    end = WaitProcessEnd(child.pid);
+    return end.status;
   });
   // Raised once the terminal is back, for the trap to report on it.
   if (startError != 0) raise_(FailureFromHostError(startError, HostOperation::Process));
-  return status;
+  return end;
 }
 
-int CommandProcessor::RunShell(Backend& backend, std::string_view banner) {
+ProcessEnd CommandProcessor::RunShell(Backend& backend, std::string_view banner) {
   return Run(backend, {ProgramPath()}, banner);
 }
 
@@ -101,7 +103,7 @@ int CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
     raise_(Failure::IllegalArgument);
     return -1;
   }
-  return Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
+  return Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)}).status;
 }
 
 int CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
@@ -113,7 +115,8 @@ int CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand
   // The editor's command is the user's shell text; the file name is only
   // ever the positional parameter, never part of that text.
   return Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
-                       HostFileFor(dos_, fileName)});
+                       HostFileFor(dos_, fileName)})
+      .status;
 }
 
 }  // namespace paglet

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/host_process.h"
 #include "pc/backend.h"
 #include "pc/failure.h"
 
@@ -20,12 +21,14 @@ class CommandProcessor {
  public:
   CommandProcessor(const Dos& dos, FailureHandler raise);
 
-  // Each returns the child's exit status (128 + the signal that ended it),
-  // or -1 when it did not run.
+  // Each tells how the child ended: its exit status (128 + the signal that
+  // ended it), or -1 when it did not run.
 
   // An interactive command prompt, until the user leaves it. `banner` is
-  // written on the terminal first, above the prompt.
-  int RunShell(Backend& backend, std::string_view banner = {});
+  // written on the terminal first, above the prompt. The signal that ended
+  // it comes apart from the status, which is the last command's, the
+  // user's own affair.
+  ProcessEnd RunShell(Backend& backend, std::string_view banner = {});
   // One command line of at most 124 characters; a longer one raises 5.
   int RunCommand(Backend& backend, std::string_view line);
   // "editorCommand fileName", with the file name reaching the editor as one
@@ -36,7 +39,8 @@ class CommandProcessor {
   std::string ProgramPath() const;
 
  private:
-  int Run(Backend& backend, const std::vector<std::string>& argv, std::string_view banner = {});
+  ProcessEnd Run(Backend& backend, const std::vector<std::string>& argv,
+                 std::string_view banner = {});
 
   const Dos& dos_;
   FailureHandler raise_;

@@ -143,6 +143,13 @@ bool Dos::SameFile(std::string_view a, std::string_view b) const {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+bool Dos::IsPipeOrStandardInput(std::string_view name) const {
+  if (KeptNamed(name)) return true;
+  const HostName host = Resolve(name);
+  struct stat info {};
+  return host.exists && stat(host.path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 HostName Dos::Resolve(std::string_view dosName) const {
   HostName result;
   if (dosName.empty() || dosName.size() > kHostPathMax) {

@@ -67,6 +67,9 @@ class Dos {
   // Both names lead to one existing host file (by device and inode), however
   // differently they spell it: another case, an alias, a link.
   bool SameFile(std::string_view a, std::string_view b) const;
+  // Standard input, a pipe or a FIFO: text that arrives rather than a file
+  // on disk, with nothing behind its name to delete, rename or edit.
+  bool IsPipeOrStandardInput(std::string_view name) const;
 
   // "LPT1:" and the like, in either case; nullopt for any other name.
   static std::optional<Device> DeviceNamed(std::string_view name);

@@ -85,10 +85,10 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
 
 namespace {
 
-int ExitStatus(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+ProcessEnd EndOf(int status) {
+  if (WIFEXITED(status)) return {WEXITSTATUS(status), 0};
+  if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), WTERMSIG(status)};
+  return {};
 }
 
 // Whether the child has ended, leaving it to be waited for.
@@ -103,7 +103,7 @@ constexpr auto kGraceStep = std::chrono::milliseconds(10);
 
 }  // namespace
 
-int WaitProcess(pid_t pid) {
+ProcessEnd WaitProcessEnd(pid_t pid) {
   // Seen ended but not yet reaped, so that its number cannot have gone to
   // another process while it is still listed.
   siginfo_t ended{};
@@ -113,10 +113,12 @@ int WaitProcess(pid_t pid) {
   ReleaseChildGroup(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) return {};
   }
-  return ExitStatus(status);
+  return EndOf(status);
 }
+
+int WaitProcess(pid_t pid) { return WaitProcessEnd(pid).status; }
 
 std::optional<int> ProcessEnded(pid_t pid) {
   if (!HasEnded(pid)) return std::nullopt;

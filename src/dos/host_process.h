@@ -26,6 +26,14 @@ struct StartedProcess {
 // handling of every signal and no signal blocked, whatever ours are.
 StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo& io);
 
+// How a child ended.
+struct ProcessEnd {
+  int status = -1;  // its exit status, or 128 + the signal that ended it
+  int signal = 0;   // the signal that ended it; 0 when it exited
+};
+
+// Waits for the child to end.
+ProcessEnd WaitProcessEnd(pid_t pid);
 // Waits for the child: its exit status, or 128 + the signal that ended it.
 int WaitProcess(pid_t pid);
 

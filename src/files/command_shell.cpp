@@ -10,7 +10,7 @@ namespace paglet {
 namespace {
 
 constexpr std::string_view kReturnHint = "Enter \"exit\" to return to PAGLET";
-constexpr std::string_view kShellFailed = "The shell ended with status ";
+constexpr std::string_view kShellKilled = "The shell was ended by signal ";
 
 }  // namespace
 
@@ -21,15 +21,20 @@ AfterOperation RunCommandShell(Paglet& p, DialogState& dialog) {
   int row = 1;
   con.PutTextAttr(1, row, kReturnHint, 7);
   con.WriteLine("");
-  const int status = CommandProcessor(p.dos, [&p](Failure failure) {
-                       p.Raise(failure);
-                     }).RunShell(p.pc.backend, kReturnHint);
+  const ProcessEnd end = CommandProcessor(p.dos, [&p](Failure failure) {
+                           p.Raise(failure);
+                         }).RunShell(p.pc.backend, kReturnHint);
+  // The file may have changed in the shell: the page is written again from
+  // the file on a cleared window, not over what it showed before.
+  dialog.pageMayHaveChanged = true;
   con.ClearTextWindow();
   DimPage(p, dialog);
-  if (status > 0) {
+  // A shell that could not start has been reported by the trap; the status
+  // of one that exited is its last command's, which the user has seen.
+  if (end.signal != 0) {
     // Its own last words went with the terminal it had.
     DrawDialogBox(p);
-    WriteCentred(p, 14, Text(kShellFailed) + LongToText(status) + ".", 7);
+    WriteCentred(p, 14, Text(kShellKilled) + LongToText(end.signal) + ".", 7);
     PressAnyKeyToContinue(p);
   }
   return AfterOperation::Menu;

@@ -26,9 +26,11 @@ std::int64_t BlockSize() {
   return std::max<std::int64_t>(n, 1);
 }
 
-Text Quoted(std::string_view text) {
-  Text quoted(1, '"');
-  quoted += text;
+// `lead` and the name in double quotes, the name shortened to fit the box.
+Text Quoted(std::string_view lead, std::string_view name) {
+  Text quoted(lead);
+  quoted += '"';
+  quoted += Shortened(name, kBoxTextWidth - lead.size() - 2);
   quoted += '"';
   return quoted;
 }
@@ -81,8 +83,8 @@ AfterOperation CopyViewedFile(Paglet& p, DialogState&) {
     return AfterOperation::Menu;
   }
 
-  WriteCentred(p, 13, "Copying " + Quoted(source), 7);
-  WriteCentred(p, 14, " as " + Quoted(target), 7);
+  WriteCentred(p, 13, Quoted("Copying ", source), 7);
+  WriteCentred(p, 14, Quoted(" as ", target), 7);
   p.Check(p.files.OpenStored(source, kSourceChannel));
   p.Check(p.files.Open(target, kTargetChannel, OpenMode::Output));
   const std::int64_t length = p.Check(p.files.Length(kSourceChannel), 0);

@@ -6,9 +6,9 @@ namespace {
 constexpr int kBoxTop = 8;
 constexpr int kBoxBottom = 21;
 constexpr int kBoxLeft = 20;
-constexpr std::size_t kBoxInside = 38;
 constexpr int kMonochromeMode = 7;
 constexpr int kPressAnyKeyRow = 18;
+constexpr int kMessageRow = 14;  // where an operation asks, or says why it will not
 
 // Code page 437's single-line box drawing.
 constexpr char kTopLeft = '\xDA';
@@ -62,6 +62,27 @@ Text Padded(std::string_view text, std::size_t width) {
   Text padded(text.substr(0, width));
   padded.resize(width, ' ');
   return padded;
+}
+
+Text Shortened(std::string_view text, std::size_t width) {
+  constexpr std::string_view kGap = "...";
+  if (text.size() <= width) return Text(text);
+  if (width <= kGap.size()) return Text(kGap.substr(0, width));
+  const std::size_t kept = width - kGap.size();
+  const std::size_t tail = kept / 2;
+  Text shortened(text.substr(0, kept - tail));
+  shortened += kGap;
+  shortened += text.substr(text.size() - tail);
+  return shortened;
+}
+
+bool RefusedAsNotOnDisk(Paglet& p) {
+  if (!p.dos.IsPipeOrStandardInput(p.program.fileSpec)) return false;
+  DrawDialogBox(p);
+  p.console.Beep();
+  WriteCentred(p, kMessageRow, kNotOnDisk, 14);
+  PressAnyKeyToContinue(p);
+  return true;
 }
 
 void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }

@@ -12,6 +12,11 @@
 namespace paglet {
 
 inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
+inline constexpr std::string_view kNotOnDisk = "Not a file on disk.";
+// The columns inside the box's frame, 21-58.
+inline constexpr std::size_t kBoxInside = 38;
+// The widest text in the box: a blank stays on either side, inside the frame.
+inline constexpr std::size_t kBoxTextWidth = kBoxInside - 2;
 
 // By display: colour, forced monochrome (option W on colour), monochrome.
 struct DialogColours {
@@ -35,6 +40,15 @@ std::optional<Text> AskField(Paglet& p, FieldRequest request);
 
 // The text padded with blanks, or cut, to exactly `width` characters.
 Text Padded(std::string_view text, std::size_t width);
+
+// The text itself when it has at most `width` characters; otherwise its
+// start and its end with "..." between them, `width` characters in all, so
+// that a long name keeps its drive and its file name.
+Text Shortened(std::string_view text, std::size_t width);
+
+// For standard input, a pipe or a FIFO: "Not a file on disk." in the box and
+// a key, and true, since there is no file to act on by its name.
+bool RefusedAsNotOnDisk(Paglet& p);
 
 // Waits for one key.
 void WaitAnyKey(Paglet& p);

@@ -122,9 +122,13 @@ void Leave(Paglet& p, const DialogState& dialog, AfterOperation after) {
   con.SetTextWindow(2, 24);
   if (after == AfterOperation::LeaveToPrompt) return;
   con.SetColours(kPageTextColour, 0);
-  for (int row = 2; row <= 24; ++row) {
-    con.MoveCursor(row, 1);
-    con.WriteText(Padded(p.view.pageLines[static_cast<std::size_t>(row - 2)], kScreenColumns));
+  if (dialog.pageMayHaveChanged) {
+    con.ClearTextWindow();
+  } else {
+    for (int row = 2; row <= 24; ++row) {
+      con.MoveCursor(row, 1);
+      con.WriteText(Padded(p.view.pageLines[static_cast<std::size_t>(row - 2)], kScreenColumns));
+    }
   }
   con.MoveCursor(2, 1);
   con.SetCursorPos(BiosPos{0, 1});

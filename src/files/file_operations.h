@@ -21,6 +21,7 @@ struct DialogState {
   Text savedTop;     // the characters of row 1 when the dialog opened
   Text savedStatus;  // and of row 25
   bool versionShown = false;
+  bool pageMayHaveChanged = false;  // a shell ran: the page is not shown over its old text
 };
 
 // The saved rows back on rows 1 and 25, and the page dimmed under them.

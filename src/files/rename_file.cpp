@@ -46,6 +46,7 @@ void Refuse(Paglet& p, int row, std::string_view message) {
 }  // namespace
 
 AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
+  if (RefusedAsNotOnDisk(p)) return AfterOperation::Menu;
   Console& con = p.console;
   Text& fileSpec = p.program.fileSpec;
   while (true) {
@@ -56,8 +57,8 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
     Text answer;
     while (answer.empty()) {
       con.MoveCursor(14, 41);
-      const std::optional<Text> typed =
-          AskField(p, {.row = 14, .columnBase = 40, .width = 12, .field = "Y"});
+      // Empty, so that no key takes over a name that was never typed.
+      const std::optional<Text> typed = AskField(p, {.row = 14, .columnBase = 40, .width = 12});
       if (!typed) return AfterOperation::Menu;
       answer = UpperCaseAz(*typed);
     }

@@ -2,12 +2,15 @@
 
 #include <string_view>
 
+#include "files/dialog_box.h"
+
 namespace paglet {
 namespace {
 
 constexpr std::string_view kVersionLine = "PAGLET - Version " PAGLET_VERSION;
-constexpr std::string_view kVersionNotice =
-    "Pages through text files. Press H while viewing for help.";
+constexpr std::string_view kVersionNotice = "Press H while viewing for help.";
+// Both are shown inside the dialog box too.
+static_assert(kVersionLine.size() <= kBoxTextWidth && kVersionNotice.size() <= kBoxTextWidth);
 
 }  // namespace
 

@@ -140,6 +140,7 @@ void Save(Paglet& p, const Block& block) {
   bool append = false;
   if (ProbeExistence(p, name) == Failure::FileAlreadyExists) {
     p.console.ShowStatusField(kAskAppend, kPromptColumn);
+    p.console.DropWaitingKeys();
     const Answer answer = AskOnStatusRow(p, kAppendColumnBase, 1, "A", true);
     if (answer.escaped) return;
     append = UpperCaseAz(answer.text) != "O";

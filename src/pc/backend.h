@@ -42,6 +42,13 @@ class Backend {
   // `seconds` pass.
   virtual void Sleep(double seconds) = 0;
 
+  // As Sleep, but a key ends the wait as soon as it arrives.
+  virtual void SleepUntilKey(double seconds) = 0;
+
+  // Shows the screen, then throws away every key typed so far, those the
+  // back end holds and those still on their way from the keyboard.
+  virtual void DropTypedKeys() = 0;
+
   // The program waits on a host file (a printer that takes no data yet, a
   // printer command that has not ended): show the screen and block without
   // using the CPU until `hostFd` is ready for the poll(2) `events`, a key

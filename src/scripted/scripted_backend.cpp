@@ -18,12 +18,16 @@ void ScriptedBackend::PressWhileStuck(KeyCode key) {
   keys_.push_back({std::move(key), false, true});
 }
 
+void ScriptedBackend::PressAt(double at_s, KeyCode key) {
+  keys_.push_back({std::move(key), false, false, at_s});
+}
+
 void ScriptedBackend::Type(std::string_view chars) {
   for (const char c : chars) Press(KeyCode(1, c));
 }
 
 void ScriptedBackend::Then(std::function<void()> action) {
-  keys_.push_back({{}, true, false, std::move(action)});
+  keys_.push_back({{}, true, false, -1, std::move(action)});
 }
 
 void ScriptedBackend::RunDueActions() {
@@ -34,10 +38,17 @@ void ScriptedBackend::RunDueActions() {
   }
 }
 
+bool ScriptedBackend::FrontReady() {
+  if (keys_.empty()) return false;
+  Entry& front = keys_.front();
+  if (front.at_s >= 0 && clock_s >= front.at_s) front.ready = true;
+  return front.ready;
+}
+
 KeyCode ScriptedBackend::PollKey() {
   ++polls;
   RunDueActions();
-  if (keys_.empty() || !keys_.front().ready) return {};
+  if (!FrontReady()) return {};
   KeyCode key = std::move(keys_.front().key);
   keys_.pop_front();
   return key;
@@ -47,7 +58,9 @@ void ScriptedBackend::WaitForKey() {
   ++waits;
   RunDueActions();
   if (keys_.empty()) throw InputClosed();
-  keys_.front().ready = true;
+  Entry& front = keys_.front();
+  clock_s = std::max(clock_s, front.at_s);
+  front.ready = true;
 }
 
 double ScriptedBackend::TimeOfDay() {
@@ -60,11 +73,28 @@ double ScriptedBackend::TimeOfDay() {
 
 void ScriptedBackend::Sleep(double seconds) { clock_s += seconds; }
 
+void ScriptedBackend::SleepUntilKey(double seconds) {
+  RunDueActions();
+  if (FrontReady()) return;
+  const double end = clock_s + seconds;
+  if (!keys_.empty() && keys_.front().at_s >= 0 && keys_.front().at_s < end) {
+    clock_s = keys_.front().at_s;
+  } else {
+    clock_s = end;
+  }
+}
+
+void ScriptedBackend::DropTypedKeys() {
+  for (RunDueActions(); FrontReady(); RunDueActions()) {
+    keys_.pop_front();
+  }
+}
+
 void ScriptedBackend::WaitForHost(int hostFd, short events, double seconds) {
   ++hostWaits;
   RunDueActions();
   if (!keys_.empty() && keys_.front().whenStuck) keys_.front().ready = true;
-  if (!keys_.empty() && keys_.front().ready) return;
+  if (FrontReady()) return;
   // A real device or command stands behind the file: the wait is real, and
   // the clock moves on by as much.
   const auto start = std::chrono::steady_clock::now();

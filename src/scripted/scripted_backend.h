@@ -27,6 +27,10 @@ class ScriptedBackend : public Backend {
   // A key pressed only once the program waits on a host device that takes
   // no data (or, failing that, for a key): the user giving up on a printer.
   void PressWhileStuck(KeyCode key);
+  // A key pressed when the virtual clock reaches `at_s`, whatever the
+  // program is doing then: polls see it from that time on, and a wait for a
+  // key moves the clock on to it. Keys of the script come in its order.
+  void PressAt(double at_s, KeyCode key);
   // Each character of `chars` pressed in turn, as by Press.
   void Type(std::string_view chars);
   // Something that happens to the world outside once the script reaches it:
@@ -44,6 +48,8 @@ class ScriptedBackend : public Backend {
     if (onProgress) onProgress();
   }
   void Sleep(double seconds) override;
+  void SleepUntilKey(double seconds) override;
+  void DropTypedKeys() override;
   void WaitForHost(int hostFd, short events, double seconds) override;
   void Tone(int frequency_hz, double ticks) override;
   int RunChild(const std::function<int()>& child) override;
@@ -61,10 +67,13 @@ class ScriptedBackend : public Backend {
     KeyCode key;
     bool ready = false;            // typed ahead, or released by a wait
     bool whenStuck = false;        // released by a wait on a host device too
+    double at_s = -1;              // released by the clock at this time
     std::function<void()> action;  // instead of a key
   };
   // Runs the actions that have come to the front of the script.
   void RunDueActions();
+  // Whether the key at the front has been pressed by now.
+  bool FrontReady();
   std::deque<Entry> keys_;
 };
 

@@ -25,18 +25,18 @@ TerminalInput::Arrived TerminalInput::Read(std::chrono::milliseconds timeout, in
   Arrived arrived;
   arrived.resized = ready > 0 && (fds[1].revents & POLLIN);
   arrived.host = ready > 0 && fds[2].revents != 0;
-  if (ready > 0 && fds[0].revents != 0) {
-    std::array<char, 256> buffer{};
-    const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
-    if (n > 0) {
-      input_.append(buffer.data(), static_cast<std::size_t>(n));
-      inputDeadline_ = Clock::now() + kEscapeDelay;
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      closed_ = true;  // the terminal has gone
-    }
-  }
+  if (ready > 0 && fds[0].revents != 0) ReadBytes();
   arrived.keys = Decode();
   return arrived;
+}
+
+bool TerminalInput::Drop() {
+  bool dropped = !keys_.empty() || !input_.empty();
+  keys_.clear();
+  for (pollfd fd{STDIN_FILENO, POLLIN, 0}; !closed_ && poll(&fd, 1, 0) > 0 && fd.revents != 0;)
+    dropped = ReadBytes() || dropped;
+  input_.clear();
+  return dropped;
 }
 
 KeyCode TerminalInput::Take() {
@@ -48,6 +48,18 @@ KeyCode TerminalInput::Take() {
 std::optional<TerminalInput::Clock::time_point> TerminalInput::decodeDeadline() const {
   if (input_.empty()) return std::nullopt;
   return inputDeadline_;
+}
+
+bool TerminalInput::ReadBytes() {
+  std::array<char, 256> buffer{};
+  const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+  if (n > 0) {
+    input_.append(buffer.data(), static_cast<std::size_t>(n));
+    inputDeadline_ = Clock::now() + kEscapeDelay;
+    return true;
+  }
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) closed_ = true;  // the terminal has gone
+  return false;
 }
 
 bool TerminalInput::Decode() {

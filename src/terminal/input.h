@@ -26,6 +26,10 @@ class TerminalInput {
   // for `hostFd` to be ready for `events`, reads what came and decodes it.
   Arrived Read(std::chrono::milliseconds timeout, int resizeFd, int hostFd = -1, short events = 0);
 
+  // Throws away every key decoded and every byte the terminal has sent so
+  // far, half a sequence included; true when there was any.
+  bool Drop();
+
   bool empty() const { return keys_.empty(); }
   KeyCode Take();
   // The terminal has gone: no key will ever come again.
@@ -37,6 +41,8 @@ class TerminalInput {
   std::optional<Clock::time_point> decodeDeadline() const;
 
  private:
+  // One read of what standard input holds; true when bytes came.
+  bool ReadBytes();
   bool Decode();
 
   std::string input_;  // bytes read but not yet decoded

@@ -115,6 +115,13 @@ void TerminalBackend::Sleep(double seconds) {
   Pause(seconds);
 }
 
+void TerminalBackend::SleepUntilKey(double seconds) { WaitForHost(-1, 0, seconds); }
+
+void TerminalBackend::DropTypedKeys() {
+  Draw();
+  if (input_.Drop()) speech_.Silence();
+}
+
 void TerminalBackend::WaitForHost(int hostFd, short events, double seconds) {
   speech_.Cut();
   Draw();

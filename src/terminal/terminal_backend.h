@@ -57,6 +57,8 @@ class TerminalBackend : public Backend {
   void WaitForKey() override;
   double TimeOfDay() override;
   void Sleep(double seconds) override;
+  void SleepUntilKey(double seconds) override;
+  void DropTypedKeys() override;
   void WaitForHost(int hostFd, short events, double seconds) override;
   void Tone(int frequency_hz, double ticks) override;
   int RunChild(const std::function<int()>& child) override;

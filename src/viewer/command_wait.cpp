@@ -247,6 +247,8 @@ Step ContinueOrLeave(Paglet& p) {
 Step LeaveHelp(Paglet& p) {
   if (!p.settings.helpMode) return Step::LeaveFile;
   Console& con = p.console;
+  // Keys kept from the pages of a document are not meant for the next.
+  con.DropKeptKeys();
   ViewState& v = p.view;
   p.Check(p.files.Close(kHelpChannel));
   p.settings.helpMode = false;
@@ -262,6 +264,9 @@ Step LeaveHelp(Paglet& p) {
 }
 
 Step LeaveFile(Paglet& p) {
+  // Keys kept from the pages of a file are not meant for what follows it;
+  // a page stopped by Escape comes here too.
+  p.console.DropKeptKeys();
   p.Check(p.files.CloseAll());
   p.console.SetTextWindow(1, 24);
   p.console.ClearTextWindow();

@@ -29,10 +29,11 @@ int TextAttrFor(const Paglet& p) {
 // The keys that act while a page is written. True when Escape or Ctrl+C
 // stopped the display.
 bool TakePolledKey(Paglet& p) {
-  const KeyCode polled = p.console.PollKey();
+  const KeyCode polled = p.console.PollNewKey();
   if (polled.empty()) return false;
   const Text key = UpperCaseAz(polled);
   ViewerSettings& s = p.settings;
+  const bool runningOn = s.nonStop;
 
   if (key == ".") ToggleSentence(p);
   Text message;
@@ -44,14 +45,19 @@ bool TakePolledKey(Paglet& p) {
     s.nonStop = !s.nonStop;
     MarkKeyLetter(p, 'N', s.nonStop);
     message = ToggleMessage(kNonStopLabel, s.nonStop);
+    // The pages run on without a page end for the kept keys to act at.
+    if (s.nonStop) p.console.DropKeptKeys();
   } else if (IsStopKey(key)) {
     p.view.stopRequest = true;
     return true;
   }
   p.view.messageText = message;
   if (key != "." && message.empty()) {
-    // Any other key is thrown away at once: behind a held-down key the
-    // pauses would keep the screen changing long after it is let go.
+    // Any other key waits for the page end, where it acts as if typed
+    // there; pages that run on throw it away. Either way it costs no pause:
+    // behind a held-down key the pauses would keep the screen changing long
+    // after it is let go.
+    if (!runningOn) p.console.KeepKey(polled);
     p.console.ShowStatusField(p.view.messageText, kMessageColumn);
     return false;
   }
@@ -153,9 +159,9 @@ Step PageEnd(Paglet& p) {
   } else {
     v.messageText = "<More>";
   }
-  // The pause gives the eye a moment before the message; a key already
-  // waiting has answered it.
-  if (!con.KeyWaiting()) con.ShortPause();
+  // The pause gives the eye a moment before the message; a key answers it
+  // the moment it arrives.
+  con.ShortPauseUnlessKey();
   if (!s.nonStop) con.ShowStatusField(v.messageText, kMessageColumn);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   return Step::CommandWait;

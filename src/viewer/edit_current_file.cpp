@@ -5,6 +5,8 @@
 #include "console/line_editor.h"
 #include "dos/command_processor.h"
 #include "dos/host_paths.h"
+#include "files/dialog_box.h"
+#include "pc/cp437.h"
 #include "scan/open_document.h"
 #include "viewer/help_document.h"
 
@@ -13,7 +15,6 @@ namespace {
 
 constexpr std::string_view kEditorPrompt = "Enter pathname of text editor: ";
 constexpr std::string_view kEditorFailed = "The editor ended with status ";
-constexpr std::string_view kPressAnyKey = "Press any key to continue.";
 
 void ReopenAtPage(Paglet& p) {
   ViewState& v = p.view;
@@ -27,46 +28,61 @@ void ReopenAtPage(Paglet& p) {
   p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
 }
 
-// The editor's own message went with the terminal it had: say that it
-// failed on PAGLET's screen, where the user is now.
-void ReportFailure(Paglet& p, int status) {
+// A message where the editor's prompt stands, on a cleared page, and a key.
+void Report(Paglet& p, std::string_view message) {
   Console& con = p.console;
   con.ClearTextWindow();
   con.SetCursorPos(BiosPos{0, 9});
-  con.DosPrint(Text(kEditorFailed) + LongToText(status) + ".");
+  con.DosPrint(message);
   con.SetCursorPos(BiosPos{0, 11});
   con.DosPrint(kPressAnyKey);
   WaitKey(con, p.program.cursorShape);
 }
 
+// The editor's command, asked for while none is set. Empty when the user
+// gave none: Escape, or an answer with nothing to run, since the command
+// line would then start the viewed file itself.
+Text AskEditor(Paglet& p) {
+  Console& con = p.console;
+  con.ClearTextWindow();
+  con.SetCursorPos(BiosPos{0, 9});
+  con.SetCursorShape(p.program.cursorShape);
+  con.DosPrint(kEditorPrompt);
+  const FieldResult answer = EditField(con, {.normalShape = p.program.cursorShape,
+                                             .row = 10,
+                                             .columnBase = 31,
+                                             .width = 40,
+                                             .echo = true});
+  return answer.escaped || Trim(answer.text).empty() ? Text{} : answer.text;
+}
+
 }  // namespace
 
 Step EditCurrentFile(Paglet& p) {
-  Console& con = p.console;
   p.Check(p.files.CloseAll());
+  // Standard input or a pipe has no file behind its name for an editor.
+  if (p.dos.IsPipeOrStandardInput(p.program.fileSpec)) {
+    Report(p, kNotOnDisk);
+    ReopenAtPage(p);
+    return Step::OpenViewedFileAtStatus;
+  }
   Text& editor = p.settings.editorPath;
   // The editor the user set for every program comes before the question.
-  if (editor.empty()) editor = DosText(p.dos.settings().editor);
-  if (editor.empty()) {
-    con.ClearTextWindow();
-    con.SetCursorPos(BiosPos{0, 9});
-    con.SetCursorShape(p.program.cursorShape);
-    con.DosPrint(kEditorPrompt);
-    const FieldResult answer = EditField(con, {.normalShape = p.program.cursorShape,
-                                               .row = 10,
-                                               .columnBase = 31,
-                                               .width = 40,
-                                               .echo = true});
-    if (answer.escaped) {
+  if (Trim(editor).empty()) editor = DosText(p.dos.settings().editor);
+  if (Trim(editor).empty()) {
+    const Text answer = AskEditor(p);
+    if (answer.empty()) {
       ReopenAtPage(p);
       return Step::OpenViewedFileAtStatus;
     }
-    editor = answer.text;
+    editor = answer;
   }
   const int status = CommandProcessor(p.dos, [&p](Failure failure) {
                        p.Raise(failure);
                      }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
-  if (status > 0) ReportFailure(p, status);
+  // The editor's own message went with the terminal it had: say that it
+  // failed on PAGLET's screen, where the user is now.
+  if (status > 0) Report(p, Text(kEditorFailed) + LongToText(status) + ".");
   return Step::OpenViewedFile;
 }
 

@@ -1,9 +1,11 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "dos/dos_fixture.h"
+#include "dos/unique_fd.h"
 #include "pc/failure.h"
 
 namespace paglet::test {
@@ -98,6 +100,34 @@ TEST_F(NamesTest, DevicesByNameInEitherCase) {
   EXPECT_EQ(Dos::DeviceNamed("com2:"), Device::Com2);
   EXPECT_EQ(Dos::DeviceNamed("LPT1"), std::nullopt);
   EXPECT_EQ(Dos::DeviceNamed("LPT3:"), std::nullopt);
+}
+
+// Text that arrives has no file behind its name to delete, rename or edit;
+// a name that leads nowhere is left for the operation to report.
+TEST_F(NamesTest, PipesAndFifosAreNotFilesOnDisk) {
+  ASSERT_EQ(mkfifo(HostPath("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(HostPath("fifo"), HostPath("link"));
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  const UniqueFd reader(ends[0]);
+  const UniqueFd writer(ends[1]);
+  dir.Write("STDIN", "");  // standard input is not kept in this run
+  const struct {
+    std::string name;
+    bool arrives;
+  } cases[] = {
+      {"FIFO", true},
+      {"link", true},
+      {"/proc/self/fd/" + std::to_string(reader.get()), true},
+      {"NOTES.TXT", false},
+      {"STDIN", false},
+      {"NOSUCH.TXT", false},
+      {"sub", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dos.IsPipeOrStandardInput(c.name), c.arrives);
+  }
 }
 
 TEST_F(NamesTest, CurrentDirectoryInDosForm) {

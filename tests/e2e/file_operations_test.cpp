@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -56,6 +59,25 @@ TEST_F(FileOperationsInTmux, ACopyAndARenameChangeTheDisk) {
   EXPECT_EQ(dir.Read("RENAMED.TXT"), "first line\nsecond line\n");
 }
 
+// "/body" and Enter in one burst at a page end open the dialog and ask to
+// delete; the Y and Enter behind them are thrown away, and the question
+// waits for a key pressed after it shows.
+TEST_F(FileOperationsInTmux, KeysTypedAheadNeverAnswerTheDeleteQuestion) {
+  const std::string before = dir.Read("notes.txt");
+  TmuxSession tmux(Command("notes.txt"));
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKeys({"/", "b", "o", "d", "y", "Enter"});
+  // "/" speaks the key line first, a pause at every blank in it.
+  ASSERT_TRUE(tmux.WaitForText("(Y/N):", std::chrono::seconds(15))) << tmux.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(tmux.WaitForText("(Y/N):")) << tmux.Screen();
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "notes.txt"));
+  EXPECT_EQ(dir.Read("notes.txt"), before);
+  tmux.SendKey("n");
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  EXPECT_EQ(dir.Read("notes.txt"), before);
+}
+
 TEST_F(FileOperationsInTmux, TheShellGetsTheTerminalUntilExit) {
   TmuxSession tmux(Command("notes.txt"), TmuxOptions{80, 25, {"SHELL=/bin/sh", "PS1=shell$ "}});
   ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
@@ -101,6 +123,87 @@ TEST_F(FileOperationsInTmux, AnEditorChangesTheFileAndTheChangeIsShown) {
   EXPECT_TRUE(tmux.WaitForRow(2, "written by the editor")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForRow(1, " ? <> . 1-9")) << tmux.Screen();
   EXPECT_EQ(dir.Read("notes.txt"), "written by the editor\n");
+}
+
+// A viewed file that, run, leaves ran.txt behind.
+void Executable(const TempDir& dir, const std::string& name) {
+  const std::filesystem::path path = dir.Write(name, "#!/bin/sh\necho ran > ran.txt\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// The delete field holds the N it shows and the rename field starts empty:
+// keys that take over a field's text take no "Y".
+TEST_F(FileOperationsInTmux, NoKeyButATypedYesDeletesAndNoNameIsOffered) {
+  const std::string before = dir.Read("notes.txt");
+  TmuxSession tmux(Command("notes.txt"));
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKey("O");
+  ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+  for (const std::vector<std::string>& answer :
+       {std::vector<std::string>{"Right", "Enter"}, std::vector<std::string>{"IC", "Enter"}}) {
+    SCOPED_TRACE(answer[0]);
+    tmux.SendKey("d");
+    ASSERT_TRUE(tmux.WaitForText("Delete notes.txt? (Y/N):  N")) << tmux.Screen();
+    tmux.SendKeys(answer);
+    ASSERT_TRUE(Menu(tmux)) << tmux.Screen();
+    EXPECT_EQ(dir.Read("notes.txt"), before);
+  }
+  tmux.SendKey("r");
+  ASSERT_TRUE(tmux.WaitForText("New file name:")) << tmux.Screen();
+  tmux.SendKeys({"Right", "Enter"});
+  ASSERT_TRUE(tmux.WaitFor([](const std::vector<std::string>& rows) {
+    return std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.find("New file name:") != std::string::npos;
+    });
+  })) << tmux.Screen();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(dir.Read("notes.txt"), before);
+}
+
+// E and Enter in one burst: the command line would be the file's own name.
+TEST_F(FileOperationsInTmux, EnterAtAnEmptyEditorPromptRunsNothing) {
+  Executable(dir, "tool.sh");
+  const std::string before = dir.Read("tool.sh");
+  TmuxSession tmux(Command("tool.sh"));
+  ASSERT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
+  tmux.SendKeys({"E", "Enter"});
+  // Nothing was taken as the editor: it is asked for again, and what is
+  // typed there shows that the Enter before has been answered.
+  tmux.SendKey("E");
+  tmux.SendText("x");
+  ASSERT_TRUE(tmux.WaitForRow(10, "Enter pathname of text editor: x")) << tmux.Screen();
+  tmux.SendKey("BSpace");
+  ASSERT_TRUE(tmux.WaitForRow(10, "Enter pathname of text editor:  ")) << tmux.Screen();
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForRow(2, "#!/bin/sh")) << tmux.Screen();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "ran.txt"));
+  EXPECT_EQ(dir.Read("tool.sh"), before);
+}
+
+// Piped text is viewed as STDIN; a file of that name in the folder is not
+// deleted, renamed or run as the editor's file.
+TEST_F(FileOperationsInTmux, PipedTextIsNotAFileOnDisk) {
+  std::filesystem::remove(dir.path() / "notes.txt");
+  Executable(dir, "STDIN");
+  const std::string before = dir.Read("STDIN");
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && printf 'kept line\\n' | " +
+                   Paglet() + " /true; exec sleep 60");
+  ASSERT_TRUE(tmux.WaitForRow(2, "kept line")) << tmux.Screen();
+  tmux.SendKeys({"O", "d"});
+  ASSERT_TRUE(tmux.WaitForText("Not a file on disk.")) << tmux.Screen();
+  tmux.SendKeys({"y", "Escape"});
+  // The key line is back once the dialog has closed.
+  ASSERT_TRUE(tmux.WaitForRow(1, " ? <> . 1-9")) << tmux.Screen();
+  tmux.SendKeys({"O", "r"});
+  ASSERT_TRUE(tmux.WaitForText("Not a file on disk.")) << tmux.Screen();
+  tmux.SendKeys({"x", "Escape"});
+  ASSERT_TRUE(tmux.WaitForRow(1, " ? <> . 1-9")) << tmux.Screen();
+  tmux.SendKey("E");
+  ASSERT_TRUE(tmux.WaitForRow(10, "Not a file on disk.")) << tmux.Screen();
+  tmux.SendKey("Enter");
+  ASSERT_TRUE(tmux.WaitForRow(2, "kept line")) << tmux.Screen();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"STDIN"});
+  EXPECT_EQ(dir.Read("STDIN"), before);
 }
 
 TEST_F(FileOperationsInTmux, AListingFromThePromptViewsThePickedName) {

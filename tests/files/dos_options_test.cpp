@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,8 @@ using test::Harness;
 
 const KeyCode kEnter(1, '\r');
 const KeyCode kEscape(1, '\x1b');
+const KeyCode kRight = ExtendedKey(scan::kRight);
+const KeyCode kIns = ExtendedKey(scan::kIns);
 
 constexpr const char* kPrompt = "Enter pathname of file to print:";
 
@@ -134,11 +137,23 @@ TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
   const struct {
     std::string bytes;
     const char* label;
-  } cases[] = {{std::string(1234, 'x'), "Length:  1234  "}, {"", "Length:  0  "}};
+    const char* source;
+    const char* copying;  // centred on row 13
+  } cases[] = {
+      {std::string(1234, 'x'), "Length:  1234  ", "NOTES.TXT", "Copying \"NOTES.TXT\""},
+      {"", "Length:  0  ", "NOTES.TXT", "Copying \"NOTES.TXT\""},
+      // Shortened in the middle to stay in the box.
+      {"x", "Length:  1  ", "SUBFOLDER\\DEEPER\\DEEPEST\\NOTES.TXT",
+       "Copying \"SUBFOLDER\\DE...T\\NOTES.TXT\""},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
     test::TempDir dir;
     test::ChangeDir cwd{dir.path()};
-    dir.Write("NOTES.TXT", c.bytes);
+    std::filesystem::create_directories(dir.path() / "SUBFOLDER/DEEPER/DEEPEST");
+    std::string hostName = c.source;
+    std::replace(hostName.begin(), hostName.end(), '\\', '/');
+    dir.Write(hostName, c.bytes);
     CopyWatcher watcher;
     Pc pc{watcher};
     HostSettings host;
@@ -147,11 +162,14 @@ TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
     watcher.Press("C");
     watcher.Type("copy.txt");
     watcher.Press(kEnter);
-    RunPaglet(*MakePaglet(pc, host, "NOTES.TXT"));
+    RunPaglet(*MakePaglet(pc, host, c.source));
     ASSERT_EQ(watcher.shown.size(), 4u);
     const std::string label = c.label;
     EXPECT_EQ(watcher.shown[3].substr(33, label.size() + 1), label + " ");
-    EXPECT_EQ(watcher.shown[0].substr(29, 19), "Copying \"NOTES.TXT\"");
+    const std::string copying = c.copying;
+    EXPECT_EQ(watcher.shown[0].substr(static_cast<std::size_t>(CentredColumn(copying) - 1),
+                                      copying.size()),
+              copying);
     EXPECT_EQ(watcher.shown[1].substr(32, 14), " as \"copy.txt\"");
     EXPECT_EQ(dir.Read("copy.txt"), c.bytes);
   }
@@ -254,22 +272,23 @@ TEST_F(DialogTest, CopyOntoAFullDiskKeepsThePartialTargetAndReportsIt) {
   EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
 
-TEST_F(DialogTest, DeleteTakesOnlyYes) {
+// The field holds the "N" it shows: no key but a typed Y takes a "Y".
+TEST_F(DialogTest, DeleteTakesOnlyATypedYes) {
   const struct {
-    KeyCode answer;
+    const char* name;
+    std::vector<KeyCode> answer;
     bool deleted;
-  } cases[] = {{kEnter, false},
-               {KeyCode("N"), false},
-               {KeyCode("x"), false},
-               {KeyCode("y"), true},
-               {KeyCode("Y"), true}};
+  } cases[] = {{"Enter", {kEnter}, false},       {"N", {KeyCode("N")}, false},
+               {"x", {KeyCode("x")}, false},     {"Escape", {kEscape}, false},
+               {"Right arrow", {kRight}, false}, {"Ins, Enter", {kIns, kEnter}, false},
+               {"y", {KeyCode("y")}, true},      {"Y", {KeyCode("Y")}, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.name);
     Harness run;
     run.dir.Write("NOTES.TXT", Lines(3));
     run.keys.Press("O");
     run.keys.Press("D");
-    run.keys.Press(c.answer);
+    for (const KeyCode& k : c.answer) run.keys.Press(k);
     run.Run("NOTES.TXT");
     EXPECT_EQ(std::filesystem::exists(run.dir.path() / "NOTES.TXT"), !c.deleted);
     if (c.deleted) {
@@ -277,6 +296,7 @@ TEST_F(DialogTest, DeleteTakesOnlyYes) {
       EXPECT_EQ(run.paglet->program.fileSpec, "");
       EXPECT_EQ(run.Row(11).substr(29, 21), "PAGLET - Version 2.72");
     } else {
+      EXPECT_EQ(run.dir.Read("NOTES.TXT"), Lines(3));
       EXPECT_EQ(BoxRow(run, 19), "(C/D/L/R/S/V):");
     }
   }
@@ -286,6 +306,83 @@ TEST_F(DialogTest, DeleteTakesOnlyYes) {
   shown.keys.Press("D");
   shown.Run("NOTES.TXT");
   EXPECT_EQ(shown.Row(14).substr(23, 27), "Delete NOTES.TXT? (Y/N):  N");
+}
+
+// Inside the box or on the page beneath it: a row with the box's columns
+// (20-59) taken out shows the dimmed page line there, and nothing else.
+void ExpectNothingOutsideTheBox(const Harness& h) {
+  for (int row = 8; row <= 21; ++row) {
+    SCOPED_TRACE(row);
+    std::string page = h.paglet->view.pageLines[static_cast<std::size_t>(row - 2)];
+    page.resize(80, ' ');
+    EXPECT_EQ(h.Row(row).substr(0, 19), page.substr(0, 19));
+    EXPECT_EQ(h.Row(row).substr(59), page.substr(59));
+  }
+}
+
+// "/body" and Enter typed in one go at a page end, a search habit from
+// other viewers: "/" speaks the key line, B toggles beeps, O opens the
+// dialog and D asks to delete. The Y and Enter typed with them were never
+// meant as the answer: only a key pressed once the question shows is one.
+TEST_F(DialogTest, KeysTypedBeforeTheDeleteQuestionNeverAnswerIt) {
+  const struct {
+    const char* name;
+    bool pressFirst;  // "/" pressed at the page end, the rest typed ahead
+    std::vector<KeyCode> pressedAfter;
+    bool deleted;
+  } cases[] = {
+      // Every key is kept while the page's ten lines are written.
+      {"typed while the page is written", false, {}, false},
+      {"typed at the page end", true, {}, false},
+      {"then N pressed at the question", true, {KeyCode("N")}, false},
+      {"then Y pressed at the question", true, {KeyCode("y")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness run;
+    const std::string text = Lines(10);
+    run.dir.Write("NOTES.TXT", text);
+    if (c.pressFirst) run.keys.Press("/");
+    for (const char key : std::string(c.pressFirst ? "" : "/") + "body\r")
+      run.keys.TypeAhead(KeyCode(1, key));
+    for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
+    run.Run("NOTES.TXT");
+    if (c.deleted) {
+      EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "NOTES.TXT"));
+      continue;
+    }
+    EXPECT_EQ(run.dir.Read("NOTES.TXT"), text);
+    EXPECT_TRUE(c.pressedAfter.empty() || BoxRow(run, 19) == "(C/D/L/R/S/V):");
+  }
+}
+
+// Long names are shortened in the middle; the notice under the version
+// fits. Back at the menu after a copy, nothing of its texts is left.
+TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
+  const struct {
+    const char* name;
+    std::vector<KeyCode> keys;
+    int row;
+    const char* shown;  // nullptr: back at the menu
+  } cases[] = {
+      {"delete", {KeyCode("D")}, 14, "Delete SUBFOLD...ES.TXT? (Y/N):  N"},
+      {"copy", {KeyCode("C"), KeyCode("X"), kEnter}, 19, nullptr},
+      {"version", {KeyCode("V")}, 12, "Press H while viewing for help."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness run;
+    std::filesystem::create_directories(run.dir.path() / "SUBFOLDER/DEEPER/DEEPEST");
+    // Lines as wide as the screen: the rows beside the box are all page.
+    std::string wide;
+    for (int i = 0; i < 30; ++i) wide += std::string(80, static_cast<char>('a' + i % 26)) + "\n";
+    run.dir.Write("SUBFOLDER/DEEPER/DEEPEST/NOTES.TXT", wide);
+    run.keys.Press("O");
+    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.Run("SUBFOLDER\\DEEPER\\DEEPEST\\NOTES.TXT");
+    EXPECT_EQ(BoxRow(run, c.row), c.shown != nullptr ? c.shown : "(C/D/L/R/S/V):");
+    ExpectNothingOutsideTheBox(run);
+  }
 }
 
 // A command processor of our own: a script that does `body` and ends.
@@ -305,11 +402,43 @@ TEST_F(DialogTest, TheShellRunsAndTheDialogComesBackOverTheDimmedPage) {
   EXPECT_EQ(h.Row(25).substr(46, 9), "NOTES.TXT");
 }
 
-TEST_F(DialogTest, AShellThatEndsWithAnErrorIsReportedInTheBox) {
-  h.host.comspec = Script(h, "shell.sh", "exit 3");
-  Open({KeyCode("S")});
-  EXPECT_EQ(BoxRow(h, 14), "The shell ended with status 3.");
-  EXPECT_EQ(BoxRow(h, 18), "Press any key to continue.");
+// The status of an interactive shell is its last command's, which the user
+// saw; a shell that a signal ended is told of.
+TEST_F(DialogTest, OnlyAShellEndedByASignalIsReportedInTheBox) {
+  const struct {
+    const char* body;
+    const char* report;  // nullptr: back at the menu
+  } cases[] = {
+      {"false; exit", nullptr},
+      {"exit 3", nullptr},
+      {"kill -9 $$", "The shell was ended by signal 9."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    Harness run;
+    run.dir.Write("NOTES.TXT", Lines(3));
+    run.host.comspec = Script(run, "shell.sh", c.body);
+    run.keys.Press("O");
+    run.keys.Press("S");
+    run.Run("NOTES.TXT");
+    if (c.report != nullptr) {
+      EXPECT_EQ(BoxRow(run, 14), c.report);
+      EXPECT_EQ(BoxRow(run, 18), "Press any key to continue.");
+    } else {
+      EXPECT_EQ(BoxRow(run, 19), "(C/D/L/R/S/V):");
+    }
+  }
+}
+
+// The page written again from the file after a shell that changed it shows
+// nothing of the page before.
+TEST_F(DialogTest, AfterTheShellThePageIsShownOnAClearedWindow) {
+  h.host.comspec = Script(h, "shell.sh", "printf 'new\\n' > NOTES.TXT");
+  Open({KeyCode("S"), kEscape});
+  EXPECT_EQ(h.Row(2).substr(0, 3), "new");
+  EXPECT_EQ(h.Row(2).find('1'), std::string::npos) << h.Row(2);
+  EXPECT_EQ(h.RowTrimmed(3), "");
+  EXPECT_EQ(h.RowTrimmed(4), "");
 }
 
 TEST_F(DialogTest, DeleteOfAFileThatWentAwayMeanwhileIsReported) {
@@ -353,6 +482,57 @@ TEST_F(DialogTest, RenameNeverReplacesAnExistingFile) {
   EXPECT_EQ(BoxRow(h, 12), "That file already exists.");
   EXPECT_EQ(h.dir.Read("OTHER.TXT"), "other\n");
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
+}
+
+// The field starts empty: Right arrow takes over no name nobody typed.
+TEST_F(DialogTest, RenameTakesNoNameThatWasNotTyped) {
+  Open({KeyCode("R"), kRight, kEnter});
+  EXPECT_EQ(h.dir.Names(), std::vector<std::string>{"NOTES.TXT"});
+  EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
+}
+
+// Standard input has no file behind the name it is viewed under: a file
+// called STDIN in the folder is neither deleted nor renamed, however the
+// question would have been answered. A copy copies the text kept.
+TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
+  const struct {
+    const char* name;
+    std::vector<KeyCode> keys;
+    bool refusalShown;  // the keys end at the refusal's key wait
+  } cases[] = {
+      {"delete", {KeyCode("D")}, true},
+      {"rename", {KeyCode("R")}, true},
+      {"delete, answered", {KeyCode("D"), KeyCode("Y"), KeyCode("D"), kRight, kEnter}, false},
+      {"rename, answered",
+       {KeyCode("R"), KeyCode("N"), KeyCode("R"), KeyCode("X"), KeyCode("."), KeyCode("T"), kEnter},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness run;
+    run.dir.Write("STDIN", "a file on disk\n");
+    run.SendAsStandardInput(Lines(3));
+    run.keys.Press("O");
+    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.Run("STDIN");
+    if (c.refusalShown) {
+      EXPECT_EQ(BoxRow(run, 14), "Not a file on disk.");
+      EXPECT_EQ(BoxRow(run, 18), "Press any key to continue.");
+    }
+    EXPECT_EQ(run.paglet->program.fileSpec, "STDIN");
+    EXPECT_EQ(run.dir.Names(), std::vector<std::string>{"STDIN"});
+    EXPECT_EQ(run.dir.Read("STDIN"), "a file on disk\n");
+  }
+
+  h.dir.Write("STDIN", "a file on disk\n");
+  h.SendAsStandardInput(Lines(3));
+  h.keys.Press("O");
+  h.keys.Press("C");
+  h.keys.Type("COPY.TXT");
+  h.keys.Press(kEnter);
+  h.Run("STDIN");
+  EXPECT_EQ(h.dir.Read("COPY.TXT"), Lines(3));
+  EXPECT_EQ(h.dir.Read("STDIN"), "a file on disk\n");
 }
 
 TEST_F(DialogTest, RenameKeepsTheFileInItsFolderAndShowsTheNewName) {

@@ -188,6 +188,31 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
   }
 }
 
+// An O typed with the keys before it, before "Append or Overwrite?" shows,
+// is no answer to it: only a key pressed at the question overwrites.
+TEST_F(Capture, AKeyTypedBeforeTheAppendQuestionNeverAnswersIt) {
+  const std::string before = "old\r\n";
+  const struct {
+    const char* name;
+    std::vector<KeyCode> pressedAfter;
+    std::string file;
+  } cases[] = {
+      {"typed ahead", {}, before},
+      {"then O at the question", {Key('o')}, kTwoRecords},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness run;
+    run.dir.Write("SUB/A.TXT", Lines(30));
+    run.dir.Write("SUB/PAGLET.CAP", before);
+    run.keys.Press(Key('C'));
+    for (const KeyCode& k : {kUp, Key('s'), kEnter, Key('o')}) run.keys.TypeAhead(k);
+    for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
+    run.Run("SUB\\A.TXT");
+    EXPECT_EQ(run.dir.Read("SUB/PAGLET.CAP"), c.file);
+  }
+}
+
 TEST_F(Capture, PrintingSendsTheBlockAndAFormFeed) {
   for (const bool asked : {false, true}) {
     SCOPED_TRACE(asked ? "asked" : "P while marking");

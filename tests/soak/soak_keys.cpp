@@ -180,14 +180,25 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       // Help has no dialog: there the name's letters are commands, P too.
       draw.mayChange = {"*"};
       break;
-    case 2:  // delete, answered yes or no
+    case 2: {  // delete: only a typed Y deletes; N, Enter and Right arrow keep the file
+      static const std::vector<KeyCode> kAnswers = {Ch('Y'), Ch('y'), Ch('N'), Ch(key::kEnter),
+                                                    Ext(scan::kRight)};
+      const KeyCode& answer = Pick(random, kAnswers);
       draw.keys.push_back(Ch('D'));
-      draw.keys.push_back(Ch(random() % 2 == 0 ? 'Y' : 'N'));
+      draw.keys.push_back(answer);
       draw.keys.push_back(Ch(key::kEnter));
       draw.keys.push_back(Ch(key::kEscape));
-      draw.mayChange = {context.viewed};
+      if (answer == Ch('Y') || answer == Ch('y')) draw.mayChange = {context.viewed};
       break;
-    case 3:  // rename, which leaves the dialog
+    }
+    case 3:  // rename, which leaves the dialog; its field offers no name
+      if (random() % 4 == 0) {
+        draw.keys.push_back(Ch('R'));
+        draw.keys.push_back(Ext(scan::kRight));
+        draw.keys.push_back(Ch(key::kEnter));
+        draw.keys.push_back(Ch(key::kEscape));
+        break;
+      }
       Type(draw, "R" + target);
       draw.keys.push_back(Ch(key::kEnter));
       draw.mayChange = {context.viewed, target};

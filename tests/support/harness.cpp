@@ -1,5 +1,10 @@
 #include "support/harness.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
 #include "launcher/launch_plan.h"
 #include "program/step_loop.h"
 
@@ -21,6 +26,22 @@ int Harness::Launch(std::vector<std::string_view> args) {
   paglet = MakePaglet(pc, host, plan.commandTail);
   StartWithPlan(*paglet, plan, standardInput);
   return RunPaglet(*paglet);
+}
+
+void Harness::SendAsStandardInput(std::string_view text) {
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  UniqueFd reader(ends[0]);
+  {
+    const UniqueFd writer(ends[1]);
+    // Within a pipe's capacity: the write completes without a reader.
+    if (write(writer.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      throw std::runtime_error("the pipe took less");
+  }
+  int error = 0;
+  std::optional<KeptInput> kept = KeptInput::Start(std::move(reader), host.tempDir, error);
+  if (!kept) throw std::runtime_error("input not kept");
+  standardInput = std::make_shared<KeptInput>(std::move(*kept));
 }
 
 std::string Harness::RowTrimmed(int row) const {

@@ -41,6 +41,8 @@ struct Harness {
   HostSettings host;  // edit before Run; drives C: = "/"
   // Viewed as STDIN when set before Run or Launch.
   std::shared_ptr<KeptInput> standardInput;
+  // Sets standardInput to input that sent `text` and ended.
+  void SendAsStandardInput(std::string_view text);
   std::unique_ptr<Paglet> paglet;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paglet::test {
 
@@ -18,6 +19,8 @@ class TempDir {
   // Writes `bytes` exactly to a file inside the folder; returns its path.
   std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
   std::string Read(std::string_view name) const;
+  // The names in the folder itself, sorted.
+  std::vector<std::string> Names() const;
   // The folder as DOS names it: "\tmp\paglet-XXXX\".
   std::string DosPath() const;
 

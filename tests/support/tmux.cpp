@@ -82,6 +82,12 @@ std::string TmuxSession::Tmux(std::string_view arguments) const {
 
 void TmuxSession::SendKey(std::string_view key) const { Tmux("send-keys -t t " + ShellQuote(key)); }
 
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
+  std::string arguments = "send-keys -t t";
+  for (const std::string& key : keys) arguments += " " + ShellQuote(key);
+  Tmux(arguments);
+}
+
 void TmuxSession::SendText(std::string_view text) const {
   Tmux("send-keys -t t -l " + ShellQuote(text));
 }

@@ -30,6 +30,8 @@ class TmuxSession {
   // tmux key names: "PPage", "C-NPage", "Escape", "q".
   void SendKey(std::string_view key) const;
   void SendText(std::string_view text) const;  // typed as it is
+  // Several keys in one send-keys: they reach the program as one burst.
+  void SendKeys(const std::vector<std::string>& keys) const;
   void Resize(int columns, int rows) const;
   // From now on, every byte the program writes to the pane is appended to
   // the file at `path`.

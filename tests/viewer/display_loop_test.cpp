@@ -417,32 +417,6 @@ TEST_F(Display, SearchPageSwapsMatchingLinesAndWritesTheOthersPlainly) {
 }
 
 // The whole program from its command line.
-// A held-down PgDn fills the keyboard buffer while pages are written. The
-// keys the writing polls are thrown away at once, and the page end does not
-// pause for a key that has already answered it, so the viewer keeps up with
-// the keyboard; once no key waits, the last page end still pauses.
-TEST(KeyFlood, ThrownAwayKeysAndAnsweredPageEndsCostNoPauses) {
-  struct Case {
-    int keys;
-    const char* firstLine;  // of the page that waits at the end
-  };
-  // 23 keys are polled while page 1 is written; the 24th turns the page.
-  const Case cases[] = {{0, "line 1"}, {23, "line 1"}, {30, "line 24"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    test::Harness h;
-    h.dir.Write("A.TXT", Lines(200));
-    for (int k = 0; k < c.keys; ++k) h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
-    const double start = h.keys.clock_s;
-    h.Run("A.TXT");
-    const double elapsed = h.keys.clock_s - start;
-    EXPECT_EQ(h.RowTrimmed(2), c.firstLine + kMark);
-    EXPECT_EQ(h.Row(25).substr(64), Padded("<More>"));
-    EXPECT_LT(elapsed, 0.5) << "the pauses of thrown-away keys add up";
-    EXPECT_GE(elapsed, 0.15) << "with no key waiting the page end pauses";
-  }
-}
-
 TEST(CommandLine, OpensTheFileAndStopsAtTheFirstPageEnd) {
   test::Harness h;
   std::string text;

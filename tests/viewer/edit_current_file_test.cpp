@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -50,7 +51,7 @@ TEST(EditCurrentFileTest, ThePromptAsksOnceAndEscapeKeepsThePage) {
   h.keys.Press("E");
   h.keys.Type(editor);
   h.keys.Press(kEnter);
-  h.keys.Press("E");  // asked no more
+  h.keys.Press("E");  // after no more
   h.Run("NOTES.TXT");
   EXPECT_EQ(h.paglet->settings.editorPath, editor);
   EXPECT_EQ(h.dir.Read("seen.txt"),
@@ -101,6 +102,74 @@ TEST(EditCurrentFileTest, AFileNameWithShellTextStaysOneArgument) {
   h.keys.Press("E");
   h.Run("A;B$X.TXT/" + editor);
   EXPECT_EQ(h.dir.Read("args.txt"), h.dir.path().string() + "/A;B$X.TXT|");
+}
+
+// A viewed file that, run, leaves ran.txt behind; 40 lines.
+void ExecutableNotes(const Harness& h, const std::string& name = "NOTES.TXT") {
+  std::string script = "#!/bin/sh\necho ran > ran.txt\n";
+  for (int i = 3; i <= 40; ++i) script += "# line " + std::to_string(i) + "\n";
+  const std::filesystem::path path = h.dir.Write(name, script);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// The command line would be the file's own name, which runs it: an empty
+// answer, or one of blanks, runs nothing, as Escape does, and asks again.
+TEST(EditCurrentFileTest, AnEmptyEditorRunsNothing) {
+  const struct {
+    const char* tail;
+    std::vector<KeyCode> answer;
+  } cases[] = {
+      {"NOTES.TXT", {kEnter}},
+      {"NOTES.TXT", {KeyCode(" "), KeyCode(" "), kEnter}},
+      {"NOTES.TXT/ ", {kEnter}},  // a blank editor after the name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    Harness h;
+    ExecutableNotes(h);
+    h.keys.Press(kEnter);  // page 2
+    h.keys.Press("E");
+    for (const KeyCode& k : c.answer) h.keys.Press(k);
+    h.keys.Press("E");
+    h.Run(c.tail);
+    EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "ran.txt"));
+    EXPECT_EQ(h.Row(10).substr(0, 31), "Enter pathname of text editor: ");
+
+    Harness back;
+    ExecutableNotes(back);
+    back.keys.Press(kEnter);
+    back.keys.Press("E");
+    for (const KeyCode& k : c.answer) back.keys.Press(k);
+    back.Run(c.tail);
+    EXPECT_EQ(back.Row(2).substr(0, 9), "# line 24");
+  }
+}
+
+// Standard input is viewed as STDIN, which names no file an editor could
+// change: a file of that name in the folder is left alone.
+TEST(EditCurrentFileTest, StandardInputIsNotAFileOnDisk) {
+  Harness h;
+  ExecutableNotes(h, "STDIN");
+  const std::string before = h.dir.Read("STDIN");
+  const std::string editor = Editor(h, "echo \"$1\" >> seen.txt");
+  h.SendAsStandardInput(Lines(3));
+  h.keys.Press("E");
+  h.Run("STDIN/" + editor);
+  EXPECT_EQ(h.RowTrimmed(10), "Not a file on disk.");
+  EXPECT_EQ(h.RowTrimmed(12), "Press any key to continue.");
+
+  Harness after;
+  ExecutableNotes(after, "STDIN");
+  after.SendAsStandardInput(Lines(3));
+  after.keys.Press("E");
+  after.keys.Press(kEnter);  // the key after the message
+  after.Run("STDIN");
+  EXPECT_EQ(after.Row(2).substr(0, 6), "line 1");
+  EXPECT_TRUE(after.paglet->settings.editorPath.empty());
+  EXPECT_FALSE(std::filesystem::exists(after.dir.path() / "ran.txt"));
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "seen.txt"));
+  EXPECT_EQ(h.dir.Read("STDIN"), before);
+  EXPECT_EQ(after.dir.Read("STDIN"), before);
 }
 
 TEST(EditCurrentFileTest, AnEditorThatFailsIsReportedAndTheFileShownAgain) {

@@ -1,0 +1,99 @@
+// Page keys faster than pages are written, in a real terminal: a burst in
+// one send-keys and a held-down key's pace. Every key turns a page, and the
+// screen settles soon after the last.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/tmux.h"
+
+namespace paglet::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kKeys = 30;
+constexpr milliseconds kRepeatPace{33};
+constexpr milliseconds kSettled{300};
+
+// 100 pages of 23 lines: "Line 0001" to "Line 2300".
+std::string HundredPages() {
+  std::string text;
+  for (int i = 1; i <= 2300; ++i) {
+    const std::string number = std::to_string(i);
+    text += "Line " + std::string(4 - number.size(), '0') + number + "\n";
+  }
+  return text;
+}
+
+// The first text row of a page, and the status line's figure for it.
+bool OnPage(const std::vector<std::string>& rows, int page) {
+  const std::string number = std::to_string((page - 1) * 23 + 1);
+  return rows.size() == 25 &&
+         rows[1].starts_with("Line " + std::string(4 - number.size(), '0') + number) &&
+         rows[24].starts_with(" Page: " + std::to_string(page) + " ") &&
+         rows[24].find("<More>") != std::string::npos;
+}
+
+class KeyBurstInTmux : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    dir.Write("pages.txt", HundredPages());
+  }
+  std::string Command() const {
+    return "cd " + ShellQuote(dir.path().string()) + " && " + ShellQuote(PAGLET_BINARY) +
+           " pages.txt; exec sleep 60";
+  }
+  TempDir dir;
+};
+
+TEST_F(KeyBurstInTmux, EveryPageKeyTurnsAPageInABurstAndAtKeyRepeatPace) {
+  const struct {
+    const char* name;
+    const char* key;
+    bool burst;
+    int from;
+    int to;
+  } cases[] = {
+      {"PgDn in one burst", "NPage", true, 1, 31},
+      {"PgDn 33 ms apart", "NPage", false, 1, 31},
+      {"PgUp in one burst", "PPage", true, 40, 10},
+      {"PgUp 33 ms apart", "PPage", false, 40, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession tmux(Command());
+    ASSERT_TRUE(tmux.WaitFor([](const auto& rows) { return OnPage(rows, 1); })) << tmux.Screen();
+    if (c.from != 1) {
+      tmux.SendKey("4");  // four tenths into the file
+      ASSERT_TRUE(tmux.WaitFor([&](const auto& rows) { return OnPage(rows, c.from); }))
+          << tmux.Screen();
+    }
+    if (c.burst) {
+      tmux.SendKeys(std::vector<std::string>(kKeys, c.key));
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      for (int k = 0; k < kKeys; ++k) {
+        std::this_thread::sleep_until(start + k * kRepeatPace);
+        tmux.SendKey(c.key);
+      }
+    }
+    std::this_thread::sleep_for(kSettled);
+    const std::vector<std::string> settled = tmux.Rows();
+    EXPECT_TRUE(OnPage(settled, c.to)) << tmux.Screen();
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(tmux.Rows(), settled)
+        << "the screen still changed after " << kSettled.count() << " ms";
+  }
+}
+
+}  // namespace
+}  // namespace paglet::test

@@ -1,0 +1,165 @@
+// Keys typed while a page is written: kept, in order, for the page end,
+// and dropped where they would reach something they were not meant for.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+#include "viewer_screen.h"
+
+namespace paglet {
+namespace {
+
+using test::Lines;
+using test::Padded;
+
+const KeyCode kEscape(1, key::kEscape);
+const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
+const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
+const KeyCode kCtrlPgUp = ExtendedKey(scan::kCtrlPgUp);
+const std::string kMark = "\xFE";
+constexpr int kPageLines = 23;
+
+KeyCode Key(char c) { return KeyCode(1, c); }
+
+// The first line of a page of a file of Lines(n).
+std::string FirstLineOf(int page) { return "line " + std::to_string((page - 1) * 23 + 1) + kMark; }
+
+std::string MessageField(const test::Harness& h) { return h.Row(25).substr(64); }
+
+// 30 keys typed ahead before the first page is written: 23 are polled and
+// kept while it is written, the rest wait in the keyboard, and each page
+// end takes the next. With B on every page end beeps after its page is
+// written, which shows the order in which the pages came.
+TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
+  const std::vector<KeyCode> keys = {
+      kPgDn, kPgDn,     Key(' '), kPgDn, Key('\r'), kPgUp, kPgDn, Key('s'), kPgDn, kPgDn,
+      kPgDn, kCtrlPgUp, kPgDn,    kPgDn, kPgUp,     kPgDn, kPgDn, kPgDn,    kPgDn, Key('S'),
+      kPgDn, kPgUp,     kPgUp,    kPgDn, kPgDn,     kPgDn, kPgDn, kPgDn,    kPgDn, kPgDn,
+  };
+  ASSERT_EQ(keys.size(), 30u);
+  std::vector<std::string> expected = {FirstLineOf(1)};
+  int page = 1;
+  for (const KeyCode& k : keys) {
+    if (k == kPgUp) {
+      --page;
+    } else if (k == kCtrlPgUp) {
+      page = 1;
+    } else if (k != Key('s') && k != Key('S')) {
+      ++page;
+    }
+    expected.push_back(FirstLineOf(page));
+  }
+
+  test::Harness h;
+  h.dir.Write("A.TXT", Lines(100 * kPageLines));
+  std::vector<std::string> pageEnds;
+  h.keys.onTone = [&] { pageEnds.push_back(h.RowTrimmed(2)); };
+  for (const KeyCode& k : keys) h.keys.TypeAhead(k);
+  h.Run("-B A.TXT");
+  EXPECT_EQ(pageEnds, expected);
+  EXPECT_EQ(MessageField(h), Padded("<More>"));
+  EXPECT_EQ(h.paglet->view.pageIndex + 1, page);
+}
+
+// Keys typed while the page is written. Escape and N act at once; what was
+// kept before them is dropped, and so is what is kept when a key leaves the
+// document: none of it reaches the prompt or a later page end.
+TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
+  const struct {
+    const char* name;
+    int lines;
+    std::vector<KeyCode> typed;
+    const char* promptRow;  // after its words; none where the file is still shown
+    const char* message;
+  } cases[] = {
+      {"Escape stops the page", 50, {Key('x'), Key('y'), kEscape}, " A.TXT", nullptr},
+      {"N runs the pages on to the end", 50, {Key('x'), Key('n')}, nullptr, "<End of File>"},
+      {"the end of the file leaves it", 30, {kPgDn, kPgDn, Key('x'), Key('y')}, " A.TXT", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    h.dir.Write("A.TXT", Lines(c.lines));
+    for (const KeyCode& k : c.typed) h.keys.TypeAhead(k);
+    h.Run("A.TXT");
+    if (c.promptRow != nullptr) {
+      EXPECT_EQ(h.RowTrimmed(1), "Enter pathname of file to print:" + std::string(c.promptRow));
+    } else {
+      EXPECT_EQ(MessageField(h), Padded(c.message));
+      EXPECT_EQ(h.RowTrimmed(2), "line 47" + kMark);
+    }
+  }
+}
+
+// In non-stop mode a key that does not act is thrown away, as the pages
+// have no end to keep it for; with N off again the next page end takes
+// what is typed after that.
+TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
+  test::Harness h;
+  h.dir.Write("A.TXT", Lines(10 * kPageLines));
+  for (const KeyCode& k : {Key('n'), Key('x'), Key('y'), Key('n'), kPgUp}) h.keys.TypeAhead(k);
+  h.Run("A.TXT");
+  EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(1)) << "x and y were kept";
+  EXPECT_FALSE(h.paglet->settings.nonStop);
+}
+
+// The pause before "<More>" lasts until a key arrives, not the whole pause.
+TEST(KeptKeys, AKeyEndsThePageEndsPauseAsItArrives) {
+  test::Harness h;
+  h.dir.Write("A.TXT", Lines(3 * kPageLines));
+  double pressedAt = 0;
+  double nextPageAt = 0;
+  h.keys.Then([&] {
+    // Page 1 is being written: its page end pauses from about now.
+    pressedAt = h.keys.clock_s + 0.06;
+    h.keys.PressAt(pressedAt, kPgDn);
+    h.keys.Then([&] { nextPageAt = h.keys.clock_s; });
+  });
+  h.Run("A.TXT");
+  EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(2));
+  EXPECT_GE(nextPageAt, pressedAt);
+  EXPECT_LT(nextPageAt - pressedAt, 0.05) << "the pause ran on after the key";
+}
+
+// 30 keys in one burst or one every 33 ms (a held-down key): each turns a
+// page, and the last page's end comes within one pause of the last key.
+TEST(KeptKeys, ThirtyPageKeysInABurstOrAtKeyRepeatPaceAllTurnAPage) {
+  const struct {
+    const char* name;
+    KeyCode key;
+    double apart_s;
+    int lastPage;
+  } cases[] = {
+      {"PgDn in a burst", kPgDn, 0, 31},
+      {"PgDn at key-repeat pace", kPgDn, 0.033, 31},
+      {"PgUp in a burst", kPgUp, 0, 10},
+      {"PgUp at key-repeat pace", kPgUp, 0.033, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    h.dir.Write("A.TXT", Lines(100 * kPageLines));
+    // PgUp starts from page 40, each page key pressed as the last page
+    // end waits.
+    if (c.key == kPgUp) {
+      for (int k = 1; k < 40; ++k) h.keys.Press(kPgDn);
+    }
+    double lastKey_s = 0;
+    h.keys.Then([&] {
+      for (int k = 0; k < 30; ++k) {
+        lastKey_s = h.keys.clock_s + c.apart_s * k;
+        h.keys.PressAt(lastKey_s, c.key);
+      }
+    });
+    h.Run("A.TXT");
+    EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(c.lastPage));
+    EXPECT_EQ(MessageField(h), Padded("<More>"));
+    EXPECT_LT(h.keys.clock_s - lastKey_s, 0.3);
+  }
+}
+
+}  // namespace
+}  // namespace paglet
