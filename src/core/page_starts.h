@@ -9,6 +9,8 @@
 
 namespace paglet {
 
+// The screen lines of a page, rows 2 to 24.
+inline constexpr int kPageLines = 23;
 inline constexpr std::int32_t kKeepEveryPage = 64;
 
 struct PageStarts {

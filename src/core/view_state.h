@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/line_breaks.h"
+#include "core/page_starts.h"
 #include "fileio/channels.h"
 #include "fileio/text_encoding.h"
 
@@ -13,7 +14,6 @@ namespace paglet {
 
 using Text = std::string;  // CP437
 
-inline constexpr int kPageLines = 23;
 // The status message field, columns 65-80 of row 25; ShowStatusField
 // writes it from kMessageColumn, two columns before it.
 inline constexpr int kMessageFieldColumn = 65;

@@ -112,7 +112,7 @@ ScreenLine PageReader::CutLine() {
   pos_ += static_cast<std::int64_t>(hidden + taken);
   if (pos_ == textEnd) {
     line.endsFileLine = true;
-    if (e >= 0) pos_ = (*At(e) == kCr && e + 1 < readEnd_ && *At(e + 1) == kLf) ? e + 2 : e + 1;
+    if (e >= 0) pos_ = e + (AfterLineEnd(At(e), At(readEnd_)) - At(e));
   }
   return line;
 }
@@ -123,8 +123,8 @@ void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts
   const std::int32_t kept = PageStarts::KeptPageFor(first);
   PageReader reader(source, length, pages.KeptStart(kept) - 1, kPageBlockBytes, encoding);
   // The page's screen lines keep their bytes: the reader's block moves on.
-  std::array<ScreenLine, kScreenLinesPerPage> lines{};
-  std::array<std::string, kScreenLinesPerPage> bytes{};
+  std::array<ScreenLine, kPageLines> lines{};
+  std::array<std::string, kPageLines> bytes{};
   for (std::int32_t index = kept; index <= last; ++index) {
     const std::int64_t start = reader.pos() + 1;
     const bool shown = index >= first;

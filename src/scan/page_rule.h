@@ -17,8 +17,6 @@
 
 namespace paglet {
 
-inline constexpr int kScreenLinesPerPage = 23;
-
 // Bytes from 0-based `offset` into `out`; returns how many were read. Fewer
 // than the file still holds ends the text there. The end-of-file scan calls
 // it from several threads at once; it must not throw.

@@ -93,8 +93,14 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
   return cut - (n - k) - (tabRemoved ? 1 : 0);
 }
 
+std::size_t TabFreeScreenLinesOf(std::string_view line) {
+  std::size_t lines = 1;
+  for (; line.size() > kScreenLineWidth; ++lines) line.remove_prefix(CutLength(line.data()));
+  return lines;
+}
+
 std::size_t ScreenLinesOf(std::string_view line) {
-  if (line.size() <= kScreenLineWidth && line.find(kTab) == std::string_view::npos) return 1;
+  if (line.find(kTab) == std::string_view::npos) return TabFreeScreenLinesOf(line);
   std::size_t lines = 0;
   do {
     line.remove_prefix(CutScreenLine(line));

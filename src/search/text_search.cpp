@@ -97,7 +97,7 @@ void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
 std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   const bool forward = direction == '>';
   const std::int32_t shown = p.view.pageIndex;
-  const PageSearch search{
+  PageSearch search{
       .from = shown + (forward ? 1 : -1),
       .to = forward ? p.pages.lastKnownPage : 0,
       .direction = forward ? SearchDirection::Forward : SearchDirection::Backward,
@@ -116,6 +116,16 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
 
   const TextFolding fold(p.search.caseSensitive);
   const std::string_view needle = p.search.searchText;
+  // A page's screen lines are bytes of its run: a run whose bytes do not
+  // hold the text has no page that does. A UTF-8 run beyond ASCII is
+  // compared as the cells it shows, a look-alike as what it looks like.
+  search.mayHold = [&fold, needle, encoding = search.encoding](std::string_view bytes) {
+    if (encoding == TextEncoding::Utf8 &&
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+      return true;
+    }
+    return fold.Holds(bytes, needle);
+  };
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
   const std::optional<std::int32_t> found = FindPage(
