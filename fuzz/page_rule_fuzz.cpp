@@ -25,7 +25,7 @@ std::vector<std::int64_t> PagedForward(const ScanSource& source, std::int64_t le
   std::vector<std::int64_t> starts{1};
   PageReader reader(source, length, 0, blockBytes, encoding);
   for (int lines = 0; reader.TextRemains(); ++lines) {
-    if (lines == kScreenLinesPerPage) {
+    if (lines == kPageLines) {
       starts.push_back(reader.pos() + 1);
       lines = 0;
     }

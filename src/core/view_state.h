@@ -4,16 +4,18 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/line_breaks.h"
+#include "core/page_starts.h"
 #include "fileio/channels.h"
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
 using Text = std::string;  // CP437
 
-inline constexpr int kPageLines = 23;
 // The status message field, columns 65-80 of row 25; ShowStatusField
 // writes it from kMessageColumn, two columns before it.
 inline constexpr int kMessageFieldColumn = 65;
@@ -28,14 +30,19 @@ struct ViewState {
   int outColumn = 0;
   Text rawLine;
   ByteWidths lineWidths{};  // the file bytes of each character of the line
+  // Formatted text: each character's style, and the style in force where
+  // the next line is read; the piece's characters' styles.
+  LineStyles lineStyles;
   Text piece;
+  std::vector<TextStyle> pieceStyles;
   int lineEndBytes = 0;  // consumed after the line now in rawLine
   int textAttr = 5;
   bool highlightMatches = false;
   bool lineMatches = true;
   bool stopRequest = false;
   std::array<Text, kPageLines> pageLines{};
-  Text messageText;  // what the status message field last received
+  Text messageText;                 // what the status message field last received
+  std::int64_t lengthShown_K = -1;  // the figure of "Len:" on row 1
 };
 
 }  // namespace paglet

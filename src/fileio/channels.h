@@ -14,6 +14,7 @@
 
 #include "dos/decompressor.h"
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 #include "pc/failure.h"
 
 namespace paglet {
@@ -84,17 +85,26 @@ class Channels {
   // Whether two open channels reach one and the same host file, a device's
   // target file too.
   bool SameFile(int a, int b) const;
+  // Whether `name` leads to the host file the channel has open, or to
+  // nothing at all; false once another file has taken the name (a file
+  // written anew and renamed over it). Input kept as it arrives keeps its
+  // name.
+  bool StillNamed(int channel, std::string_view name) const;
   // The user gave up on the channel's device while it took no data: the
   // device has been let go, the channel takes nothing more and closes
   // quietly.
   bool GivenUp(int channel) const;
 
   // Forgets what the channel read ahead past the file's current length, so
-  // that a file that shrank shows what it holds now. For a reader that may
-  // have waited since its last read: it costs a look at the file.
+  // that a file that shrank shows what it holds now; input kept as it
+  // arrives keeps what has arrived meanwhile, without waiting. For a reader
+  // that may have waited since its last read: it costs a look at the file.
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   Outcome<bool> AtEnd(int channel);
+  // At the text's end: the 1-based position of the Ctrl+Z that ended it,
+  // when bytes of the file follow it.
+  Outcome<std::optional<std::int64_t>> CtrlZBeforeEnd(int channel);
   Outcome<std::int64_t> Length(int channel);
   // The 1-based position of the next byte to be read.
   Outcome<std::int64_t> Position(int channel);
@@ -105,6 +115,9 @@ class Channels {
   Outcome<Text> ReadLine(int channel);
   // The same, with each character's width in the file (text_encoding.h).
   Outcome<Text> ReadLine(int channel, ByteWidths& widths);
+  // The same, with formatted text's styles: from styles.carried, which the
+  // line leaves as it ends it.
+  Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles& styles);
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.
@@ -118,6 +131,9 @@ class Channels {
   // still arriving is judged again as it comes); its lines come as CP437
   // either way.
   TextEncoding Encoding(int channel) const;
+  // Its encoding, and whether it is formatted text: text from another
+  // program (standard input, a pipe, a FIFO), unless the host says otherwise.
+  TextForm Form(int channel) const;
   // CP437 text as that channel's file holds its text: what a print or a
   // capture of it writes.
   Text InFileEncoding(int channel, std::string_view text) const;
@@ -143,6 +159,7 @@ class Channels {
   // The open channel for this access, or the failure: 52 (not open) or 54
   // (the wrong mode).
   Outcome<Channel*> Use(int channel, Access access) const;
+  Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles* styles);
   double DeviceTimeout() const;
   Dos& dos_;
   std::function<bool()> waitStop_;

@@ -1,8 +1,8 @@
 #pragma once
-// One chunk of the file cut on a worker by the page rule: first its screen
-// lines counted, then, once the count of all before it is known, the page
-// starts among them found. A screen line depends only on its own file line,
-// so chunks are cut apart; a file line that runs on past the chunk's data
+// One chunk of the file cut by the page rule: its screen lines counted on a
+// worker, then, once the count of all before it is known, the page starts
+// among them found. A screen line depends only on its own file line, so
+// chunks are counted apart; a file line that runs on past the chunk's data
 // is left to the caller.
 
 #include <cstdint>
@@ -28,47 +28,45 @@ struct FoundPages {
   }
 };
 
-struct Chunk {
-  TextEncoding encoding = TextEncoding::Cp437;  // of the file's text
-  std::int64_t begin = 0;  // the chunk owns the file lines that start in [begin, end)
+// Where a chunk lies: it owns the file lines that start in [begin, end),
+// and reads up to dataEnd for the one that crosses its end.
+struct ChunkPlan {
+  std::int64_t begin = 0;
   std::int64_t end = 0;
-  bool lineStartAtBegin = false;
+  std::int64_t dataEnd = 0;
+  bool lineStartAtBegin = false;  // a file line starts at begin
+};
+
+// A chunk counted: its bytes, its screen lines, and now and then a file
+// line's start with the screen lines before it, from which its page starts
+// are found once the lines before the chunk are known.
+struct CountedChunk {
+  ChunkPlan plan;
+  TextForm form;  // of the file's text
   std::vector<char> storage;
   const char* data = nullptr;  // the byte at dataBase
   std::int64_t dataBase = 0;
-  std::int64_t dataEnd = 0;
+  std::int64_t dataEnd = 0;  // where the bytes read, or the text, end
   bool textEndsInData = false;
-
-  std::int64_t firstStart = 0;
   std::int64_t lines = 0;
-  // The file lines of more than one screen line, in order.
-  struct Wrapped {
-    std::int64_t start = 0;
-    std::int64_t lines = 0;
-  };
-  std::vector<Wrapped> wrapped;
-  // Now and then a file line's start and the screen lines before it, so
-  // that the second pass need cut only near the pages the table keeps.
   struct Checkpoint {
     std::int64_t start = 0;
     std::int64_t linesBefore = 0;
   };
   std::vector<Checkpoint> checkpoints;
-  bool linesReachTextEnd = false;  // the chunk's last screen line ends the text
-  std::int64_t resumeAt = -1;      // a file line that runs on past the data
-  bool textEnds = false;
-
-  std::int64_t linesBefore = 0;
-  FoundPages resumedPages;  // those of the line resumed past the data
+  std::int64_t resumeAt = -1;  // a file line that runs on past the data
+  bool textEnds = false;       // the chunk's last screen line ends the text
 
   const char* At(std::int64_t offset) const { return data + (offset - dataBase); }
 };
 
-// Reads the chunk's data, then counts its screen lines.
-void CountChunk(Chunk& c, const ScanSource& source, std::int64_t length);
-// Finds the starts of the pages that begin among the chunk's screen lines;
-// reads the chunk only, so that two threads may record it at once.
-void RecordChunk(const Chunk& c, FoundPages& pages);
+// Reads the chunk's bytes into `c` and counts its screen lines.
+void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
+                CountedChunk& c);
+
+// The pages that begin among the chunk's screen lines when `linesBefore`
+// screen lines come before it.
+void FindChunkPages(const CountedChunk& c, std::int64_t linesBefore, FoundPages& pages);
 
 // Counts screen lines and finds the pages they end.
 struct PageFinder {
@@ -79,9 +77,9 @@ struct PageFinder {
   // `next` is the 0-based offset where the next screen line would start.
   void Line(std::int64_t next, bool textRemains) {
     ++lines;
-    if (lines % kScreenLinesPerPage != 0 || !textRemains) return;
+    if (lines % kPageLines != 0 || !textRemains) return;
     ++pages->count;
-    const std::int64_t page = lines / kScreenLinesPerPage;
+    const std::int64_t page = lines / kPageLines;
     if (page % kKeepEveryPage == 0) pages->kept.push_back({page, next + 1});
   }
 };

@@ -26,36 +26,6 @@ const char* FirstLineEnd(const char* p, const char* end) {
   return p;
 }
 
-LineEndBits LineEndBitsAt(const char* w, char next) {
-  std::uint64_t lf = 0;
-  std::uint64_t cr = 0;
-  std::uint64_t others = 0;
-#if defined(__SSE2__)
-  const __m128i crs = _mm_set1_epi8(kCr);
-  const __m128i lfs = _mm_set1_epi8(kLf);
-  const __m128i z = _mm_set1_epi8(kCtrlZ);
-  const __m128i tab = _mm_set1_epi8(kTabCharacter);
-  auto bits = [](__m128i hit, int i) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * i);
-  };
-  for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 16 * i));
-    lf |= bits(_mm_cmpeq_epi8(v, lfs), i);
-    cr |= bits(_mm_cmpeq_epi8(v, crs), i);
-    others |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, z), _mm_cmpeq_epi8(v, tab)), i);
-  }
-#else
-  for (int i = 0; i < 64; ++i) {
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (w[i] == kLf) lf |= bit;
-    if (w[i] == kCr) cr |= bit;
-    if (w[i] == kCtrlZ || w[i] == kTabCharacter) others |= bit;
-  }
-#endif
-  const std::uint64_t lfAfter = (lf >> 1) | (next == kLf ? std::uint64_t{1} << 63 : 0);
-  return {lf | (cr & ~lfAfter), others};
-}
-
 LineStops::LineStops(const char* begin, const char* end)
     : end_(end), window_(begin), mask_(MaskAt(begin)) {}
 

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "scan/ordered_work.h"
+
 namespace paglet {
 
 std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t length,
@@ -29,13 +31,31 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
   auto distance = [&](std::int32_t page) -> std::int64_t {
     return forward ? page - low : high - page;
   };
+  // The bytes of run `r`: from its kept start to the next, or to the end
+  // of the text once that is known; empty when they are not known.
+  auto bytesOf = [&](std::int32_t r, std::vector<char>& buffer) -> std::string_view {
+    const std::int32_t nextKept = (r + 1) * kKeepEveryPage;
+    if (nextKept > pages.lastKnownPage && !pages.endKnown) return {};
+    const std::int64_t begin = pages.KeptStart(r * kKeepEveryPage) - 1;
+    const std::int64_t end =
+        std::min(nextKept <= pages.lastKnownPage ? pages.KeptStart(nextKept) - 1 : length, length);
+    // A file that shrank is laid out as it is now.
+    if (end <= begin) return {};
+    buffer.resize(static_cast<std::size_t>(end - begin));
+    return {buffer.data(), source(begin, buffer)};
+  };
   std::atomic<std::int32_t> next{0};
   auto work = [&](bool caller) {
+    std::vector<char> buffer;
     for (std::int32_t n = next++; n < runs; n = next++) {
       const std::int32_t first = std::max(low, run(n) * kKeepEveryPage);
       const std::int32_t last = std::min(high, run(n) * kKeepEveryPage + kKeepEveryPage - 1);
       if (distance(forward ? first : last) >= nearest) continue;
       if (caller && search.progress) search.progress(forward ? first : last);
+      if (search.mayHold) {
+        const std::string_view bytes = bytesOf(run(n), buffer);
+        if (!bytes.empty() && !search.mayHold(bytes)) continue;
+      }
       std::int32_t hit = -1;
       ForEachPage(
           source, length, pages, first, last,
@@ -44,15 +64,14 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
             hit = page.index;
             return !forward;  // backward, the last hit of the run is the nearest
           },
-          search.encoding);
+          search.form);
       if (hit < 0) continue;
       std::int64_t seen = nearest;
       while (distance(hit) < seen && !nearest.compare_exchange_weak(seen, distance(hit))) {
       }
     }
   };
-  const int wanted =
-      search.workers > 0 ? search.workers : static_cast<int>(std::thread::hardware_concurrency());
+  const int wanted = search.workers > 0 ? search.workers : UsableProcessors();
   const int count = std::clamp(runs, 1, std::max(wanted, 1));
   std::vector<std::jthread> threads;
   // The first page examined is shown whoever takes it up.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/stitching.h"
@@ -55,17 +56,27 @@ TEST(PageSearch, FindsTheNearestPageAsPagingThroughThemWould) {
   ASSERT_GT(hits.size(), 5u);
   ASSERT_LT(static_cast<std::int32_t>(hits.size()), last / 2);
 
-  for (const std::int32_t from : {0, 1, 63, 64, 65, last / 2, last - 1, last}) {
-    SCOPED_TRACE("from page " + std::to_string(from));
-    const auto after = std::lower_bound(hits.begin(), hits.end(), from);
-    const auto forward =
-        FindPage(source, length, pages, {from, last, SearchDirection::Forward}, HoldsNeedle);
-    EXPECT_EQ(forward, after == hits.end() ? std::nullopt : std::optional(*after));
+  // The same with the runs whose bytes lack the word passed over, as the
+  // text search passes them over, with the end known and not.
+  const auto mayHold = [](std::string_view bytes) {
+    return bytes.find("needle") != std::string_view::npos;
+  };
+  for (const bool filtered : {false, true}) {
+    pages.endKnown = filtered;
+    for (const std::int32_t from : {0, 1, 63, 64, 65, last / 2, last - 1, last}) {
+      SCOPED_TRACE("from page " + std::to_string(from) + (filtered ? ", runs filtered" : ""));
+      PageSearch search{from, last, SearchDirection::Forward};
+      if (filtered) search.mayHold = mayHold;
+      const auto after = std::lower_bound(hits.begin(), hits.end(), from);
+      EXPECT_EQ(FindPage(source, length, pages, search, HoldsNeedle),
+                after == hits.end() ? std::nullopt : std::optional(*after));
 
-    const auto before = std::upper_bound(hits.begin(), hits.end(), from);
-    const auto backward =
-        FindPage(source, length, pages, {from, 0, SearchDirection::Backward}, HoldsNeedle);
-    EXPECT_EQ(backward, before == hits.begin() ? std::nullopt : std::optional(*(before - 1)));
+      search.to = 0;
+      search.direction = SearchDirection::Backward;
+      const auto before = std::upper_bound(hits.begin(), hits.end(), from);
+      EXPECT_EQ(FindPage(source, length, pages, search, HoldsNeedle),
+                before == hits.begin() ? std::nullopt : std::optional(*(before - 1)));
+    }
   }
   EXPECT_EQ(FindPage(source, length, pages, {5, 4, SearchDirection::Forward}, HoldsNeedle),
             std::nullopt);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace paglet {
 namespace {
@@ -27,6 +29,34 @@ TEST(TextFolding, ComparesLettersAToZWithoutCaseAndAFormFeedAsCodeTwo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.part);
     EXPECT_EQ(TextFolding(c.exactCase).Holds(c.text, c.part), c.holds);
+  }
+}
+
+// Holds looks at 16 places at once: the part at every place in texts of
+// every length around those blocks, against a plain comparison.
+TEST(TextFolding, FindsThePartWhereverItLies) {
+  std::mt19937 random(3);
+  const std::string alphabet = "aAbB\f\x02 ";
+  for (const bool exactCase : {false, true}) {
+    const TextFolding fold(exactCase);
+    const auto plain = [&fold](std::string_view text, std::string_view part) {
+      for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < part.size() && fold(static_cast<unsigned char>(text[i + k])) ==
+                                      fold(static_cast<unsigned char>(part[k]))) {
+          ++k;
+        }
+        if (k == part.size()) return true;
+      }
+      return part.empty();
+    };
+    for (int round = 0; round < 20000; ++round) {
+      std::string text(random() % 70, ' ');
+      for (char& c : text) c = alphabet[random() % alphabet.size()];
+      std::string part(1 + random() % 5, ' ');
+      for (char& c : part) c = alphabet[random() % alphabet.size()];
+      ASSERT_EQ(fold.Holds(text, part), plain(text, part)) << text << " / " << part;
+    }
   }
 }
 

@@ -1,0 +1,199 @@
+#pragma once
+// Items 0, 1, 2, ... done on worker threads in any order and taken in
+// their own order, one at a time, by whichever worker finds the next one
+// done, so that no thread waits to be woken for each item. At most `window`
+// items are started ahead of the oldest one not yet taken, so the results
+// held stay bounded however far the workers run ahead. Taking an item may
+// hold it, and every item after it, for the thread that owns the work.
+//
+// The oldest item not yet done, once it has run twice as long as items
+// take on average and no other can be started, is done again by an idle
+// thread and the first result kept: on a busy machine the thread that has
+// it may sleep for a whole time slice while everything after it waits. The
+// work must therefore give the same result for an item however often it is
+// done.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace paglet {
+
+// The processors this process may run on.
+int UsableProcessors();
+
+template <class Result>
+class OrderedWork {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Does item `item` into `result`, which may hold an earlier item's result
+  // (its buffers are reused). Called on the workers, several at once.
+  using Work = std::function<void(std::int64_t item, Result& result)>;
+  // Takes item `item`, once and in order; true lets it go, false holds it
+  // until Continue.
+  using Take = std::function<bool(std::int64_t item, Result& result)>;
+  enum class Waited { Held, Finished, Timeout };
+
+  OrderedWork(int threads, int window, std::int64_t items, Work work, Take take)
+      : work_(std::move(work)),
+        take_(std::move(take)),
+        items_(items),
+        slots_(static_cast<std::size_t>(std::max(window, 1))),
+        results_(slots_.size() + static_cast<std::size_t>(std::max(threads, 1))) {
+    for (Result& r : results_) free_.push_back(&r);
+    for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Run(); });
+  }
+
+  // Stops the workers once their items are done and joins them.
+  ~OrderedWork() {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    workReady_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  OrderedWork(const OrderedWork&) = delete;
+  OrderedWork& operator=(const OrderedWork&) = delete;
+
+  // Waits until an item is held, every item is taken, or `deadline`.
+  Waited Wait(Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    ownerWaits_.wait_until(lock, deadline, [this] { return held_ || taken_ >= items_; });
+    return held_ ? Waited::Held : taken_ >= items_ ? Waited::Finished : Waited::Timeout;
+  }
+
+  // Lets the held item go; the items done after it are taken on here.
+  void Continue() {
+    std::unique_lock lock(mutex_);
+    held_ = false;
+    LetGo();
+    TakeOn(lock);
+  }
+
+ private:
+  struct Slot {
+    std::int64_t item = -1;
+    bool done = false;
+    int attempts = 0;
+    Clock::time_point started;
+    Result* result = nullptr;  // once done
+  };
+
+  Slot& SlotOf(std::int64_t item) { return slots_[static_cast<std::size_t>(item) % slots_.size()]; }
+
+  // With the mutex held: the item to do now, or -1; `wakeAt` is set when
+  // the oldest item running will count as stalled.
+  std::int64_t Pick(Clock::time_point& wakeAt) {
+    wakeAt = Clock::time_point::max();
+    if (free_.empty() || quit_) return -1;
+    if (started_ < items_ && started_ < taken_ + static_cast<std::int64_t>(slots_.size())) {
+      SlotOf(started_) = Slot{.item = started_, .attempts = 1, .started = Clock::now()};
+      return started_++;
+    }
+    if (held_) return -1;
+    for (std::int64_t n = taken_; n < started_; ++n) {
+      Slot& s = SlotOf(n);
+      if (s.done) continue;
+      if (s.attempts > 1) return -1;
+      const Clock::duration stall = 2 * averageItem_;
+      if (Clock::now() - s.started < stall) {
+        wakeAt = s.started + stall;
+        return -1;
+      }
+      ++s.attempts;
+      return n;
+    }
+    return -1;
+  }
+
+  // With the mutex held: the oldest item not yet taken is let go.
+  void LetGo() {
+    Slot& s = SlotOf(taken_);
+    free_.push_back(s.result);
+    s = Slot{};
+    ++taken_;
+    if (idle_ > 0) workReady_.notify_one();
+  }
+
+  // With the mutex held: takes the items done, in order, unless another
+  // thread is taking them or one is held.
+  void TakeOn(std::unique_lock<std::mutex>& lock) {
+    if (taking_) return;
+    taking_ = true;
+    while (!held_ && !quit_ && taken_ < items_ && SlotOf(taken_).done) {
+      const std::int64_t item = taken_;
+      Result& result = *SlotOf(item).result;
+      lock.unlock();
+      const bool letGo = take_(item, result);
+      lock.lock();
+      if (letGo) {
+        LetGo();
+      } else {
+        held_ = true;
+      }
+    }
+    taking_ = false;
+    if (held_ || taken_ >= items_) ownerWaits_.notify_one();
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      Clock::time_point wakeAt;
+      const std::int64_t item = Pick(wakeAt);
+      if (item < 0) {
+        ++idle_;
+        if (wakeAt == Clock::time_point::max()) {
+          workReady_.wait(lock);
+        } else {
+          workReady_.wait_until(lock, wakeAt);
+        }
+        --idle_;
+        continue;
+      }
+      Result* result = free_.back();
+      free_.pop_back();
+      lock.unlock();
+      const Clock::time_point began = Clock::now();
+      work_(item, *result);
+      const Clock::duration took = Clock::now() - began;
+      lock.lock();
+      averageItem_ += (took - averageItem_) / 8;
+      Slot& s = SlotOf(item);
+      if (s.item != item || s.done) {
+        // The other attempt ended first.
+        free_.push_back(result);
+        continue;
+      }
+      s.done = true;
+      s.result = result;
+      if (item == taken_) TakeOn(lock);
+    }
+  }
+
+  Work work_;
+  Take take_;
+  Clock::duration averageItem_{};  // a running mean of the items' time
+  std::mutex mutex_;
+  std::condition_variable workReady_;
+  std::condition_variable ownerWaits_;
+  int idle_ = 0;  // workers waiting for work
+  bool taking_ = false;
+  bool held_ = false;
+  bool quit_ = false;
+  std::int64_t items_ = 0;
+  std::int64_t started_ = 0;  // items started
+  std::int64_t taken_ = 0;    // items let go
+  std::vector<Slot> slots_;
+  std::vector<Result> results_;
+  std::vector<Result*> free_;
+  std::vector<std::thread> threads_;  // last: they start once the rest is set
+};
+
+}  // namespace paglet
