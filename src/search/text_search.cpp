@@ -14,11 +14,13 @@
 namespace paglet {
 namespace {
 
+constexpr char kBackspace = 8;
+constexpr char kEscape = 27;
 constexpr std::string_view kSearching = "Searching";
 constexpr std::string_view kNotFound = "String Not Found";
 constexpr std::string_view kTextPrompt = "Enter search string: ";
 constexpr std::string_view kCasePrompt = "Case sensitive? ";
-// Indexed by caseSensitive.
+// The answers shown for caseSensitive false and true.
 constexpr std::array<std::string_view, 2> kAnswerWords = {"N", "Y"};
 constexpr int kTextWidth = 58;
 
@@ -59,17 +61,15 @@ bool AskForText(Paglet& p) {
 // The case question on row 12: Y turns exact comparison on; N, or any
 // other key, turns it off; Enter keeps the answer shown. False when escaped.
 bool AskForCase(Paglet& p) {
-  int& caseSensitive = p.search.caseSensitive;
+  bool& caseSensitive = p.search.caseSensitive;
   p.console.SetCursorPos(BiosPos{0, 11});
-  Text prompt(kCasePrompt);
-  prompt += kAnswerWords[caseSensitive != 0 ? 1 : 0];
-  p.console.DosPrint(prompt);
-  const Text shown(kAnswerWords[caseSensitive != 0 ? 1 : 0]);
+  const Text shown(kAnswerWords[caseSensitive ? 1 : 0]);
+  p.console.DosPrint(Text(kCasePrompt) + shown);
   const FieldAnswer answer = AskField(p, 12, static_cast<int>(kCasePrompt.size()), 1, shown);
   if (answer.escaped) return false;
   // Any other key stands in the field's text, and is no Y.
   const Text word = UpperCaseAz(answer.result);
-  caseSensitive = word == kAnswerWords[1] ? 1 : 0;
+  caseSensitive = word == kAnswerWords[1];
   return true;
 }
 
@@ -113,30 +113,31 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
                 page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));
             p.console.ShowProgress();
           },
-      .encoding = p.files.Encoding(p.view.fileNumber),
+      .form = p.files.Form(p.view.fileNumber),
   };
   if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
 
-  const TextFolding fold(p.search.caseSensitive != 0);
+  const TextFolding fold(p.search.caseSensitive);
   const std::string_view needle = p.search.searchText;
   // A page's screen lines are bytes of its run: a run whose bytes do not
   // hold the text has no page that does. A UTF-8 run beyond ASCII is
-  // compared as the cells it shows, a look-alike as what it looks like.
-  search.mayHold = [&fold, needle, encoding = search.encoding](std::string_view bytes) {
-    if (encoding == TextEncoding::Utf8 &&
-        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
-      return true;
-    }
-    return fold.Holds(bytes, needle);
+  // compared as the cells it shows, a look-alike as what it looks like;
+  // formatted text with a strike or a sequence in it likewise.
+  search.mayHold = [&fold, needle, form = search.form](std::string_view bytes) {
+    const bool shownOtherwise = std::any_of(bytes.begin(), bytes.end(), [&form](char c) {
+      return (form.encoding == TextEncoding::Utf8 && (c & 0x80) != 0) ||
+             (form.formatted && (c == kBackspace || c == kEscape));
+    });
+    return shownOtherwise || fold.Holds(bytes, needle);
   };
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
   const std::optional<std::int32_t> found = FindPage(
       SourceOf(p, failure), length, p.pages, search,
-      [&fold, needle, encoding = search.encoding](const Page& page) {
+      [&fold, needle, form = search.form](const Page& page) {
         Text cells;
         return std::any_of(page.lines.begin(), page.lines.end(), [&](const ScreenLine& line) {
-          return fold.HoldsInFile(line.bytes, needle, encoding, cells);
+          return fold.HoldsInFile(line.bytes, needle, form, cells);
         });
       });
   p.Check(failure.First());
@@ -165,7 +166,7 @@ Step SearchCommand(Paglet& p, char direction) {
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});
   v.rawLine.clear();
-  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
+  PositionAtPage(p, v.pageIndex);
   return Step::ReadStep;
 }
 

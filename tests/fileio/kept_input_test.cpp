@@ -12,6 +12,7 @@
 
 #include "fileio/channels_fixture.h"
 #include "pc/failure.h"
+#include "support/compressed.h"
 #include "support/harness.h"
 
 namespace paglet::test {
@@ -159,6 +160,27 @@ UniqueFd PipeInto(test::Harness& h) {
   return UniqueFd(ends[1]);
 }
 
+// `paglet < big` with a full temporary folder: the report, and the run
+// ends with 1 whatever the user does after it.
+TEST(KeptStandardInput, ThatCannotBeKeptEndsTheRunWith1) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  const std::string text(3000, 'x');
+  ASSERT_EQ(write(writeEnd.get(), text.data(), text.size()), 3000);
+  writeEnd.Close();
+  h.keys.Press("x");
+  h.keys.Press(KeyCode(1, key::kEscape));
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = h.Launch({});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(h.RowTrimmed(1), "");
+}
+
 // `printf ... | paglet` where the text comes only after PAGLET has opened
 // it: the encoding is judged by what has arrived, again as more arrives,
 // until the whole sample or the input's end is there.
@@ -249,6 +271,39 @@ TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
   EXPECT_EQ(h.RowTrimmed(2), "line 47\xFE") << "page 3, line 60 on it";
   EXPECT_EQ(h.RowTrimmed(15).substr(0, 14), "line 60 needle");
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 3  ");
+}
+
+// Text from another program is formatted, a named file is not, unless the
+// host says otherwise.
+TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
+  dir.Write("NAMED.TXT", "N\bN\n");
+  // Kept as it is decoded, but a named file all the same.
+  dir.Write("NAMED.GZ", Compressed(Compression::Gzip, "N\bN\n"));
+  const struct {
+    FormattingChoice choice;
+    bool kept;
+    bool named;
+  } cases[] = {
+      {FormattingChoice::Auto, true, false},
+      {FormattingChoice::On, true, true},
+      {FormattingChoice::Off, false, false},
+  };
+  for (const auto& c : cases) {
+    HostSettings host = Host();
+    host.formatting = c.choice;
+    Dos withHost{host};
+    Channels channels{withHost};
+    StandardInputPipe in(withHost);
+    in.Send("N\bN\n");
+    EXPECT_EQ(channels.Open("stdin", 1, OpenMode::Input), std::nullopt);
+    EXPECT_EQ(channels.Open("NAMED.TXT", 2, OpenMode::Input), std::nullopt);
+    EXPECT_EQ(channels.Open("NAMED.GZ", 3, OpenMode::Input), std::nullopt);
+    EXPECT_EQ(channels.Form(1).formatted, c.kept);
+    EXPECT_EQ(channels.Form(2).formatted, c.named);
+    EXPECT_EQ(channels.Form(3).formatted, c.named);
+    EXPECT_EQ(channels.ReadLine(1).value, c.kept ? "N" : "N\bN");
+    EXPECT_EQ(channels.ReadLine(2).value, c.named ? "N" : "N\bN");
+  }
 }
 
 }  // namespace
