@@ -160,6 +160,27 @@ UniqueFd PipeInto(test::Harness& h) {
   return UniqueFd(ends[1]);
 }
 
+// `paglet < big` with a full temporary folder: the report, and the run
+// ends with 1 whatever the user does after it.
+TEST(KeptStandardInput, ThatCannotBeKeptEndsTheRunWith1) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  const std::string text(3000, 'x');
+  ASSERT_EQ(write(writeEnd.get(), text.data(), text.size()), 3000);
+  writeEnd.Close();
+  h.keys.Press("x");
+  h.keys.Press(KeyCode(1, key::kEscape));
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = h.Launch({});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(h.RowTrimmed(1), "");
+}
+
 // `printf ... | paglet` where the text comes only after PAGLET has opened
 // it: the encoding is judged by what has arrived, again as more arrives,
 // until the whole sample or the input's end is there.
@@ -224,6 +245,32 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   sender.join();
   EXPECT_EQ(waiting, "Finding end of file...240 bytes");
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
+}
+
+// A search while the input still arrives, the wait for its end stopped
+// with Escape: every page that has arrived is examined, not only those
+// paged through.
+TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  std::string first;
+  for (int i = 1; i <= 30; ++i) first += "line " + std::to_string(i) + "\n";
+  ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  std::string more;
+  for (int i = 31; i <= 70; ++i)
+    more += "line " + std::to_string(i) + (i == 60 ? " needle\n" : "\n");
+  h.keys.Press(KeyCode(1, '>'));
+  h.keys.Then([&writeEnd, &more] {
+    ASSERT_EQ(write(writeEnd.get(), more.data(), more.size()), static_cast<ssize_t>(more.size()));
+  });
+  h.keys.TypeAhead(KeyCode(1, '\x1b'));  // at "Finding end of file..."
+  h.keys.Type("needle");
+  h.keys.Press(KeyCode(1, '\r'));
+  h.keys.Press(KeyCode(1, '\r'));  // not case sensitive
+  h.Launch({});
+  EXPECT_EQ(h.RowTrimmed(2), "line 47\xFE") << "page 3, line 60 on it";
+  EXPECT_EQ(h.RowTrimmed(15).substr(0, 14), "line 60 needle");
+  EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 3  ");
 }
 
 // Text from another program is formatted, a named file is not, unless the
