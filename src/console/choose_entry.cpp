@@ -74,9 +74,12 @@ void RewriteEntry(Console& console, std::uint8_t attr, int c, int r, Text& text)
 
 void SpellEntry(Console& console, int c, int r) {
   const Text text = EntryText(console, c, r);
+  // A listener hears each letter on its own, not the cells run together.
+  const HearingScope spelt(console.pc(), Hearing::Never);
   for (std::size_t i = 0; i < text.size(); ++i) {
     console.MoveCursor(EntryRow(r), EntryColumn(c) + static_cast<int>(i));
     console.PutCharAttr(static_cast<std::uint8_t>(text[i]), kReverseVideo);
+    console.SayCharacter(static_cast<std::uint8_t>(text[i]));
   }
 }
 
@@ -93,11 +96,17 @@ ChoiceStatus ChooseEntry(Console& console, const ChoiceRequest& request, Text& r
 
   Selection s;
   bool fresh = true;
+  bool moved = false;
   Text entry;
+  // The entries are heard as the screen shows them; after that a move says
+  // the entry it lands on, and nothing is heard of the entries rewritten.
+  const HearingScope unheard(console.pc(), Hearing::Never);
   while (true) {
     BringIntoGrid(s, request);
     if (!fresh) RewriteEntry(console, kEntryColour, s.c, s.r, entry);
+    if (moved) console.Say(EntryText(console, s.c, s.r));
     fresh = false;
+    moved = false;
     console.MoveCursor(EntryRow(s.r), EntryColumn(s.c), true);
     console.SetCursorShape(kBlockShape);
 
@@ -110,13 +119,17 @@ ChoiceStatus ChooseEntry(Console& console, const ChoiceRequest& request, Text& r
       RewriteEntry(console, kEntryColour, s.c, s.r, result);
       return ChoiceStatus::Chosen;
     }
+    moved = true;
     if (key == "R") {
+      const HearingScope heard(console.pc(), Hearing::Always);
       RewriteEntry(console, kReverseVideo, s.c, s.r, entry);
       fresh = true;
+      moved = false;
     } else if (key == "S") {
       for (int i = 0; i < 3; ++i) console.ShortPause();
       SpellEntry(console, s.c, s.r);
       fresh = true;
+      moved = false;
     } else if (key == ExtendedKey(scan::kLeft)) {
       --s.c;
     } else if (key == ExtendedKey(scan::kRight)) {

@@ -50,7 +50,10 @@ void Console::WriteText(std::string_view text) {
   const std::uint8_t attr = Attribute();
   for (const char c : text) {
     if (column_ > kScreenColumns) NewLine();
-    page.At(BiosPos{column_ - 1, row_ - 1}) = Cell{static_cast<std::uint8_t>(c), attr};
+    const BiosPos pos{column_ - 1, row_ - 1};
+    const auto ch = static_cast<std::uint8_t>(c);
+    Notice(pc_, ScreenWrite{.pos = pos, .ch = ch, .changed = page.At(pos).ch != ch});
+    page.At(pos) = Cell{ch, attr};
     ++column_;
   }
   FollowTextCursor();
@@ -218,6 +221,7 @@ void Console::DosPutChar(std::uint8_t ch) {
     return;
   }
   Cell& cell = ShownPage(pc_).At(pos);
+  Notice(pc_, ScreenWrite{.pos = pos, .ch = ch, .changed = cell.ch != ch});
   cell.ch = ch;
   if (++pos.column == kScreenColumns) pos = BiosPos{0, std::min(pos.row + 1, kScreenRows - 1)};
   SetCursorPos(pos);
@@ -238,6 +242,8 @@ void Console::DosPrint(std::string_view text) {
 }
 
 void Console::Announce(std::string_view text) {
+  // Heard every time, though page 1 may hold the same words from before.
+  const HearingScope heard(pc_, Hearing::Always);
   // Page 1 keeps the announcements one a row, so that whoever listens to the
   // character stream can tell where one ends and the next begins.
   const int row = (bios::GetCursorPos(pc_, 1).row + 1) % kScreenRows;
@@ -246,6 +252,19 @@ void Console::Announce(std::string_view text) {
     bios::SetCursorPos(pc_, 1, BiosPos{column, row});
     bios::WriteCell(pc_, 1, static_cast<std::uint8_t>(text[i]), 0);
   }
+}
+
+void Console::Say(std::string_view text) {
+  if (pc_.listener != nullptr) pc_.listener->Say(text);
+}
+
+void Console::SayCharacter(std::uint8_t ch) {
+  if (pc_.listener != nullptr) pc_.listener->SayCharacter(ch);
+}
+
+bool Console::ListenerPause(int count) {
+  if (speaking()) Pause(kShortPause_s * count, true);
+  return !KeyWaiting();
 }
 
 std::uint8_t Console::Attribute() const {

@@ -105,6 +105,18 @@ class Console {
   void DosPrint(std::string_view text);
   void Announce(std::string_view text);
 
+  // Speech. Whether anyone listens: a pause made for a listener is left
+  // out when nobody does.
+  bool speaking() const { return pc_.listener != nullptr && pc_.listener->on(); }
+  // Said, not shown: a text, or one character said as itself (key echo,
+  // spelling). CP437 both.
+  void Say(std::string_view text);
+  void SayCharacter(std::uint8_t ch);
+  // `count` short pauses between announced items, cut short by a key, and
+  // none when nobody listens; false when a key is waiting, which is left
+  // for whoever reads keys next.
+  bool ListenerPause(int count);
+
   // Blocks without using the CPU until a key is waiting, then returns it:
   // the busy poll of the key waits, done the idle way.
   KeyCode WaitForKey();

@@ -34,6 +34,10 @@ class FieldEdit {
   // Edits until input ends; returns the accepted text.
   Text Run() {
     Restart();
+    // The offered text is heard as it first shows; after that only the
+    // keys' echo is, not the field drawn again around it.
+    if (scrolls_) ShowWindow(field_);
+    const HearingScope echoOnly(console_.pc(), Hearing::Never);
     while (!HandleKey()) {
     }
     if (scrolls_) {
@@ -95,9 +99,14 @@ class FieldEdit {
         accepted_ = accepted_.substr(0, Index() - 1);
         --position_;
       }
+      SayUnderCursor();
       return false;
     }
-    if (key == ExtendedKey(scan::kRight) && charUnder) return Type(Text(1, field_[at]), true, true);
+    if (key == ExtendedKey(scan::kRight) && charUnder) {
+      const bool ended = Type(Text(1, field_[at]), true, true);
+      if (!ended) SayUnderCursor();
+      return ended;
+    }
     if (key == KeyCode(1, key::kEnter)) {
       if (insert_ && charUnder) accepted_ = field_;
       return true;
@@ -122,6 +131,7 @@ class FieldEdit {
     }
     if (key == KeyCode(1, key::kBackspace)) {
       if (position_ > 1) {
+        if (at - 1 < field_.size()) Echo(field_[at - 1]);
         if (!accepted_.empty()) accepted_.pop_back();
         if (at - 1 < field_.size()) field_.erase(at - 1, 1);
         --position_;
@@ -131,6 +141,7 @@ class FieldEdit {
     }
     if (key == ExtendedKey(scan::kDel)) {
       if (charUnder) {
+        Echo(field_[at]);
         field_.erase(at, 1);
         if (echo_) Write(columnBase_ + 1, field_ + ' ');
       }
@@ -152,7 +163,10 @@ class FieldEdit {
       }
     }
     if (field_.size() < static_cast<std::size_t>(position_)) field_ = accepted_;
-    if (echo_ && static_cast<unsigned char>(key[0]) > 31) Write(columnBase_ + position_, key);
+    if (echo_ && static_cast<unsigned char>(key[0]) > 31) {
+      Write(columnBase_ + position_, key);
+      if (!movedOver) Echo(key[0]);
+    }
     ++position_;
     if (position_ > length_) return true;
     if (insert_ && field_.size() == static_cast<std::size_t>(length_)) {
@@ -163,6 +177,15 @@ class FieldEdit {
   }
 
   std::size_t Index() const { return static_cast<std::size_t>(position_ - 1); }
+
+  // A character typed, removed or come to, said as itself.
+  void Echo(char c) {
+    if (echo_) console_.SayCharacter(static_cast<std::uint8_t>(c));
+  }
+
+  void SayUnderCursor() {
+    if (Index() < field_.size()) Echo(field_[Index()]);
+  }
 
   // Text on the field's row from `column`, cut at the screen's edge so that
   // it never wraps onto the next row.

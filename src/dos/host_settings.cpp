@@ -39,6 +39,7 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
   host.dataDir = text("PAGLET_DATA_DIR");
   if (host.dataDir.empty()) host.dataDir = installedDataDir;
   host.speech = text("PAGLET_SPEECH");
+  host.punctuation = text("PAGLET_PUNCTUATION");
   host.editor = text("VISUAL");
   if (host.editor.empty()) host.editor = text("EDITOR");
   host.encoding = EncodingChoiceNamed(text("PAGLET_ENCODING"));

@@ -24,17 +24,18 @@ struct HostSettings {
   double deviceTimeout_s = 30;
   std::string comspec, shell;
   std::string dataDir;  // where paglet.doc is found after the current folder
-  std::string speech;   // the command that hears the spoken stream
+  std::string speech;   // "speechd", or the command that hears the spoken stream
   // The editor of E when none is named: VISUAL, else EDITOR (host text).
   std::string editor;
   std::string tempDir = "/tmp";  // where input is kept as it arrives
   EncodingChoice encoding = EncodingChoice::Auto;
   bool noColor = false;
+  std::string punctuation;  // speech-dispatcher's punctuation level: none, some, all
 };
 
 // PAGLET_DRIVE_X, PAGLET_LPT1.., COMSPEC, SHELL, PAGLET_DATA_DIR,
-// PAGLET_SPEECH, PAGLET_ENCODING, NO_COLOR, TMPDIR, VISUAL, EDITOR; LPT1: falls back to "|lp"
-// when lp is on PATH.
+// PAGLET_SPEECH, PAGLET_PUNCTUATION, PAGLET_ENCODING, NO_COLOR, TMPDIR, VISUAL, EDITOR; LPT1: falls
+// back to "|lp" when lp is on PATH.
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
 
 // The same from any environment: `lookup` gives a variable's value, or

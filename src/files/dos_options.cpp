@@ -92,6 +92,8 @@ MenuKeys DrawMenu(Paglet& p) {
 
 void RestoreRows(Paglet& p, const DialogState& dialog) {
   Console& con = p.console;
+  // What stood there before the dialog was heard then.
+  const HearingScope putBack(con.pc(), Hearing::Never);
   con.SetColours(0, 7);
   con.MoveCursor(1, 1);
   con.WriteText(dialog.savedTop);
@@ -102,6 +104,8 @@ void RestoreRows(Paglet& p, const DialogState& dialog) {
 // The page under the dialog, as it was shown, in the dimmed colour.
 void DimLines(Paglet& p) {
   Console& con = p.console;
+  // The same page, only dimmer: nothing new to hear.
+  const HearingScope dimmed(con.pc(), Hearing::Never);
   con.SetColours(ColoursOf(p).dimmed, 0);
   for (int row = 2; row <= 24; ++row) {
     con.MoveCursor(row, 1);

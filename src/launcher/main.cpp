@@ -88,10 +88,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    TerminalBackend terminal(TerminalOptions{host.noColor, host.speech});
+    TerminalBackend terminal(TerminalOptions{host.noColor, host.speech, host.punctuation});
     Pc pc(terminal);
     if (terminal.monochrome()) pc.video.mode = kMonochromeTextMode;
-    pc.watcher = [&terminal](const BiosWrite& write) { terminal.Hear(write); };
     const auto program = MakePaglet(pc, std::move(host), plan.commandTail);
     StartWithPlan(*program, plan, standardInput);
     return RunPaglet(*program);

@@ -194,6 +194,8 @@ void WriteMarked(Paglet& p, std::string_view text) {
   Console& con = p.console;
   const int row = con.GetCursorPos().row;
   const auto attr = static_cast<std::uint8_t>(MarkingAttr(p));
+  // A row marked is heard, though its characters stay the same.
+  const HearingScope heard(con.pc(), Hearing::Always);
   for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(kScreenColumns); ++i) {
     con.SetCursorPos(BiosPos{static_cast<int>(i), row});
     con.PutCharAttr(static_cast<std::uint8_t>(text[i]), attr);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "pc/keys.h"
+#include "pc/listener.h"
 #include "pc/video.h"
 
 namespace paglet {
@@ -19,6 +20,9 @@ struct InputClosed : std::runtime_error {
 class Backend {
  public:
   virtual ~Backend() = default;
+
+  // What hears the screen for the user, if anything does.
+  virtual Listener* listener() { return nullptr; }
 
   // Called once, before anything else, with the memory to show.
   virtual void Attach(const Video& video) = 0;

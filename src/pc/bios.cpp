@@ -24,7 +24,9 @@ Cell ReadCell(const Pc& pc, int page) {
 
 void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr) {
   VideoPage& p = pc.video.pages[page & 1];
+  const bool changed = p.At(p.cursor).ch != ch;
   p.At(p.cursor) = Cell{ch, attr};
+  Notice(pc, ScreenWrite{.page = page & 1, .pos = p.cursor, .ch = ch, .changed = changed});
   if (pc.watcher) pc.watcher(BiosWrite{page & 1, p.cursor, ch, attr});
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "pc/backend.h"
+#include "pc/listener.h"
 #include "pc/video.h"
 
 namespace paglet {
@@ -21,7 +22,7 @@ struct BiosWrite {
 };
 
 struct Pc {
-  explicit Pc(Backend& b) : backend(b) { backend.Attach(video); }
+  explicit Pc(Backend& b) : backend(b), listener(b.listener()) { backend.Attach(video); }
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
@@ -29,6 +30,10 @@ struct Pc {
   Backend& backend;
   // A speech synthesizer listens here; tests record the stream.
   std::function<void(const BiosWrite&)> watcher;
+  // Hears every text written to the screen; owned by the back end, which
+  // cuts and silences it at its waits and keys.
+  Listener* listener = nullptr;
+  Hearing hearing = Hearing::Changed;
 };
 
 }  // namespace paglet

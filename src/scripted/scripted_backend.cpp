@@ -38,6 +38,11 @@ void ScriptedBackend::RunDueActions() {
   }
 }
 
+void SpokenLog::Say(const Utterance& utterance) {
+  heard.push_back(utterance.kind == Utterance::Kind::Character ? "[" + utterance.text + "]"
+                                                               : utterance.text);
+}
+
 bool ScriptedBackend::FrontReady() {
   if (keys_.empty()) return false;
   Entry& front = keys_.front();
@@ -51,10 +56,13 @@ KeyCode ScriptedBackend::PollKey() {
   if (!FrontReady()) return {};
   KeyCode key = std::move(keys_.front().key);
   keys_.pop_front();
+  // The key silences what is unsaid; what follows answers it.
+  listener_.Silence();
   return key;
 }
 
 void ScriptedBackend::WaitForKey() {
+  listener_.Cut();
   ++waits;
   RunDueActions();
   if (keys_.empty()) throw InputClosed();
@@ -71,9 +79,13 @@ double ScriptedBackend::TimeOfDay() {
   return now;
 }
 
-void ScriptedBackend::Sleep(double seconds) { clock_s += seconds; }
+void ScriptedBackend::Sleep(double seconds) {
+  listener_.Cut();
+  clock_s += seconds;
+}
 
 void ScriptedBackend::SleepUntilKey(double seconds) {
+  listener_.Cut();
   RunDueActions();
   if (FrontReady()) return;
   const double end = clock_s + seconds;
@@ -91,6 +103,7 @@ void ScriptedBackend::DropTypedKeys() {
 }
 
 void ScriptedBackend::WaitForHost(int hostFd, short events, double seconds) {
+  listener_.Cut();
   ++hostWaits;
   RunDueActions();
   if (!keys_.empty() && keys_.front().whenStuck) keys_.front().ready = true;
@@ -109,6 +122,9 @@ void ScriptedBackend::Tone(int frequency_hz, double ticks) {
   clock_s += ticks / kTicksPerSecond;
 }
 
-int ScriptedBackend::RunChild(const std::function<int()>& child) { return child(); }
+int ScriptedBackend::RunChild(const std::function<int()>& child) {
+  listener_.Cut();
+  return child();
+}
 
 }  // namespace paglet

@@ -5,12 +5,23 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "pc/backend.h"
+#include "pc/listener.h"
 
 namespace paglet {
+
+// A speaker that writes down what it is given: words as they are, a
+// character said as itself in brackets ("[a]").
+struct SpokenLog : Speaker {
+  void Say(const Utterance& utterance) override;
+  void Cancel() override { ++cancels; }
+  std::vector<std::string> heard;
+  int cancels = 0;  // keys that cut the speech
+};
 
 struct RecordedTone {
   int frequency_hz = 0;
@@ -39,6 +50,10 @@ class ScriptedBackend : public Backend {
   void Then(std::function<void()> action);
 
   bool ScriptDone() const { return keys_.empty(); }
+  // Someone listens from now on, and `spoken` is what they hear.
+  void Listen() { listener_.SetSpeaker(&spoken); }
+
+  Listener* listener() override { return &listener_; }
 
   void Attach(const Video&) override {}
   KeyCode PollKey() override;
@@ -61,6 +76,7 @@ class ScriptedBackend : public Backend {
   double clock_s = 36000.0;          // 10:00 in the morning
   std::function<void()> onProgress;  // what a test looks at when progress is shown
   std::function<void()> onTone;      // and as a tone sounds
+  SpokenLog spoken;
 
  private:
   struct Entry {
@@ -75,6 +91,7 @@ class ScriptedBackend : public Backend {
   // Whether the key at the front has been pressed by now.
   bool FrontReady();
   std::deque<Entry> keys_;
+  Listener listener_;
 };
 
 }  // namespace paglet

@@ -106,7 +106,8 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
       .progress =
           [&p](std::int32_t page) {
             // A kept start is in the table already; the others are a few
-            // pages of the rule away.
+            // pages of the rule away. Running figures go unheard.
+            const HearingScope unheard(p.console.pc(), Hearing::Never);
             ShowFigures(
                 p, page,
                 page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));

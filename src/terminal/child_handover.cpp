@@ -8,7 +8,7 @@
 namespace paglet {
 
 int TerminalBackend::RunChild(const std::function<int()>& child) {
-  speech_.Cut();
+  listener_.Cut();
   Draw();
   display_.LeaveCursorStyle();
   def_prog_mode();

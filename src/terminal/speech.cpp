@@ -1,6 +1,7 @@
 #include "terminal/speech.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "pc/child_groups.h"
-#include "pc/cp437.h"
 
 namespace paglet {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 constexpr std::size_t kLongestUtterance = 2048;
 constexpr auto kGoodbye = std::chrono::milliseconds(300);
 constexpr auto kReapStep = std::chrono::milliseconds(5);
-constexpr std::uint8_t kEndOfLineMark = 254;
+constexpr std::string_view kSpace = "space";
 
 // Waits up to `limit` for the child to end; true when it has.
 bool WaitForEnd(pid_t child, std::chrono::milliseconds limit) {
@@ -41,17 +42,14 @@ void Stop(pid_t child, int signal) {
 
 }  // namespace
 
-bool IsSilentGlyph(std::uint8_t code) {
-  return (code >= 0xB0 && code <= 0xDF) || code == kEndOfLineMark;
-}
-
-Speech::Speech(std::string_view command) {
+SpeechCommand::SpeechCommand(std::string_view command, WaitForRoom waitForRoom)
+    : waitForRoom_(std::move(waitForRoom)) {
   if (command.find_first_not_of(' ') == std::string_view::npos) return;
   command_ = command;
   if (!Start()) command_.clear();
 }
 
-bool Speech::Start() {
+bool SpeechCommand::Start() {
   Reap(false);
   int fds[2] = {-1, -1};
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -89,8 +87,7 @@ bool Speech::Start() {
   return true;
 }
 
-Speech::~Speech() {
-  Cut();
+SpeechCommand::~SpeechCommand() {
   if (pipe_ >= 0) close(pipe_);
   if (child_ > 0) {
     if (!WaitForEnd(child_, kGoodbye)) {
@@ -105,31 +102,7 @@ Speech::~Speech() {
   Reap(true);
 }
 
-void Speech::Hear(const BiosWrite& write) {
-  if (!on()) return;
-  if (write.page != page_ || write.pos.row != row_) {
-    Cut();
-    page_ = write.page;
-    row_ = write.pos.row;
-  }
-  // Every code as its glyph, so that no control character (a line feed
-  // least of all) reaches the command.
-  AppendUtf8(utterance_, IsSilentGlyph(write.ch) ? U' ' : Cp437Glyph(write.ch));
-  if (utterance_.size() >= kLongestUtterance) Cut();
-}
-
-void Speech::Cut() {
-  const std::size_t first = utterance_.find_first_not_of(' ');
-  if (first != std::string::npos && on()) {
-    const std::size_t last = utterance_.find_last_not_of(' ');
-    Say(std::string_view(utterance_).substr(first, last - first + 1));
-  }
-  utterance_.clear();
-}
-
-void Speech::Silence() {
-  utterance_.clear();
-  page_ = row_ = -1;
+void SpeechCommand::Cancel() {
   Reap(false);
   if (!spoken_ || child_ <= 0) return;
   // Whatever is still in the pipe goes with the command that would say it.
@@ -140,7 +113,7 @@ void Speech::Silence() {
   child_ = -1;
 }
 
-void Speech::Reap(bool wait) {
+void SpeechCommand::Reap(bool wait) {
   std::erase_if(stopping_, [wait](const Stopping& s) {
     bool ended = WaitForEnd(s.child, wait ? kGoodbye : std::chrono::milliseconds(0));
     if (!ended && (wait || std::chrono::steady_clock::now() >= s.killAt)) {
@@ -153,41 +126,70 @@ void Speech::Reap(bool wait) {
   });
 }
 
-void Speech::Say(std::string_view text) {
+void SpeechCommand::TurnOff() {
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  command_.clear();
+}
+
+void SpeechCommand::Say(const Utterance& utterance) {
+  if (!on()) return;
   if (pipe_ < 0 && !Start()) {
     command_.clear();
     return;
   }
-  std::string line(text);
+  // A blank said as a character would be an empty line.
+  const bool blank = utterance.kind == Utterance::Kind::Character && utterance.text == " ";
+  std::string line = blank ? std::string(kSpace) : utterance.text;
+  if (line.size() > kLongestUtterance) {
+    std::size_t keep = kLongestUtterance;
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    line.resize(keep);
+  }
   line += '\n';
-  // A command that has gone away must not end PAGLET with SIGPIPE. The
-  // signal is held back for this write only: ignoring it for the whole
-  // process would leave it ignored in every program PAGLET runs.
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigset_t before;
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
-  ssize_t n = -1;
-  do {
-    n = write(pipe_, line.data(), line.size());
-  } while (n < 0 && errno == EINTR);
-  const int error = errno;
-  bool fromOutside = false;
-  if (n < 0 && error == EPIPE) {
-    const timespec now{0, 0};
-    siginfo_t info{};
-    // One sent by another process (kill) is not the write's to drop.
-    fromOutside = sigtimedwait(&pipeSignal, &info, &now) == SIGPIPE && info.si_pid != getpid();
+  for (;;) {
+    // A command that has gone away must not end PAGLET with SIGPIPE. The
+    // signal is held back for this write only: ignoring it for the whole
+    // process would leave it ignored in every program PAGLET runs.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    ssize_t n = -1;
+    do {
+      n = write(pipe_, line.data(), line.size());
+    } while (n < 0 && errno == EINTR);
+    const int error = errno;
+    bool fromOutside = false;
+    if (n < 0 && error == EPIPE) {
+      const timespec now{0, 0};
+      siginfo_t info{};
+      // One sent by another process (kill) is not the write's to drop.
+      fromOutside = sigtimedwait(&pipeSignal, &info, &now) == SIGPIPE && info.si_pid != getpid();
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (fromOutside) raise(SIGPIPE);
+    if (n > 0) {
+      spoken_ = true;
+      return;
+    }
+    if (n == 0 || error != EAGAIN) {
+      TurnOff();
+      return;
+    }
+    // The command is behind: wait for it, unless a key cancels it first.
+    const int fd = pipe_;
+    if (!WaitedForRoom(fd) || pipe_ != fd) return;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (fromOutside) raise(SIGPIPE);
-  if (n > 0) spoken_ = true;
-  if (n < 0 && error != EAGAIN) {
-    close(pipe_);
-    pipe_ = -1;
-    command_.clear();
+}
+
+bool SpeechCommand::WaitedForRoom(int fd) {
+  if (waitForRoom_) return waitForRoom_(fd);
+  pollfd out{fd, POLLOUT, 0};
+  while (poll(&out, 1, -1) < 0 && errno == EINTR) {
   }
+  return true;
 }
 
 }  // namespace paglet

@@ -1,70 +1,64 @@
 #pragma once
-// The spoken stream: what PAGLET writes through the BIOS write-character
-// service, cut into utterances and handed to the user's speech command, one
-// UTF-8 line each, on its standard input.
+// The command speaker: each utterance handed to the user's speech command,
+// one UTF-8 line each, on its standard input.
 //
 // The command is the user's own and may fail, stall or exit at any time:
-// nothing it does may disturb the viewer. A full pipe drops the utterance, a
-// broken one turns the channel off. A key press silences it, as screen
-// readers do: the command is stopped, with what it still had to say, and
-// started again for what follows.
+// nothing it does may disturb the viewer. A full pipe is waited for, keys
+// still read meanwhile; a broken one turns the speaker off. A key press
+// silences it, as screen readers do: the command is stopped, with what it
+// still had to say, and started again for what follows.
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "pc/pc.h"
+#include "pc/listener.h"
 
 namespace paglet {
 
-// Characters that carry no words: the end-of-line mark, box drawing,
-// shades and blocks. They are heard as a gap between words.
-bool IsSilentGlyph(std::uint8_t code);
-
-class Speech {
+class SpeechCommand : public Speaker {
  public:
+  // Waits until the pipe `fd` takes more, or a key arrives; true for the
+  // pipe. A key met there cancels the speaker through the listener.
+  using WaitForRoom = std::function<bool(int fd)>;
+
   // Starts `command` with /bin/sh -c in a session of its own; an empty
-  // command, or one that cannot be started, leaves the channel off.
-  explicit Speech(std::string_view command);
-  // Says what is left, closes the pipe and ends the command after a short
-  // wait.
-  ~Speech();
-  Speech(const Speech&) = delete;
-  Speech& operator=(const Speech&) = delete;
+  // command, or one that cannot be started, leaves the speaker off.
+  SpeechCommand(std::string_view command, WaitForRoom waitForRoom);
+  // Lets it say what it has, closes the pipe and ends the command after a
+  // short wait.
+  ~SpeechCommand() override;
+  SpeechCommand(const SpeechCommand&) = delete;
+  SpeechCommand& operator=(const SpeechCommand&) = delete;
 
   bool on() const { return !command_.empty(); }
 
-  // One write of the BIOS character stream. A write on another row or page
-  // than the last one begins a new utterance.
-  void Hear(const BiosWrite& write);
-  // A pause or a key wait: the utterance so far is said.
-  void Cut();
-  // A key was pressed: nothing heard so far is said any more.
-  void Silence();
+  void Say(const Utterance& utterance) override;
+  void Cancel() override;
 
  private:
   bool Start();
-  void Say(std::string_view line);
   // Reaps the silenced commands that have ended, and kills those that
   // outstay their goodbye; with `wait`, ends them all.
   void Reap(bool wait);
+  void TurnOff();
+  bool WaitedForRoom(int fd);
 
   struct Stopping {
     pid_t child = -1;
     std::chrono::steady_clock::time_point killAt{};
   };
 
-  std::string command_;  // empty: the channel is off
+  std::string command_;  // empty: the speaker is off
+  WaitForRoom waitForRoom_;
   int pipe_ = -1;
   pid_t child_ = -1;
   bool spoken_ = false;             // something was said since the command started
   std::vector<Stopping> stopping_;  // silenced, not yet reaped
-  std::string utterance_;           // UTF-8
-  int page_ = -1;
-  int row_ = -1;
 };
 
 }  // namespace paglet

@@ -9,7 +9,7 @@
 namespace paglet {
 
 void TerminalBackend::Suspend() {
-  speech_.Silence();
+  listener_.Silence();
   Draw();
   display_.LeaveCursorStyle();
   def_prog_mode();

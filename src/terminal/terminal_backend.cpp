@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 
 #include "terminal/terminfo.h"
 
@@ -30,7 +32,7 @@ nanoseconds CheapNow() {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(options.speechCommand) {
+TerminalBackend::TerminalBackend(const TerminalOptions& options) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw TerminalUnusable("standard input and output must be a terminal");
   }
@@ -59,13 +61,20 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) : speech_(optio
   reset += display_.cursorStyleReset();
   signals_->Arm(reset);
   erase();
+
+  speaker_ = ChooseSpeaker(options.speechCommand, options.punctuation,
+                           [this](int fd) { return WaitForSpeaker(fd); });
+  listener_.SetSpeaker(speaker_.speaker.get());
+  if (!speaker_.trouble.empty()) beep();
 }
 
 TerminalBackend::~TerminalBackend() {
+  listener_.Cut();
   display_.LeaveCursorStyle();
   endwin();
   signals_->Disarm();
   delscreen(screen_);
+  if (!speaker_.trouble.empty()) std::cerr << "paglet: " << speaker_.trouble << '\n';
 }
 
 void TerminalBackend::Attach(const Video& video) { display_.Attach(video); }
@@ -80,7 +89,7 @@ KeyCode TerminalBackend::PollKey() {
   if (input_.empty()) return {};
   // What the program writes from now on answers the key: a typed-ahead key
   // is not heard as part of what came before it.
-  speech_.Cut();
+  listener_.Cut();
   return input_.Take();
 }
 
@@ -89,7 +98,7 @@ void TerminalBackend::ShowProgress() {
 }
 
 void TerminalBackend::WaitForKey() {
-  speech_.Cut();
+  listener_.Cut();
   Draw();
   while (input_.empty()) {
     if (input_.closed()) throw InputClosed();
@@ -110,7 +119,7 @@ double TerminalBackend::TimeOfDay() {
 }
 
 void TerminalBackend::Sleep(double seconds) {
-  speech_.Cut();
+  listener_.Cut();
   Draw();
   Pause(seconds);
 }
@@ -119,11 +128,11 @@ void TerminalBackend::SleepUntilKey(double seconds) { WaitForHost(-1, 0, seconds
 
 void TerminalBackend::DropTypedKeys() {
   Draw();
-  if (input_.Drop()) speech_.Silence();
+  if (input_.Drop()) listener_.Silence();
 }
 
 void TerminalBackend::WaitForHost(int hostFd, short events, double seconds) {
-  speech_.Cut();
+  listener_.Cut();
   Draw();
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(seconds));
@@ -167,9 +176,19 @@ bool TerminalBackend::ReadInput(milliseconds timeout, int hostFd, short events) 
   if (arrived.resized && signals_->TakeResize()) display_.Redraw();
   if (arrived.keys) {
     display_.EndNotice();
-    speech_.Silence();
+    listener_.Silence();
   }
   return arrived.host;
+}
+
+bool TerminalBackend::WaitForSpeaker(int fd) {
+  // A pipe that stays full still lets the screen be drawn and keys be read.
+  Draw();
+  while (input_.empty()) {
+    if (input_.closed()) return false;
+    if (ReadInput(UntilNextEvent(), fd, POLLOUT)) return input_.empty();
+  }
+  return false;
 }
 
 void TerminalBackend::Pause(double seconds) {

@@ -6,7 +6,7 @@
 // The jobs live in files of their own: display.cpp draws, input.cpp reads
 // keys, child_handover.cpp lends the terminal to a child, suspend.cpp stops
 // PAGLET for the shell at Ctrl+Z, terminal_signals.cpp restores it on every
-// way out, speech.cpp feeds the speech command; this file starts curses and
+// way out, speakers.cpp chooses the speaker; this file starts curses and
 // decides when to draw and when to read.
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include "terminal/display.h"
 #include "terminal/input.h"
 #include "terminal/screen_mapping.h"
-#include "terminal/speech.h"
+#include "terminal/speakers.h"
 #include "terminal/terminal_signals.h"
 
 struct screen;  // curses' SCREEN
@@ -29,6 +29,7 @@ namespace paglet {
 struct TerminalOptions {
   bool noColor = false;       // NO_COLOR: show the screen in monochrome
   std::string speechCommand;  // PAGLET_SPEECH
+  std::string punctuation;    // PAGLET_PUNCTUATION
 };
 
 // There is no terminal PAGLET can use; what() says why, in one line.
@@ -48,9 +49,7 @@ class TerminalBackend : public Backend {
   // No colours in the terminal, or NO_COLOR: the PC should report video
   // mode 7 before the program starts.
   bool monochrome() const { return display_.depth() == ColourDepth::Monochrome; }
-  // The BIOS character stream, for the speech command.
-  void Hear(const BiosWrite& write) { speech_.Hear(write); }
-
+  Listener* listener() override { return &listener_; }
   void Attach(const Video& video) override;
   KeyCode PollKey() override;
   void ShowProgress() override;
@@ -78,7 +77,11 @@ class TerminalBackend : public Backend {
   // screen drawn again once it continues (suspend.cpp).
   void Suspend();
 
-  Speech speech_;
+  // Waits for a speaker's pipe to take more; false when a key came first.
+  bool WaitForSpeaker(int fd);
+
+  SpeakerChoice speaker_;
+  Listener listener_;
   std::unique_ptr<TerminalSignals> signals_;
   ::screen* screen_ = nullptr;
   TerminalDisplay display_;

@@ -1,5 +1,6 @@
 #include "viewer/command_wait.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console/line_editor.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kLastTextRow = kPageLines;  // 0-based: screen row 24
 constexpr int kLastColumn = kScreenColumns - 1;
+constexpr std::string_view kBlankRow = "blank";
 
 // The key wait upper-cases the scan code of an extended key too: Ctrl+PgDn's
 // 118, a lower-case v, arrives as 86, which is also Shift+F3's code. So
@@ -63,15 +65,37 @@ void PlaceReviewCursor(Paglet& p, int column, int row) {
   p.console.SetCursorPos(BiosPos{column, row});
 }
 
+// What the review cursor lands on, for a listener: the row it moved to, or
+// the character it moved onto along its row.
+void SayReviewRow(Paglet& p) {
+  Console& con = p.console;
+  const int row = con.GetCursorPos().row + 1;
+  Text text;
+  for (int column = 1; column <= kScreenColumns; ++column)
+    text += static_cast<char>(con.ReadScreenChar(row, column));
+  const bool blank = std::all_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || IsSilentGlyph(static_cast<std::uint8_t>(c));
+  });
+  con.Say(blank ? Text(kBlankRow) : text);
+}
+
+void SayReviewCell(Paglet& p) {
+  Console& con = p.console;
+  const BiosPos at = con.GetCursorPos();
+  con.SayCharacter(con.ReadScreenChar(at.row + 1, at.column + 1));
+}
+
 Step ReviewUp(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
   if (v.screenRow > 1) PlaceReviewCursor(p, v.outColumn, --v.screenRow);
+  SayReviewRow(p);
   return Step::CommandWait;
 }
 
 Step ReviewDown(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
   if (v.screenRow < kLastTextRow) PlaceReviewCursor(p, v.outColumn, ++v.screenRow);
+  SayReviewRow(p);
   return Step::CommandWait;
 }
 
@@ -79,6 +103,7 @@ Step ReviewRight(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
   v.outColumn = v.outColumn < kLastColumn ? v.outColumn + 1 : 0;
   PlaceReviewCursor(p, v.outColumn, v.screenRow);
+  SayReviewCell(p);
   return Step::CommandWait;
 }
 
@@ -86,16 +111,19 @@ Step ReviewLeft(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
   v.outColumn = v.outColumn > 0 ? v.outColumn - 1 : kLastColumn;
   PlaceReviewCursor(p, v.outColumn, v.screenRow);
+  SayReviewCell(p);
   return Step::CommandWait;
 }
 
 Step ReviewTop(Paglet& p, const CommandKey&) {
   PlaceReviewCursor(p, p.view.outColumn, 1);
+  SayReviewRow(p);
   return Step::CommandWait;
 }
 
 Step ReviewBottom(Paglet& p, const CommandKey&) {
   PlaceReviewCursor(p, p.view.outColumn, kLastTextRow);
+  SayReviewRow(p);
   return Step::CommandWait;
 }
 

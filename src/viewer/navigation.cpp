@@ -107,6 +107,8 @@ void FindEndOfFile(Paglet& p) {
   ScanHooks hooks;
   hooks.poll = [&con] { return PollScanKey(con); };
   hooks.progress = [&con](std::int64_t position) {
+    // A running count would keep the listener from hearing anything else.
+    const HearingScope unheard(con.pc(), Hearing::Never);
     con.MoveCursor(12, 1);
     con.WriteLine("Reading byte # " + LongToText(position) + " ");
   };

@@ -36,7 +36,11 @@ bool WriteCellByCell(Paglet& p) {
     } else if (look == ControlLook::SwappedLetter) {
       const char letter = static_cast<char>(c + kLetterOffset);
       UseSwappedColoursOf(con, attr);
-      con.WriteText(std::string_view(&letter, 1));
+      {
+        // The announcement says which control character it stands for.
+        const HearingScope announced(con.pc(), Hearing::Never);
+        con.WriteText(std::string_view(&letter, 1));
+      }
       con.MoveCursor(row, v.outColumn + 1);
       UseNormalColours(p);
       if (c <= 26) con.Announce(Text("CONTROL ") + letter);
@@ -53,11 +57,14 @@ bool WriteAsText(Paglet& p) {
   const int row = v.screenRow + 1;
   const int attr = v.textAttr;
 
+  // A control character left blank is blank in the text already, so that a
+  // listener hears the words around it apart; the screen ends the same.
+  const bool blanks = ControlLookFor(p.settings.filter, p.settings.swap) == ControlLook::Blank;
   Text work = v.piece;
   bool replaced = false;
   for (char& ch : work) {
     if (IsCtrlLetter(Code(ch))) {
-      ch = static_cast<char>(Code(ch) + kLetterOffset);
+      ch = blanks ? ' ' : static_cast<char>(Code(ch) + kLetterOffset);
       replaced = true;
     }
   }

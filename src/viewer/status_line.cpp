@@ -79,6 +79,8 @@ StatusFigures LayOutStatusFigures(std::int64_t page, std::int64_t position,
 
 void WriteLengthField(Paglet& p, std::int64_t length) {
   const std::int64_t size_K = length / 1024;
+  // A figure, heard only through the information key.
+  const HearingScope unheard(p.console.pc(), Hearing::Never);
   p.console.MoveCursor(1, 70);
   if (size_K < kNoLengthFrom_K) p.console.WriteLine("Len: " + LongToText(size_K) + "K  ");
 }
@@ -91,7 +93,10 @@ void WriteOpeningStatus(Paglet& p) {
 
   con.SetColours(0, 7);
   con.MoveCursor(kStatusRow, 2);
-  con.WriteText(LayOutStatusFigures(0, 0, percent).Row());
+  {
+    const HearingScope unheard(con.pc(), Hearing::Never);
+    con.WriteText(LayOutStatusFigures(0, 0, percent).Row());
+  }
   con.WriteText("File: ");
 
   if (p.settings.helpMode) {
@@ -111,6 +116,9 @@ void UpdateStatusLine(Paglet& p) {
   const std::int64_t position = p.Check(p.files.Position(file), 1);
   const std::int64_t percent = Percentage(position, p.Check(p.files.Length(file), 0));
   con.MoveCursor(kStatusRow, 2);
+  // The figures change at every page: they are heard through the
+  // information key only.
+  const HearingScope unheard(con.pc(), Hearing::Never);
   con.WriteText(
       LayOutStatusFigures(static_cast<std::int64_t>(p.view.pageIndex) + 1, position, percent)
           .Row());

@@ -76,7 +76,6 @@ int Run(const DemoOptions& options) {
   TerminalBackend terminal(terminalOptions);
   Pc pc(terminal);
   if (terminal.monochrome()) pc.video.mode = kMonochromeTextMode;
-  pc.watcher = [&terminal](const BiosWrite& write) { terminal.Hear(write); };
   Console console(pc, [](Failure) {});
   if (!options.pidFile.empty()) std::ofstream(options.pidFile) << getpid() << '\n';
 

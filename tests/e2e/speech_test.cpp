@@ -59,9 +59,10 @@ TEST_F(Speaking, AKeyPressSilencesTheRestOfThePage) {
   ASSERT_TRUE(Eventually([&] { return Heard(dir, "Line 25"); })) << dir.Read("spoken");
   const std::vector<std::string> spoken = SpokenLines(dir);
   // Line 1, perhaps the line being said at the key press, then page 2.
+  const auto line1 = std::find(spoken.begin(), spoken.end(), "Line 1");
   const auto page2 = std::find(spoken.begin(), spoken.end(), "Line 24");
   ASSERT_NE(page2, spoken.end()) << dir.Read("spoken");
-  EXPECT_LE(page2 - spoken.begin(), 2) << dir.Read("spoken");
+  EXPECT_LE(page2 - line1, 2) << dir.Read("spoken");
   EXPECT_FALSE(Heard(dir, "Line 23")) << dir.Read("spoken");
   std::vector<std::string> sorted = spoken;
   std::sort(sorted.begin(), sorted.end());
@@ -69,15 +70,14 @@ TEST_F(Speaking, AKeyPressSilencesTheRestOfThePage) {
       << "said twice: " << dir.Read("spoken");
 }
 
-TEST_F(Speaking, AKeyTypedAheadOfTheKeyLineStandsApartFromTheLengthField) {
+TEST_F(Speaking, AKeyStopsTheInformationAndActs) {
   auto tmux = Start("cat >> spoken");
   ASSERT_TRUE(tmux->WaitForRow(25, " Page: 1")) << tmux->Screen();
-  tmux->SendText("i?");  // the key line is announced straight after the status
-  // Some thirty short pauses.
-  ASSERT_TRUE(Eventually([&] { return Heard(dir, "PU"); }, std::chrono::seconds(15)))
+  tmux->SendText("i?");  // the key line straight after the status's first item
+  ASSERT_TRUE(Eventually([&] { return Heard(dir, "page up"); }, std::chrono::seconds(15)))
       << dir.Read("spoken");
-  EXPECT_TRUE(Heard(dir, "Len: 0K")) << dir.Read("spoken");
-  EXPECT_TRUE(Heard(dir, "?")) << dir.Read("spoken");
+  EXPECT_FALSE(Heard(dir, "Len: 0K")) << dir.Read("spoken");
+  EXPECT_TRUE(Heard(dir, "question mark")) << dir.Read("spoken");
 }
 
 }  // namespace

@@ -424,7 +424,7 @@ TEST_F(Terminal, ALostTerminalEndsTheKeyWait) {
   if (running()) kill(pid, SIGKILL);
 }
 
-TEST_F(Terminal, TheSpeechCommandHearsTheBiosStream) {
+TEST_F(Terminal, TheSpeechCommandHearsEveryTextOnTheScreen) {
   TempDir dir;
   const std::string spoken = (dir.path() / "spoken").string();
   TmuxSession tmux(DemoThenStty(""),
@@ -432,9 +432,14 @@ TEST_F(Terminal, TheSpeechCommandHearsTheBiosStream) {
   ASSERT_TRUE(DemoDrawn(tmux)) << tmux.Screen();
   // A key press silences what is not yet said: it waits until the
   // speaker has had it all.
-  const std::string expected = "Blinking yellow on blue\nStatus line\n";
-  Eventually([&] { return dir.Read("spoken") == expected; });
-  EXPECT_EQ(dir.Read("spoken"), expected);
+  Eventually([&] { return dir.Read("spoken").ends_with("Key 0:\n"); });
+  const std::string heard = dir.Read("spoken");
+  EXPECT_TRUE(heard.starts_with("Screen demo: q ends, c runs the child\n")) << heard;
+  const std::size_t blinking = heard.find("\nBlinking yellow on blue\n");
+  const std::size_t status = heard.find("\nStatus line\n");
+  EXPECT_NE(blinking, std::string::npos) << heard;
+  EXPECT_LT(blinking, status) << heard;
+  EXPECT_TRUE(heard.ends_with("Key 0:\n")) << heard;
   tmux.SendKey("q");
   ASSERT_TRUE(tmux.WaitForText("DEMO-GONE")) << tmux.Screen();
 }

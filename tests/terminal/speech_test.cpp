@@ -1,6 +1,7 @@
 #include "terminal/speech.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <chrono>
@@ -16,11 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Writes `text` as the BIOS would: one cell at a time from (column, row).
-void Write(Speech& speech, int page, int row, int column, std::string_view text) {
-  for (const char c : text) {
-    speech.Hear(BiosWrite{page, BiosPos{column++, row}, static_cast<std::uint8_t>(c), 7});
-  }
+void Say(SpeechCommand& speech, std::string_view text) {
+  speech.Say(Utterance{Utterance::Kind::Words, std::string(text)});
 }
 
 // Waits until the file holds `expected` or two seconds have passed.
@@ -36,53 +34,68 @@ std::string WaitForContent(const test::TempDir& dir, std::string_view name,
   return content;
 }
 
-TEST(Speech, UtterancesAreCutAtARowChangeAPageChangeAndAPause) {
+TEST(Speech, EachUtteranceIsOneLineAndACharacterBlankIsSaidAsAWord) {
   test::TempDir dir;
   const std::string out = (dir.path() / "spoken").string();
   {
-    Speech speech("cat > '" + out + "'");
+    SpeechCommand speech("cat > '" + out + "'", nullptr);
     ASSERT_TRUE(speech.on());
-    Write(speech, 0, 24, 1, "Page 3 ");
-    Write(speech, 0, 24, 8, " 42%");        // same row: one utterance
-    Write(speech, 1, 24, 0, "blank line");  // an announcement on page 1
-    Write(speech, 1, 3, 0, "CONTROL ");     // another row
-    Write(speech, 1, 3, 8, "L");
-    speech.Cut();                   // a key wait
-    Write(speech, 1, 3, 0, "   ");  // blanks alone say nothing
-    speech.Cut();
-    Write(speech, 0, 5, 0, "caf\x82 \x0a\x01");  // CP437 in, UTF-8 out; no raw line feed
+    Say(speech, "caf\xc3\xa9 \xe2\x82\xac");
+    speech.Say(Utterance{Utterance::Kind::Character, "a"});
+    speech.Say(Utterance{Utterance::Kind::Character, " "});
   }
-  EXPECT_EQ(
-      WaitForContent(dir, "spoken",
-                     "Page 3  42%\nblank line\nCONTROL L\ncaf\xc3\xa9 \xe2\x97\x99\xe2\x98\xba\n"),
-      "Page 3  42%\nblank line\nCONTROL L\ncaf\xc3\xa9 \xe2\x97\x99\xe2\x98\xba\n");
+  const std::string expected = "caf\xc3\xa9 \xe2\x82\xac\na\nspace\n";
+  EXPECT_EQ(WaitForContent(dir, "spoken", expected), expected);
 }
 
 TEST(Speech, ACommandThatEndsTurnsTheChannelOffWithoutHarm) {
-  Speech speech("exit 0");
+  SpeechCommand speech("exit 0", nullptr);
   ASSERT_TRUE(speech.on());
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (speech.on() && std::chrono::steady_clock::now() < deadline) {
-    Write(speech, 0, 1, 0, "hello");
-    speech.Cut();
+    Say(speech, "hello");
     std::this_thread::sleep_for(5ms);
   }
   EXPECT_FALSE(speech.on());  // and the process is still here: no SIGPIPE
-  Write(speech, 0, 1, 0, "after");
-  speech.Cut();
+  Say(speech, "after");
 }
 
-TEST(Speech, ACommandThatNeverReadsCostsDroppedUtterancesAndIsEndedAtExit) {
+TEST(Speech, ASpeakerThatFallsBehindIsWaitedForAndLosesNothing) {
+  test::TempDir dir;
+  const std::string out = (dir.path() / "spoken").string();
+  std::string expected;
+  int waits = 0;
+  {
+    // Reads slowly, so that the pipe fills many times over.
+    SpeechCommand speech("sleep 0.2; cat > '" + out + "'", [&waits](int fd) {
+      ++waits;
+      pollfd room{fd, POLLOUT, 0};
+      return poll(&room, 1, 5000) == 1;
+    });
+    for (int i = 0; i < 4000; ++i) {
+      const std::string line = "Line " + std::to_string(i) + " " + std::string(60, 'x');
+      Say(speech, line);
+      expected += line + "\n";
+    }
+  }
+  EXPECT_GT(waits, 0);
+  EXPECT_EQ(WaitForContent(dir, "spoken", expected), expected);
+}
+
+TEST(Speech, AKeyWhileTheSpeakerIsBehindEndsTheWaitAndTheCommandAtExit) {
   test::TempDir dir;
   const std::string pidFile = (dir.path() / "pid").string();
   {
-    Speech speech("echo $$ > '" + pidFile + "'; exec sleep 30");
+    SpeechCommand* self = nullptr;
+    // The key comes during the wait, and cancels the speaker as the
+    // listener would.
+    SpeechCommand speech("echo $$ > '" + pidFile + "'; exec sleep 30", [&self](int) {
+      self->Cancel();
+      return false;
+    });
+    self = &speech;
     ASSERT_TRUE(speech.on());
-    // Far more than a pipe holds: every write returns at once.
-    for (int i = 0; i < 2000; ++i) {
-      Write(speech, 0, i % 25, 0, std::string(79, 'x'));
-    }
-    speech.Cut();
+    for (int i = 0; i < 2000; ++i) Say(speech, std::string(79, 'x'));
     EXPECT_TRUE(speech.on());
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     while (dir.Read("pid").empty() && std::chrono::steady_clock::now() < deadline) {
@@ -91,34 +104,6 @@ TEST(Speech, ACommandThatNeverReadsCostsDroppedUtterancesAndIsEndedAtExit) {
   }
   const pid_t pid = std::stoi(dir.Read("pid"));
   EXPECT_NE(kill(pid, 0), 0) << "the command outlived PAGLET";
-}
-
-TEST(Speech, GlyphsThatCarryNoWordsAreNotSpoken) {
-  struct Case {
-    const char* cells;  // CP437, one row
-    const char* heard;  // the utterance, or nothing
-  };
-  const Case cases[] = {
-      {"\xda\xc4\xc4\xbf", ""},                  // a box's top edge
-      {"\xb3 Total \xb3", "Total"},              // its sides around words
-      {"\xb0\xb1\xb2\xdb\xdc\xdd\xde\xdf", ""},  // shades and blocks
-      {"end\xfe", "end"},                        // the end-of-line mark
-      {"left\xc4right", "left right"},           // a rule between words is a gap
-      {"caf\x82 \x9c", "caf\xc3\xa9 \xc2\xa3"},  // letters and signs stay
-  };
-  test::TempDir dir;
-  const std::string out = (dir.path() / "spoken").string();
-  std::string expected;
-  {
-    Speech speech("cat > '" + out + "'");
-    ASSERT_TRUE(speech.on());
-    for (const Case& c : cases) {
-      Write(speech, 0, 3, 0, c.cells);
-      speech.Cut();
-      if (*c.heard != '\0') expected += std::string(c.heard) + "\n";
-    }
-  }
-  EXPECT_EQ(WaitForContent(dir, "spoken", expected), expected);
 }
 
 // A speaker that takes its time over each line, as a synthesizer does.
@@ -130,17 +115,11 @@ TEST(Speech, AKeyPressSilencesWhatIsQueuedAndBeingSpokenAndRepeatsNothing) {
   test::TempDir dir;
   const std::string out = (dir.path() / "spoken").string();
   {
-    Speech speech(SlowSpeaker(out));
-    for (const char* line : {"one", "two", "three", "four"}) {
-      Write(speech, 0, 2, 0, line);
-      speech.Cut();
-    }
+    SpeechCommand speech(SlowSpeaker(out), nullptr);
+    for (const char* line : {"one", "two", "three", "four"}) Say(speech, line);
     ASSERT_EQ(WaitForContent(dir, "spoken", "one\n"), "one\n");
-    speech.Silence();  // "two" is being spoken, the rest queued
-    Write(speech, 0, 2, 0, "five, half");
-    speech.Silence();  // not yet said: dropped
-    Write(speech, 0, 3, 0, "six");
-    speech.Cut();
+    speech.Cancel();  // "two" is being spoken, the rest queued
+    Say(speech, "six");
     EXPECT_EQ(WaitForContent(dir, "spoken", "one\nsix\n"), "one\nsix\n");
     EXPECT_TRUE(speech.on());
   }
@@ -158,28 +137,26 @@ bool Running(pid_t pid) {
 TEST(Speech, ASilencedCommandThatWillNotStopIsKilledAfterItsGoodbye) {
   test::TempDir dir;
   const std::string pids = (dir.path() / "pids").string();
-  Speech speech("echo $$ >> '" + pids + "'; trap '' TERM; cat > /dev/null; sleep 30");
-  Write(speech, 0, 1, 0, "one");
-  speech.Cut();
+  SpeechCommand speech("echo $$ >> '" + pids + "'; trap '' TERM; cat > /dev/null; sleep 30",
+                       nullptr);
+  Say(speech, "one");
   const auto deadline = std::chrono::steady_clock::now() + 2s;
   while (dir.Read("pids").empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(5ms);
   }
   const pid_t first = std::stoi(dir.Read("pids"));
-  speech.Silence();
+  speech.Cancel();
   std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(Running(first));  // SIGTERM is not enough
-  Write(speech, 0, 1, 0, "two");
-  speech.Cut();  // starts the command again, and kills the first
+  Say(speech, "two");           // starts the command again, and kills the first
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(Running(first));
 }
 
 TEST(Speech, NoCommandMeansNoChannel) {
-  Speech speech("  ");
+  SpeechCommand speech("  ", nullptr);
   EXPECT_FALSE(speech.on());
-  Write(speech, 0, 1, 0, "ignored");
-  speech.Cut();
+  Say(speech, "ignored");
 }
 
 }  // namespace
