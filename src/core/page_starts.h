@@ -19,6 +19,9 @@ struct PageStarts {
   std::deque<std::int64_t> kept = std::deque<std::int64_t>(1, 1);
   std::int32_t lastKnownPage = 0;
   bool endKnown = false;
+  // The longest the file was while these pages were found: a file shorter
+  // now has lost some of them.
+  std::int64_t lengthSeen = 0;
 
   void Record(std::int32_t page, std::int64_t position) {
     if (page % kKeepEveryPage != 0) return;

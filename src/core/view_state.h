@@ -35,7 +35,8 @@ struct ViewState {
   bool lineMatches = true;
   bool stopRequest = false;
   std::array<Text, kPageLines> pageLines{};
-  Text messageText;  // what the status message field last received
+  Text messageText;                 // what the status message field last received
+  std::int64_t lengthShown_K = -1;  // the figure of "Len:" on row 1
 };
 
 }  // namespace paglet

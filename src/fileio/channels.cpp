@@ -219,6 +219,16 @@ bool Channels::SameFile(int a, int b) const {
   return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+bool Channels::StillNamed(int channel, std::string_view name) const {
+  const Channel* open = Get(channel);
+  if (open == nullptr || open->kept) return true;
+  const HostName host = dos_.Resolve(name);
+  struct stat named {};
+  if (host.failure || !host.exists || stat(host.path.c_str(), &named) != 0) return true;
+  const std::optional<HostIdentity> opened = IdentityOf(open->fd.get());
+  return !opened || *opened == HostIdentity{named.st_dev, named.st_ino};
+}
+
 bool Channels::GivenUp(int channel) const {
   const Channel* open = Get(channel);
   return open != nullptr && open->givenUp;
@@ -292,7 +302,12 @@ std::optional<Failure> Channels::CloseAll() {
 }
 
 void Channels::Recheck(int channel) {
-  if (Channel* open = Get(channel)) open->ForgetPastLength();
+  Channel* open = Get(channel);
+  if (open == nullptr) return;
+  // A failure to keep more stays with the input: the read that needs the
+  // bytes reports it.
+  if (open->kept && !open->kept->ended()) open->kept->TakeWaiting(kTakenAtOpenBytes);
+  open->ForgetPastLength();
 }
 
 Outcome<bool> Channels::AtEnd(int channel) {

@@ -84,14 +84,20 @@ class Channels {
   // Whether two open channels reach one and the same host file, a device's
   // target file too.
   bool SameFile(int a, int b) const;
+  // Whether `name` leads to the host file the channel has open, or to
+  // nothing at all; false once another file has taken the name (a file
+  // written anew and renamed over it). Input kept as it arrives keeps its
+  // name.
+  bool StillNamed(int channel, std::string_view name) const;
   // The user gave up on the channel's device while it took no data: the
   // device has been let go, the channel takes nothing more and closes
   // quietly.
   bool GivenUp(int channel) const;
 
   // Forgets what the channel read ahead past the file's current length, so
-  // that a file that shrank shows what it holds now. For a reader that may
-  // have waited since its last read: it costs a look at the file.
+  // that a file that shrank shows what it holds now; input kept as it
+  // arrives keeps what has arrived meanwhile, without waiting. For a reader
+  // that may have waited since its last read: it costs a look at the file.
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   Outcome<bool> AtEnd(int channel);

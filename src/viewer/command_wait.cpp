@@ -191,6 +191,7 @@ Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
 // Every page has its start before the search looks at them; an interrupted
 // scan limits it to the pages reached.
 Step Search(Paglet& p, const CommandKey& k) {
+  if (const std::optional<Step> refitted = RefitPageStarts(p)) return *refitted;
   if (!p.pages.endKnown) {
     FindEndOfFile(p);
     p.view.stopRequest = false;

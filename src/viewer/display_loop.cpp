@@ -151,6 +151,7 @@ Step PageEnd(Paglet& p) {
 
   if (s.beeps) con.Beep();
   UpdateStatusLine(p);
+  FollowLength(p);
   if (AtEndOfDocument(p)) {
     s.nonStop = false;
     MarkKeyLetter(p, 'N', false);

@@ -1,10 +1,13 @@
 #include "viewer/navigation.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "scan/page_rule.h"
 #include "scan/stitching.h"
 #include "viewer/display_stops.h"
+#include "viewer/help_document.h"
 
 namespace paglet {
 namespace {
@@ -30,6 +33,7 @@ void ResetPageStarts(Paglet& p) {
   p.view.pageIndex = 0;
   p.pages.lastKnownPage = 0;
   p.pages.endKnown = false;
+  p.pages.lengthSeen = 0;
 }
 
 Step NextPage(Paglet& p) {
@@ -53,6 +57,7 @@ Step NextPage(Paglet& p) {
     }
     pages.lastKnownPage = v.pageIndex;
     pages.Record(v.pageIndex, start);
+    pages.lengthSeen = std::max(pages.lengthSeen, p.Check(p.files.Length(v.fileNumber), 0));
   }
 
   // Blank what no key has cleared yet: "<More>" at a page end that did not
@@ -70,7 +75,24 @@ Step NextPage(Paglet& p) {
   return Step::ContinueOrLeave;
 }
 
-Step JumpToPage(Paglet& p, std::int32_t page) {
+namespace {
+
+// Whether `page` of the text as the file holds it now has any of it.
+bool PageHasText(Paglet& p, std::int32_t page, std::int64_t length) {
+  bool hasText = false;
+  ScanFailure failure;
+  ForEachPage(
+      SourceOf(p, failure), length, p.pages, page, page,
+      [&hasText](const Page& found) {
+        hasText = !found.lines.empty();
+        return false;
+      },
+      p.files.Encoding(p.view.fileNumber));
+  p.Check(failure.First());
+  return hasText;
+}
+
+Step ShowPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
   p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, page)));
@@ -81,6 +103,36 @@ Step JumpToPage(Paglet& p, std::int32_t page) {
   // text at a page start: its end is shown, rather than the file left.
   if (p.Check(p.files.AtEnd(v.fileNumber), true)) return Step::PageEnd;
   return next;
+}
+
+}  // namespace
+
+std::optional<Step> RefitPageStarts(Paglet& p) {
+  ViewState& v = p.view;
+  PageStarts& pages = p.pages;
+  const int file = v.fileNumber;
+  const Text name = p.settings.helpMode ? HelpDocumentName(p.dos) : p.program.fileSpec;
+  if (!p.files.StillNamed(file, name)) {
+    p.Check(p.files.Close(file));
+    return Step::OpenViewedFile;
+  }
+  p.files.Recheck(file);
+  const std::int64_t length = p.Check(p.files.Length(file), 0);
+  const bool shrank = length < pages.lengthSeen;
+  pages.lengthSeen = length;
+  if (!shrank) return std::nullopt;
+  // The text before the page shown is taken to be as it was.
+  pages.endKnown = false;
+  pages.lastKnownPage = std::min(pages.lastKnownPage, v.pageIndex);
+  if (PageHasText(p, v.pageIndex, length)) return std::nullopt;
+  ResetPageStarts(p);
+  pages.lengthSeen = length;
+  return ShowPage(p, 0);
+}
+
+Step JumpToPage(Paglet& p, std::int32_t page) {
+  if (const std::optional<Step> refitted = RefitPageStarts(p)) return *refitted;
+  return ShowPage(p, page);
 }
 
 void FindEndOfFile(Paglet& p) {
@@ -102,24 +154,38 @@ void FindEndOfFile(Paglet& p) {
 
   ShowFindingEnd(con, length);
 
+  // The pages known are still the file's: the scan goes on from the last
+  // kept one of them, as if the text began there.
+  PageStarts& pages = p.pages;
+  const std::int32_t from = PageStarts::KeptPageFor(pages.lastKnownPage);
+  const std::int64_t base = pages.KeptStart(from) - 1;
   ScanFailure failure;
-  const ScanSource source = SourceOf(p, failure);
+  const ScanSource whole = SourceOf(p, failure);
+  const ScanSource source = [&whole, base](std::int64_t offset, std::span<char> out) {
+    return whole(base + offset, out);
+  };
   ScanHooks hooks;
   hooks.poll = [&con] { return PollScanKey(con); };
-  hooks.progress = [&con](std::int64_t position) {
+  hooks.progress = [&con, base](std::int64_t position) {
     // A running count would keep the listener from hearing anything else.
     const HearingScope unheard(con.pc(), Hearing::Never);
     con.MoveCursor(12, 1);
-    con.WriteLine("Reading byte # " + LongToText(position) + " ");
+    con.WriteLine("Reading byte # " + LongToText(base + position) + " ");
   };
-  // The table holds what this scan finds: pages found before may be gone
-  // from a file that shrank.
-  p.pages.lastKnownPage = 0;
-  const bool completed = ScanPageStarts(source, length, hooks, p.pages, {}, p.files.Encoding(file));
+  PageStarts found;
+  const bool completed =
+      ScanPageStarts(source, length - base, hooks, found, {}, p.files.Encoding(file));
+  for (std::int32_t page = 0; page <= found.lastKnownPage; page += kKeepEveryPage) {
+    pages.Record(from + page, found.KeptStart(page) + base);
+  }
+  const std::int64_t reached = std::int64_t{from} + found.lastKnownPage;
+  pages.lastKnownPage =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(reached, pages.lastKnownPage, INT32_MAX));
   // And none past what the file holds now, should it shrink during the scan.
   const std::int64_t now = p.Check(p.files.Length(file), 0);
   std::int32_t& last = p.pages.lastKnownPage;
   while (last > 0 && PageStartOf(p, last) > now) --last;
+  pages.lengthSeen = now;
 
   p.Check(p.files.SetPosition(file, kept));
   v.stopRequest = !completed;
@@ -138,6 +204,7 @@ Step FirstPage(Paglet& p) {
 }
 
 Step TenthsInto(Paglet& p, int tenths) {
+  if (const std::optional<Step> refitted = RefitPageStarts(p)) return *refitted;
   if (!p.pages.endKnown) FindEndOfFile(p);
   if (p.view.stopRequest) {
     // An interrupted scan goes on as if PgDn had been pressed.

@@ -2,6 +2,7 @@
 // Moving through the page-start table.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/paglet.h"
 #include "scan/open_document.h"  // PageStartOf, for the callers of the jumps
@@ -10,6 +11,12 @@ namespace paglet {
 
 void ResetPageStarts(Paglet& p);
 Step NextPage(Paglet& p);
+// Before the table is used: a file that shrank since its pages were found
+// keeps them up to the page shown, and the end-of-file scan goes on from
+// there; the page shown past the new end shows page 1 again, and another
+// file under the name is opened anew. The step that shows it, or nothing
+// when the table may be used.
+std::optional<Step> RefitPageStarts(Paglet& p);
 Step JumpToPage(Paglet& p, std::int32_t page);
 // Fills the page-start table for the whole document; sets stopRequest when
 // Escape or Ctrl+C interrupted it.

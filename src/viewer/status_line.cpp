@@ -11,6 +11,8 @@ constexpr int kBytesColumn = 15;
 constexpr int kPercentEnd = 35;
 constexpr int kFiguresEnd = 39;  // "File: " begins at 40
 constexpr std::size_t kNameCells = 12;
+constexpr int kLengthColumn = 70;
+constexpr std::size_t kLengthFieldCells = 11;  // columns 70-80
 
 int EndOf(int column, const Text& text) { return column + static_cast<int>(text.size()) - 1; }
 
@@ -79,10 +81,25 @@ StatusFigures LayOutStatusFigures(std::int64_t page, std::int64_t position,
 
 void WriteLengthField(Paglet& p, std::int64_t length) {
   const std::int64_t size_K = length / 1024;
+  p.view.lengthShown_K = size_K;
   // A figure, heard only through the information key.
   const HearingScope unheard(p.console.pc(), Hearing::Never);
   p.console.MoveCursor(1, 70);
   if (size_K < kNoLengthFrom_K) p.console.WriteLine("Len: " + LongToText(size_K) + "K  ");
+}
+
+void FollowLength(Paglet& p) {
+  p.files.Recheck(p.view.fileNumber);
+  const std::int64_t size_K = p.Check(p.files.Length(p.view.fileNumber), 0) / 1024;
+  std::int64_t& shown_K = p.view.lengthShown_K;
+  const bool blankBoth = size_K >= kNoLengthFrom_K && shown_K >= kNoLengthFrom_K;
+  if (size_K == shown_K || blankBoth) return;
+  shown_K = size_K;
+  const HearingScope unheard(p.console.pc(), Hearing::Never);
+  Text field = size_K < kNoLengthFrom_K ? "Len: " + LongToText(size_K) + "K" : Text{};
+  field.resize(kLengthFieldCells, ' ');
+  int row = 1;
+  p.console.PutTextAttr(kLengthColumn, row, field, kReverseVideo);
 }
 
 void WriteOpeningStatus(Paglet& p) {

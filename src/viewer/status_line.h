@@ -47,6 +47,9 @@ StatusFigures LayOutStatusFigures(std::int64_t page, std::int64_t position,
 
 // "Len: " and the size in K from column 70 of row 1; blank from 1000 K on.
 void WriteLengthField(Paglet& p, std::int64_t length);
+// The length field again where the document's length in K is no longer
+// the one it shows: input that keeps arriving, a file that shrank or grew.
+void FollowLength(Paglet& p);
 // The status line as a document opens: page and bytes 0, the percentage of
 // the next unread byte, and the name field (or "HELP").
 void WriteOpeningStatus(Paglet& p);
