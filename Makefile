@@ -1,9 +1,11 @@
 # make run      builds PAGLET alone and shows its own help document
 # make test     builds everything and runs every test
 # make bench    builds the benchmarks and runs them
-# make install  installs the program, its help document and manual page
-#               (PREFIX=/usr/local by default; DESTDIR for staging)
+# make install  installs the program (a stripped release build), its help
+#               document and manual page (PREFIX=/usr/local by default;
+#               DESTDIR for staging)
 # make package  builds a Debian package of the same, for /usr
+# make package-check  builds it and fails on any error lintian reports
 # make sanitize runs every test under AddressSanitizer and UBSan
 # make tsan     runs the tests of the threaded code (the scan, the search, kept
 #               input, speech) under ThreadSanitizer
@@ -24,7 +26,7 @@ SOAK_KEYS ?= 10000
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install package sanitize tsan soak fuzz format-check clean
+.PHONY: program run test bench install package package-check sanitize tsan soak fuzz format-check clean
 
 program:
 	@tools/install-deps program
@@ -46,15 +48,24 @@ bench:
 	cmake --build $(BUILD) -j$(JOBS)
 	bench/run $(BUILD)
 
-install: program
-	cmake --install $(BUILD)
+install:
+	@tools/install-deps program
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_TESTS=OFF \
+		-DPAGLET_BENCH=OFF >/dev/null
+	cmake --build build-release -j$(JOBS) --target paglet
+	cmake --install build-release --strip
 
 package:
-	@tools/install-deps program
+	@tools/install-deps program package
 	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 		-DPAGLET_TESTS=OFF -DPAGLET_BENCH=OFF >/dev/null
 	cmake --build build-package -j$(JOBS) --target paglet
 	cd build-package && cpack -G DEB
+
+# lintian's errors are "E:" lines; its warnings and notes are left to read.
+package-check: package
+	lintian build-package/paglet_*.deb | tee build-package/lintian.txt
+	! grep -q '^E:' build-package/lintian.txt
 
 sanitize:
 	@tools/install-deps program test

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "fileio/text_formatting.h"
+
 namespace paglet {
 
 // The screen lines of a page, rows 2 to 24.
@@ -17,6 +19,9 @@ struct PageStarts {
   // 1-based byte positions of pages 0, 64, 128, ...; a deque grows without
   // holding an old and a new copy at once.
   std::deque<std::int64_t> kept = std::deque<std::int64_t>(1, 1);
+  // The style formatted text has in force at each kept start; the pages
+  // between are found from it.
+  std::deque<TextStyle> keptStyles = std::deque<TextStyle>(1);
   std::int32_t lastKnownPage = 0;
   bool endKnown = false;
   // The longest the file was while these pages were found: a file shorter
@@ -29,12 +34,22 @@ struct PageStarts {
     if (at >= kept.size()) kept.resize(at + 1, 0);
     kept[at] = position;
   }
+  void RecordStyle(std::int32_t page, TextStyle style) {
+    if (page % kKeepEveryPage != 0) return;
+    const auto at = static_cast<std::size_t>(page / kKeepEveryPage);
+    if (at >= keptStyles.size()) keptStyles.resize(at + 1);
+    keptStyles[at] = style;
+  }
   // The kept page at or before `page`.
   static std::int32_t KeptPageFor(std::int32_t page) {
     return page / kKeepEveryPage * kKeepEveryPage;
   }
   std::int64_t KeptStart(std::int32_t keptPage) const {
     return kept[static_cast<std::size_t>(keptPage / kKeepEveryPage)];
+  }
+  TextStyle KeptStyle(std::int32_t keptPage) const {
+    const auto at = static_cast<std::size_t>(keptPage / kKeepEveryPage);
+    return at < keptStyles.size() ? keptStyles[at] : TextStyle{};
   }
 };
 

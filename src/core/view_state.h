@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/line_breaks.h"
 #include "core/page_starts.h"
 #include "fileio/channels.h"
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -28,7 +30,11 @@ struct ViewState {
   int outColumn = 0;
   Text rawLine;
   ByteWidths lineWidths{};  // the file bytes of each character of the line
+  // Formatted text: each character's style, and the style in force where
+  // the next line is read; the piece's characters' styles.
+  LineStyles lineStyles;
   Text piece;
+  std::vector<TextStyle> pieceStyles;
   int lineEndBytes = 0;  // consumed after the line now in rawLine
   int textAttr = 5;
   bool highlightMatches = false;

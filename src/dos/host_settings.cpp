@@ -43,18 +43,35 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
   host.editor = text("VISUAL");
   if (host.editor.empty()) host.editor = text("EDITOR");
   host.encoding = EncodingChoiceNamed(text("PAGLET_ENCODING"));
+  host.formatting = FormattingChoiceNamed(text("PAGLET_FORMATTING"));
   host.noColor = !text("NO_COLOR").empty();
   if (const std::string temp = text("TMPDIR"); !temp.empty()) host.tempDir = temp;
   return host;
 }
 
-EncodingChoice EncodingChoiceNamed(std::string_view name) {
+namespace {
+
+std::string LowerCase(std::string_view name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+EncodingChoice EncodingChoiceNamed(std::string_view name) {
+  const std::string lower = LowerCase(name);
   if (lower == "cp437") return EncodingChoice::Cp437;
   if (lower == "utf-8" || lower == "utf8") return EncodingChoice::Utf8;
   return EncodingChoice::Auto;
+}
+
+FormattingChoice FormattingChoiceNamed(std::string_view name) {
+  const std::string lower = LowerCase(name);
+  if (lower == "on") return FormattingChoice::On;
+  if (lower == "off") return FormattingChoice::Off;
+  return FormattingChoice::Auto;
 }
 
 }  // namespace paglet

@@ -13,6 +13,9 @@ namespace paglet {
 
 // How the viewed file's text is read: found from the file itself, or forced.
 enum class EncodingChoice { Auto, Cp437, Utf8 };
+// Whether overstrike and escape sequences in the viewed text are read as
+// formatting: for text from another program, or always, or never.
+enum class FormattingChoice { Auto, On, Off };
 
 struct HostSettings {
   // Host folders behind drive letters A..Z; C: is "/" unless set otherwise.
@@ -29,13 +32,14 @@ struct HostSettings {
   std::string editor;
   std::string tempDir = "/tmp";  // where input is kept as it arrives
   EncodingChoice encoding = EncodingChoice::Auto;
+  FormattingChoice formatting = FormattingChoice::Auto;
   bool noColor = false;
   std::string punctuation;  // speech-dispatcher's punctuation level: none, some, all
 };
 
 // PAGLET_DRIVE_X, PAGLET_LPT1.., COMSPEC, SHELL, PAGLET_DATA_DIR,
-// PAGLET_SPEECH, PAGLET_PUNCTUATION, PAGLET_ENCODING, NO_COLOR, TMPDIR, VISUAL, EDITOR; LPT1: falls
-// back to "|lp" when lp is on PATH.
+// PAGLET_SPEECH, PAGLET_PUNCTUATION, PAGLET_ENCODING, PAGLET_FORMATTING, NO_COLOR, TMPDIR,
+// VISUAL, EDITOR; LPT1: falls back to "|lp" when lp is on PATH.
 HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir);
 
 // The same from any environment: `lookup` gives a variable's value, or
@@ -46,5 +50,7 @@ HostSettings HostSettingsFromEnvironment(const std::string& installedDataDir,
 
 // "cp437" or "utf-8" (either case, "utf8" too); anything else is auto.
 EncodingChoice EncodingChoiceNamed(std::string_view name);
+// "on" or "off" (either case); anything else is auto.
+FormattingChoice FormattingChoiceNamed(std::string_view name);
 
 }  // namespace paglet

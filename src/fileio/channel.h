@@ -17,6 +17,7 @@
 #include "dos/unique_fd.h"
 #include "fileio/channels.h"
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -78,7 +79,10 @@ struct Channel {
   void TakeEncoding(EncodingChoice choice, std::optional<Failure>& failure);
   void JudgeEncodingAgain(std::optional<Failure>& failure);
   bool AtFileTextEnd(std::optional<Failure>& failure);
-  Text ReadFileLine(ByteWidths& widths, std::optional<Failure>& failure);
+  // Formatted text (from another program): overstrike and escape
+  // sequences are read as the cells' styles, into `styles` when given.
+  bool formatted = false;
+  Text ReadFileLine(ByteWidths& widths, LineStyles* styles, std::optional<Failure>& failure);
 
  private:
   bool HasByte(std::optional<Failure>& failure);

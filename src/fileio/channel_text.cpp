@@ -42,9 +42,14 @@ bool Channel::AtFileTextEnd(std::optional<Failure>& failure) {
   return AtTextEnd(failure);
 }
 
-Text Channel::ReadFileLine(ByteWidths& widths, std::optional<Failure>& failure) {
+Text Channel::ReadFileLine(ByteWidths& widths, LineStyles* styles,
+                           std::optional<Failure>& failure) {
   widths.clear();
-  if (encodingSettled && encoding == TextEncoding::Cp437) return ReadLine(failure);
+  if (styles != nullptr) {
+    styles->shown.clear();
+    styles->before.clear();
+  }
+  if (encodingSettled && encoding == TextEncoding::Cp437 && !formatted) return ReadLine(failure);
   if (Position() - 1 < textStart) SetPosition(textStart + 1);
   const std::int64_t from = Position() - 1;
   Text raw = ReadLine(failure);
@@ -53,7 +58,19 @@ Text Channel::ReadFileLine(ByteWidths& widths, std::optional<Failure>& failure) 
     JudgeEncodingAgain(failure);
     // A byte-order mark that came with this line is no text.
     if (from < textStart) raw.erase(0, static_cast<std::size_t>(textStart - from));
-    if (encoding == TextEncoding::Cp437) return raw;
+    if (encoding == TextEncoding::Cp437 && !formatted) return raw;
+  }
+  if (formatted) {
+    if (raw.size() == kLinePieceBytes && lastLineEndBytes == 0) {
+      // A piece ends after a whole cell; the next one has the rest whole.
+      const std::size_t keep = WholeCells(raw, encoding);
+      SetPosition(Position() - static_cast<std::int64_t>(raw.size() - keep));
+      raw.resize(keep);
+    }
+    LineStyles unkept;
+    Text cells;
+    FormattedToCells(raw, encoding, cells, widths, styles != nullptr ? *styles : unkept);
+    return cells;
   }
   if (raw.size() == kLinePieceBytes && lastLineEndBytes == 0) {
     // A piece ends before a character it would cut; the next one has it whole.

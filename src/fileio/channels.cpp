@@ -23,6 +23,7 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the user's umask
 constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+constexpr char kCtrlZ = 26;
 
 struct Opened {
   std::unique_ptr<Channel> channel;
@@ -274,6 +275,13 @@ std::optional<Failure> Channels::OpenAs(std::string_view name, int channel, Open
     std::optional<Failure> failure;
     opened.channel->TakeEncoding(dos_.settings().encoding, failure);
     if (failure) return failure;
+    // Text from another program arrives as it is made; a compressed file
+    // is kept too, but is a named file's text.
+    const FormattingChoice formatting = dos_.settings().formatting;
+    const std::shared_ptr<KeptInput>& kept = opened.channel->kept;
+    opened.channel->formatted =
+        formatting == FormattingChoice::On ||
+        (formatting == FormattingChoice::Auto && kept && kept->compression() == Compression::None);
   }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
   if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
@@ -318,6 +326,18 @@ Outcome<bool> Channels::AtEnd(int channel) {
   return {atEnd, failure};
 }
 
+Outcome<std::optional<std::int64_t>> Channels::CtrlZBeforeEnd(int channel) {
+  const auto [at, lost] = Position(channel);
+  if (lost) return {std::nullopt, lost};
+  const auto [length, unknown] = Length(channel);
+  if (unknown) return {std::nullopt, unknown};
+  if (at >= length) return {};
+  char next = 0;
+  const auto [got, failed] = ReadAt(channel, at - 1, std::span<char>(&next, 1));
+  if (failed || got != 1 || next != kCtrlZ) return {std::nullopt, failed};
+  return {at, std::nullopt};
+}
+
 double Channels::DeviceTimeout() const { return dos_.settings().deviceTimeout_s; }
 
 Outcome<std::int64_t> Channels::Length(int channel) {
@@ -346,6 +366,14 @@ Outcome<Text> Channels::ReadLine(int channel) {
 }
 
 Outcome<Text> Channels::ReadLine(int channel, ByteWidths& widths) {
+  return ReadLine(channel, widths, nullptr);
+}
+
+Outcome<Text> Channels::ReadLine(int channel, ByteWidths& widths, LineStyles& styles) {
+  return ReadLine(channel, widths, &styles);
+}
+
+Outcome<Text> Channels::ReadLine(int channel, ByteWidths& widths, LineStyles* styles) {
   widths.clear();
   const auto [open, refused] = Use(channel, Access::Read);
   if (refused) return {{}, refused};
@@ -354,13 +382,18 @@ Outcome<Text> Channels::ReadLine(int channel, ByteWidths& widths) {
     open->lastLineEndBytes = 0;
     return {{}, failure ? failure : Failure::InputPastEnd};
   }
-  Text line = open->ReadFileLine(widths, failure);
+  Text line = open->ReadFileLine(widths, styles, failure);
   return {std::move(line), failure};
 }
 
 TextEncoding Channels::Encoding(int channel) const {
   const Channel* open = Get(channel);
   return open == nullptr ? TextEncoding::Cp437 : open->encoding;
+}
+
+TextForm Channels::Form(int channel) const {
+  const Channel* open = Get(channel);
+  return open == nullptr ? TextForm{} : TextForm(open->encoding, open->formatted);
 }
 
 Text Channels::InFileEncoding(int channel, std::string_view text) const {

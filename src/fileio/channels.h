@@ -14,6 +14,7 @@
 
 #include "dos/decompressor.h"
 #include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 #include "pc/failure.h"
 
 namespace paglet {
@@ -101,6 +102,9 @@ class Channels {
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   Outcome<bool> AtEnd(int channel);
+  // At the text's end: the 1-based position of the Ctrl+Z that ended it,
+  // when bytes of the file follow it.
+  Outcome<std::optional<std::int64_t>> CtrlZBeforeEnd(int channel);
   Outcome<std::int64_t> Length(int channel);
   // The 1-based position of the next byte to be read.
   Outcome<std::int64_t> Position(int channel);
@@ -111,6 +115,9 @@ class Channels {
   Outcome<Text> ReadLine(int channel);
   // The same, with each character's width in the file (text_encoding.h).
   Outcome<Text> ReadLine(int channel, ByteWidths& widths);
+  // The same, with formatted text's styles: from styles.carried, which the
+  // line leaves as it ends it.
+  Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles& styles);
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.
@@ -124,6 +131,9 @@ class Channels {
   // still arriving is judged again as it comes); its lines come as CP437
   // either way.
   TextEncoding Encoding(int channel) const;
+  // Its encoding, and whether it is formatted text: text from another
+  // program (standard input, a pipe, a FIFO), unless the host says otherwise.
+  TextForm Form(int channel) const;
   // CP437 text as that channel's file holds its text: what a print or a
   // capture of it writes.
   Text InFileEncoding(int channel, std::string_view text) const;
@@ -149,6 +159,7 @@ class Channels {
   // The open channel for this access, or the failure: 52 (not open) or 54
   // (the wrong mode).
   Outcome<Channel*> Use(int channel, Access access) const;
+  Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles* styles);
   double DeviceTimeout() const;
   Dos& dos_;
   std::function<bool()> waitStop_;

@@ -62,7 +62,7 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths) {
       widths.assign(cells.size(), 1);
     }
     cells += static_cast<char>(character ? Cp437Cell(sequence.c) : byte);
-    if (wide) widths.push_back(static_cast<std::uint8_t>(width));
+    if (wide) widths.push_back(static_cast<ByteWidths::value_type>(width));
   }
 }
 

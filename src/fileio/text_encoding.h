@@ -20,7 +20,7 @@ enum class TextEncoding { Cp437, Utf8 };
 
 // The file bytes of each character of a line, in order. Empty: every
 // character is one byte (always so for a CP437 file).
-using ByteWidths = std::vector<std::uint8_t>;
+using ByteWidths = std::vector<std::uint16_t>;
 
 inline constexpr std::size_t kEncodingSampleBytes = 64 * 1024;
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

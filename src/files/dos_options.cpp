@@ -190,7 +190,7 @@ Step FileOperations(Paglet& p) {
   ViewState& v = p.view;
   p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   v.fileNumber = kViewedFileChannel;
-  p.Check(p.files.SetPosition(kViewedFileChannel, PageStartOf(p, v.pageIndex)));
+  PositionAtPage(p, v.pageIndex);
   v.screenRow = 1;
   v.outColumn = 0;
   return Step::ReadStep;

@@ -41,11 +41,11 @@ std::int64_t FirstFileLineStart(const CountedChunk& c) {
 // The screen lines of the file line [pos, textEnd), which holds no tab.
 std::int64_t TabFreeLinesOf(const CountedChunk& c, std::int64_t pos, std::int64_t textEnd) {
   const std::string_view line(c.At(pos), static_cast<std::size_t>(textEnd - pos));
-  if (c.encoding == TextEncoding::Cp437) {
+  if (c.form.encoding == TextEncoding::Cp437 && !c.form.formatted) {
     return static_cast<std::int64_t>(TabFreeScreenLinesOf(line));
   }
-  const std::size_t hidden = HiddenBytesAt(line, c.encoding, pos);
-  return static_cast<std::int64_t>(FileScreenLinesOf(line.substr(hidden), c.encoding));
+  const std::size_t hidden = HiddenBytesAt(line, c.form.encoding, pos);
+  return static_cast<std::int64_t>(FileScreenLinesOf(line.substr(hidden), c.form));
 }
 
 // The file line at `pos` cut as the display cuts it, its screen lines
@@ -97,9 +97,9 @@ std::int64_t CountFileLine(CountedChunk& c, std::int64_t pos) {
   } else if (!tabs) {
     c.lines += TabFreeLinesOf(c, pos, textEnd);
   } else {
-    const std::size_t hidden = HiddenBytesAt({c.At(pos), length}, c.encoding, pos);
-    c.lines += static_cast<std::int64_t>(
-        FileScreenLinesOf({c.At(pos) + hidden, length - hidden}, c.encoding));
+    const std::size_t hidden = HiddenBytesAt({c.At(pos), length}, c.form.encoding, pos);
+    c.lines +=
+        static_cast<std::int64_t>(FileScreenLinesOf({c.At(pos) + hidden, length - hidden}, c.form));
   }
   return lineEnd;
 }
@@ -201,11 +201,11 @@ void FindPages(const CountedChunk& c, std::int64_t pos, PageFinder& finder, std:
     if (rest.size() <= kScreenLineWidth && rest.find(kTabCharacter) == std::string_view::npos) {
       finder.Line(lineEnd, remains(lineEnd));
     } else {
-      const std::size_t hidden = HiddenBytesAt(rest, c.encoding, pos);
+      const std::size_t hidden = HiddenBytesAt(rest, c.form.encoding, pos);
       rest.remove_prefix(hidden);
       std::int64_t at = pos + static_cast<std::int64_t>(hidden);
       do {
-        const std::size_t taken = CutFileScreenLine(rest, c.encoding);
+        const std::size_t taken = CutFileScreenLine(rest, c.form);
         rest.remove_prefix(taken);
         at += static_cast<std::int64_t>(taken);
         const std::int64_t next = rest.empty() ? lineEnd : at;
@@ -218,10 +218,10 @@ void FindPages(const CountedChunk& c, std::int64_t pos, PageFinder& finder, std:
 
 }  // namespace
 
-void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length,
-                TextEncoding encoding, CountedChunk& c) {
+void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
+                CountedChunk& c) {
   c.plan = plan;
-  c.encoding = encoding;
+  c.form = form;
   c.dataBase = plan.lineStartAtBegin ? plan.begin : plan.begin - 1;
   const std::int64_t want = plan.dataEnd - c.dataBase;
   const auto room = static_cast<std::size_t>(want + kBlockBytes + 1);

@@ -42,7 +42,7 @@ struct ChunkPlan {
 // are found once the lines before the chunk are known.
 struct CountedChunk {
   ChunkPlan plan;
-  TextEncoding encoding = TextEncoding::Cp437;
+  TextForm form;  // of the file's text
   std::vector<char> storage;
   const char* data = nullptr;  // the byte at dataBase
   std::int64_t dataBase = 0;
@@ -62,8 +62,8 @@ struct CountedChunk {
 };
 
 // Reads the chunk's bytes into `c` and counts its screen lines.
-void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length,
-                TextEncoding encoding, CountedChunk& c);
+void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
+                CountedChunk& c);
 
 // The pages that begin among the chunk's screen lines when `linesBefore`
 // screen lines come before it.

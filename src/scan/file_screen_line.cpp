@@ -37,8 +37,10 @@ std::size_t CharacterBytes(std::string_view bytes) {
 
 }  // namespace
 
-std::size_t CutViewBytes(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf8
+std::size_t CutViewBytes(TextForm form) {
+  // 81 cells and what shows the 81st ends: one cell more, as long as any.
+  if (form.formatted) return (kCutCharacters + 1) * kLongestCell + kUtf8ByteOrderMark.size();
+  return form.encoding == TextEncoding::Utf8
              ? kCutCharacters * kLongestCharacter + kUtf8ByteOrderMark.size()
              : kCutCharacters;
 }
@@ -49,7 +51,31 @@ std::size_t HiddenBytesAt(std::string_view pending, TextEncoding encoding, std::
   return marked ? kUtf8ByteOrderMark.size() : 0;
 }
 
-std::size_t CutFileScreenLine(std::string_view pending, TextEncoding encoding) {
+namespace {
+
+// Formatted text: the cells of the first 81 characters cut as CP437 is, and
+// the line's last sequences taken with its last cell.
+std::size_t CutFormattedScreenLine(std::string_view pending, TextEncoding encoding) {
+  std::array<char, kCutCharacters> cells;        // NOLINT: filled before it is read
+  std::array<std::size_t, kCutCharacters> ends;  // NOLINT: likewise
+  FormattedCells reader(pending, encoding);
+  FormattedCell cell;
+  std::size_t n = 0;
+  bool more = true;
+  while (n < kCutCharacters && (more = reader.Next(cell))) {
+    cells[n] = static_cast<char>(cell.code);
+    ends[n++] = cell.end;
+  }
+  if (n == 0) return pending.size();
+  const std::size_t taken = CutScreenLine(std::string_view(cells.data(), n));
+  return taken == n && !more ? pending.size() : ends[taken - 1];
+}
+
+}  // namespace
+
+std::size_t CutFileScreenLine(std::string_view pending, TextForm form) {
+  if (form.formatted) return CutFormattedScreenLine(pending, form.encoding);
+  const TextEncoding encoding = form.encoding;
   if (encoding == TextEncoding::Cp437) return CutScreenLine(pending);
   // 81 ASCII characters cut as CP437 does.
   const std::string_view front = pending.substr(0, kCutCharacters);
@@ -104,11 +130,11 @@ std::size_t CutFileScreenLine(std::string_view pending, TextEncoding encoding) {
   return pos;
 }
 
-std::size_t FileScreenLinesOf(std::string_view line, TextEncoding encoding) {
-  if (encoding == TextEncoding::Cp437) return ScreenLinesOf(line);
+std::size_t FileScreenLinesOf(std::string_view line, TextForm form) {
+  if (form.encoding == TextEncoding::Cp437 && !form.formatted) return ScreenLinesOf(line);
   std::size_t lines = 0;
   do {
-    line.remove_prefix(CutFileScreenLine(line, encoding));
+    line.remove_prefix(CutFileScreenLine(line, form));
     ++lines;
   } while (!line.empty());
   return lines;

@@ -11,13 +11,25 @@ ScanSource SourceOf(Paglet& p, ScanFailure& failure) {
   };
 }
 
-std::int64_t PageStartOf(Paglet& p, std::int32_t page) {
+namespace {
+
+PageAt PageAtOf(Paglet& p, std::int32_t page) {
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
-  const std::int64_t start =
-      PageStart(SourceOf(p, failure), length, p.pages, page, p.files.Encoding(p.view.fileNumber));
+  const PageAt at =
+      FindPageAt(SourceOf(p, failure), length, p.pages, page, p.files.Form(p.view.fileNumber));
   p.Check(failure.First());
-  return start;
+  return at;
+}
+
+}  // namespace
+
+std::int64_t PageStartOf(Paglet& p, std::int32_t page) { return PageAtOf(p, page).start; }
+
+void PositionAtPage(Paglet& p, std::int32_t page) {
+  const PageAt at = PageAtOf(p, page);
+  p.Check(p.files.SetPosition(p.view.fileNumber, at.start));
+  p.view.lineStyles.carried = at.style;
 }
 
 }  // namespace paglet

@@ -35,5 +35,8 @@ ScanSource SourceOf(Paglet& p, ScanFailure& failure);
 // The 1-based start of a known page, 0 ≤ page ≤ lastKnownPage, found from
 // the table's nearest kept start.
 std::int64_t PageStartOf(Paglet& p, std::int32_t page);
+// Sets the open document's read position to that page's start, with the
+// style formatted text has in force there, for the display to write it.
+void PositionAtPage(Paglet& p, std::int32_t page);
 
 }  // namespace paglet

@@ -11,7 +11,7 @@
 namespace paglet {
 namespace {
 
-constexpr std::int64_t kKeepRoom = 512;  // more than a screen line kept over a read
+constexpr std::int64_t kKeepRoom = 512;  // more than a plain screen line kept over a read
 constexpr std::int64_t kPageBlockBytes = 16 * 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
@@ -25,13 +25,14 @@ std::size_t AlignedIndex(const std::vector<char>& storage, std::int64_t offset, 
 }  // namespace
 
 PageReader::PageReader(const ScanSource& source, std::int64_t length, std::int64_t from,
-                       std::int64_t blockBytes, TextEncoding encoding)
+                       std::int64_t blockBytes, TextForm form)
     : source_(source),
       length_(length),
       blockBytes_(blockBytes),
-      encoding_(encoding),
-      viewBytes_(static_cast<std::int64_t>(CutViewBytes(encoding))),
-      storage_(static_cast<std::size_t>(blockBytes + kKeepRoom + 64)),
+      form_(form),
+      viewBytes_(static_cast<std::int64_t>(CutViewBytes(form))),
+      keepRoom_(std::max(kKeepRoom, viewBytes_)),
+      storage_(static_cast<std::size_t>(blockBytes + keepRoom_ + 64)),
       pos_(from),
       readEnd_(from),
       base_(from) {}
@@ -60,7 +61,7 @@ bool PageReader::NeedsBlock() {
 
 bool PageReader::ReadBlock() {
   const std::int64_t kept = readEnd_ - pos_;
-  const std::size_t index = AlignedIndex(storage_, readEnd_, static_cast<std::size_t>(kKeepRoom));
+  const std::size_t index = AlignedIndex(storage_, readEnd_, static_cast<std::size_t>(keepRoom_));
   std::memmove(storage_.data() + index - kept, At(pos_), static_cast<std::size_t>(kept));
   index_ = index - static_cast<std::size_t>(kept);
   base_ = pos_;
@@ -105,9 +106,9 @@ ScreenLine PageReader::CutLine() {
   ScreenLine line;
   line.begin = pos_;
   line.bytes = std::string_view(At(pos_), view);
-  const std::size_t hidden = HiddenBytesAt(line.bytes, encoding_, pos_);
+  const std::size_t hidden = HiddenBytesAt(line.bytes, form_.encoding, pos_);
   line.bytes.remove_prefix(hidden);
-  const std::size_t taken = CutFileScreenLine(line.bytes, encoding_);
+  const std::size_t taken = CutFileScreenLine(line.bytes, form_);
   line.bytes = line.bytes.substr(0, taken);
   pos_ += static_cast<std::int64_t>(hidden + taken);
   if (pos_ == textEnd) {
@@ -119,18 +120,21 @@ ScreenLine PageReader::CutLine() {
 
 void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts& pages,
                  std::int32_t first, std::int32_t last,
-                 const std::function<bool(const Page&)>& page, TextEncoding encoding) {
+                 const std::function<bool(const Page&)>& page, TextForm form) {
   const std::int32_t kept = PageStarts::KeptPageFor(first);
-  PageReader reader(source, length, pages.KeptStart(kept) - 1, kPageBlockBytes, encoding);
+  PageReader reader(source, length, pages.KeptStart(kept) - 1, kPageBlockBytes, form);
   // The page's screen lines keep their bytes: the reader's block moves on.
   std::array<ScreenLine, kPageLines> lines{};
   std::array<std::string, kPageLines> bytes{};
+  TextStyle style = pages.KeptStyle(kept);
   for (std::int32_t index = kept; index <= last; ++index) {
     const std::int64_t start = reader.pos() + 1;
+    const TextStyle startStyle = style;
     const bool shown = index >= first;
     std::size_t count = 0;
     while (count < lines.size() && reader.TextRemains()) {
       const ScreenLine line = reader.CutLine();
+      if (form.formatted) ApplySequencesIn(line.bytes, style);
       if (shown) {
         bytes[count].assign(line.bytes);
         lines[count] = line;
@@ -138,7 +142,8 @@ void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts
       }
       ++count;
     }
-    if (shown && !page(Page{index, start, std::span<const ScreenLine>(lines.data(), count)})) {
+    if (shown &&
+        !page(Page{index, start, std::span<const ScreenLine>(lines.data(), count), startStyle})) {
       return;
     }
     if (!reader.TextRemains()) return;
@@ -146,16 +151,36 @@ void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts
 }
 
 std::int64_t PageStart(const ScanSource& source, std::int64_t length, const PageStarts& pages,
-                       std::int32_t page, TextEncoding encoding) {
-  std::int64_t start = pages.KeptStart(PageStarts::KeptPageFor(page));
+                       std::int32_t page, TextForm form) {
+  return FindPageAt(source, length, pages, page, form).start;
+}
+
+PageAt FindPageAt(const ScanSource& source, std::int64_t length, const PageStarts& pages,
+                  std::int32_t page, TextForm form) {
+  const std::int32_t kept = PageStarts::KeptPageFor(page);
+  PageAt at{pages.KeptStart(kept), pages.KeptStyle(kept)};
   ForEachPage(
       source, length, pages, page, page,
-      [&start](const Page& found) {
-        start = found.start;
+      [&at](const Page& found) {
+        at = {found.start, found.style};
         return false;
       },
-      encoding);
-  return start;
+      form);
+  return at;
+}
+
+void RecordKeptStyles(const ScanSource& source, std::int64_t length, PageStarts& pages,
+                      TextForm form, TextStyle first) {
+  PageReader reader(source, length, 0, kPageBlockBytes, form);
+  TextStyle style = first;
+  pages.RecordStyle(0, first);
+  for (std::int32_t kept = kKeepEveryPage; kept <= pages.lastKnownPage; kept += kKeepEveryPage) {
+    const std::int64_t start = pages.KeptStart(kept) - 1;
+    while (reader.pos() < start && reader.TextRemains()) {
+      ApplySequencesIn(reader.CutLine().bytes, style);
+    }
+    pages.RecordStyle(kept, style);
+  }
 }
 
 }  // namespace paglet

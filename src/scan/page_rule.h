@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/page_starts.h"
-#include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -36,7 +36,7 @@ class PageReader {
  public:
   // A UTF-8 file's screen lines are cut by characters.
   PageReader(const ScanSource& source, std::int64_t length, std::int64_t from,
-             std::int64_t blockBytes, TextEncoding encoding = TextEncoding::Cp437);
+             std::int64_t blockBytes, TextForm form = {});
 
   // The 0-based offset of the next screen line's first byte.
   std::int64_t pos() const { return pos_; }
@@ -61,8 +61,9 @@ class PageReader {
   const ScanSource& source_;
   std::int64_t length_ = 0;
   std::int64_t blockBytes_ = 0;
-  TextEncoding encoding_ = TextEncoding::Cp437;
+  TextForm form_;
   std::int64_t viewBytes_ = 0;  // what one cut may look at
+  std::int64_t keepRoom_ = 0;   // room for a cut's bytes kept over a read
   std::vector<char> storage_;
   std::int64_t pos_ = 0;
   std::int64_t readEnd_ = 0;
@@ -79,6 +80,7 @@ struct Page {
   std::int32_t index = 0;
   std::int64_t start = 0;
   std::span<const ScreenLine> lines;
+  TextStyle style;  // in force at its start, in formatted text
 };
 
 // Runs the rule from page `first` (0 ≤ first ≤ lastKnownPage) on, from its
@@ -86,11 +88,23 @@ struct Page {
 // (or the text's end) with its screen lines; `page` returns false to stop.
 void ForEachPage(const ScanSource& source, std::int64_t length, const PageStarts& pages,
                  std::int32_t first, std::int32_t last,
-                 const std::function<bool(const Page&)>& page,
-                 TextEncoding encoding = TextEncoding::Cp437);
+                 const std::function<bool(const Page&)>& page, TextForm form = {});
 
 // The 1-based start of page `page`, 0 ≤ page ≤ lastKnownPage.
 std::int64_t PageStart(const ScanSource& source, std::int64_t length, const PageStarts& pages,
-                       std::int32_t page, TextEncoding encoding = TextEncoding::Cp437);
+                       std::int32_t page, TextForm form = {});
+// That start and the style in force there.
+struct PageAt {
+  std::int64_t start = 1;
+  TextStyle style;
+};
+PageAt FindPageAt(const ScanSource& source, std::int64_t length, const PageStarts& pages,
+                  std::int32_t page, TextForm form = {});
+
+// Formatted text: records in `pages` the style in force at each kept start
+// up to lastKnownPage, the text read once from its start, where `first` is
+// in force.
+void RecordKeptStyles(const ScanSource& source, std::int64_t length, PageStarts& pages,
+                      TextForm form, TextStyle first);
 
 }  // namespace paglet

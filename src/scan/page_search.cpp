@@ -64,7 +64,7 @@ std::optional<std::int32_t> FindPage(const ScanSource& source, std::int64_t leng
             hit = page.index;
             return !forward;  // backward, the last hit of the run is the nearest
           },
-          search.encoding);
+          search.form);
       if (hit < 0) continue;
       std::int64_t seen = nearest;
       while (distance(hit) < seen && !nearest.compare_exchange_weak(seen, distance(hit))) {

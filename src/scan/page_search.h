@@ -23,7 +23,7 @@ struct PageSearch {
   // Called on the calling thread with the first page of each run of pages
   // it takes up, so figures can count along; may be empty.
   std::function<void(std::int32_t page)> progress;
-  TextEncoding encoding = TextEncoding::Cp437;  // the file's: its pages are cut by it
+  TextForm form;  // the file's: its pages are cut by it
   // Whether the bytes of a run of pages may hold a page that passes the
   // test; a run whose bytes may not is not laid out. Called from several
   // threads at once; may be empty.

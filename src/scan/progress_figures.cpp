@@ -41,10 +41,10 @@ std::int64_t ProgressFigures::FigureAt(std::int64_t block, const PageStarts& pag
                                        std::int32_t lastPage) const {
   std::int32_t kept = PageStarts::KeptPageFor(lastPage);
   while (kept > 0 &&
-         pages.KeptStart(kept) - 1 > block - static_cast<std::int64_t>(CutViewBytes(encoding_))) {
+         pages.KeptStart(kept) - 1 > block - static_cast<std::int64_t>(CutViewBytes(form_))) {
     kept -= kKeepEveryPage;
   }
-  PageReader reader(source_, length_, pages.KeptStart(kept) - 1, kFigureBlockBytes, encoding_);
+  PageReader reader(source_, length_, pages.KeptStart(kept) - 1, kFigureBlockBytes, form_);
   while (true) {
     if (reader.NeedsBlock()) {
       if (reader.readEnd() == block || !reader.ReadBlock()) return reader.pos() + 1;

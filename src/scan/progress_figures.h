@@ -18,8 +18,8 @@ class ProgressFigures {
  public:
   using Show = std::function<void(std::int64_t position)>;
   ProgressFigures(const ScanSource& source, std::int64_t length, const Show& show,
-                  TextEncoding encoding = TextEncoding::Cp437)
-      : source_(source), length_(length), show_(show), encoding_(encoding) {}
+                  TextForm form = {})
+      : source_(source), length_(length), show_(show), form_(form) {}
 
   // A block read by the scanning thread itself, at `block`, with the next
   // screen line starting at 1-based `figure`.
@@ -39,7 +39,7 @@ class ProgressFigures {
   const ScanSource& source_;
   std::int64_t length_ = 0;
   const Show& show_;
-  TextEncoding encoding_ = TextEncoding::Cp437;
+  TextForm form_;
   std::int64_t lastBlock_ = -1;
 };
 

@@ -38,12 +38,17 @@ std::size_t TabWidth(std::size_t p, std::size_t length) {
   return stop > kLastStop ? 1 : stop - p + 2;
 }
 
-std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
+std::size_t CutScreenLine(std::string_view pending, std::string* widened,
+                          std::vector<std::size_t>* sources) {
   const std::size_t cut =
       pending.size() <= kScreenLineWidth ? pending.size() : CutLength(pending.data());
   const std::string_view piece = pending.substr(0, cut);
   if (piece.find(kTab) == std::string_view::npos) {
     if (widened != nullptr) widened->assign(piece);
+    if (sources != nullptr) {
+      sources->resize(cut);
+      for (std::size_t i = 0; i < cut; ++i) (*sources)[i] = i;
+    }
     return cut;
   }
 
@@ -65,19 +70,17 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
   std::array<char, kWidenedRoom> text;
   std::size_t n = 0;
   bool tabRemoved = false;
+  if (sources != nullptr) sources->clear();
   for (std::size_t i = 0; i < cut; ++i) {
-    if (piece[i] != kTab) {
+    const std::size_t width = piece[i] != kTab ? 1 : TabWidth(n + 1, n + cut - i);
+    if (piece[i] != kTab || width == 1) {
       text[n++] = piece[i];
-      continue;
-    }
-    const std::size_t width = TabWidth(n + 1, n + cut - i);
-    if (width == 1) {
-      text[n++] = kTab;
     } else {
       std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(n), width, ' ');
       n += width;
     }
-    tabRemoved = width == 0;
+    if (sources != nullptr) sources->insert(sources->end(), width, i);
+    tabRemoved = piece[i] == kTab && width == 0;
   }
   if (n <= kScreenLineWidth) {
     widened->assign(text.data(), n);
@@ -90,6 +93,7 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened) {
   // piece, which did not end a screen line after all.
   const std::size_t k = CutLength(text.data());
   widened->assign(text.data(), k);
+  if (sources != nullptr) sources->resize(k);
   return cut - (n - k) - (tabRemoved ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/line_breaks.h"
 
@@ -29,8 +30,10 @@ inline constexpr std::array<bool, 256> kBreakCharacters = [] {
 // next screen line takes; the rest stays pending exactly as it was read, so
 // a page that starts there starts at a byte of the file. `widened`, when
 // given, receives the screen line's text: tabs widened to the stops, a tab
-// that ends it removed, at most 80 characters.
-std::size_t CutScreenLine(std::string_view pending, std::string* widened = nullptr);
+// that ends it removed, at most 80 characters; `sources`, when given too,
+// the position in `pending` of the character each of them comes from.
+std::size_t CutScreenLine(std::string_view pending, std::string* widened = nullptr,
+                          std::vector<std::size_t>* sources = nullptr);
 
 // How many blanks the tab at 1-based position `p` of a piece of `length`
 // characters widens to: up to the first stop t with p - 1 < t; 1 when it

@@ -26,18 +26,18 @@ struct Cut {
 class Scan {
  public:
   Scan(const ScanSource& source, std::int64_t length, const ScanHooks& hooks, PageStarts& pages,
-       const ScanTuning& tuning, TextEncoding encoding)
+       const ScanTuning& tuning, TextForm form)
       : source_(source),
         length_(length),
         hooks_(hooks),
         pages_(pages),
         tuning_(tuning),
-        encoding_(encoding),
-        figures_(source, length, hooks_.progress, encoding) {}
+        form_(form),
+        figures_(source, length, hooks_.progress, form) {}
 
   bool Run() {
     pages_.Record(0, 1);
-    PageReader rule(source_, length_, 0, kFigureBlockBytes, encoding_);
+    PageReader rule(source_, length_, 0, kFigureBlockBytes, form_);
     do {
       switch (Poll()) {
         case ScanKey::Stop: return false;
@@ -87,7 +87,7 @@ class Scan {
                                .end = end,
                                .dataEnd = std::min(end + tuning_.marginBytes, length_),
                                .lineStartAtBegin = n == 0};
-          CountChunk(plan, source_, length_, encoding_, c);
+          CountChunk(plan, source_, length_, form_, c);
         },
         [this, &held](std::int64_t, const CountedChunk& c) {
           Cut cut{.end = c.plan.end, .textEnd = c.textEnds ? c.dataEnd : -1};
@@ -141,7 +141,7 @@ class Scan {
   // blocks; its screen lines count before the next chunk's. False when
   // stopped; `textEnds` is set when the text ends in it.
   bool ResumeFileLine(std::int64_t at, bool& textEnds) {
-    PageReader reader(source_, length_, at, tuning_.streamBlockBytes, encoding_);
+    PageReader reader(source_, length_, at, tuning_.streamBlockBytes, form_);
     FoundPages found;
     PageFinder finder{lines_, &found};
     while (true) {
@@ -200,7 +200,7 @@ class Scan {
   const ScanHooks& hooks_;
   PageStarts& pages_;
   const ScanTuning& tuning_;
-  TextEncoding encoding_ = TextEncoding::Cp437;
+  TextForm form_;
   ProgressFigures figures_;
   std::int64_t chunkBytes_ = 0;
   std::int64_t lines_ = 0;  // screen lines cut so far by this thread
@@ -216,8 +216,8 @@ class Scan {
 }  // namespace
 
 bool ScanPageStarts(const ScanSource& source, std::int64_t length, const ScanHooks& hooks,
-                    PageStarts& pages, const ScanTuning& tuning, TextEncoding encoding) {
-  Scan scan(source, length, hooks, pages, tuning, encoding);
+                    PageStarts& pages, const ScanTuning& tuning, TextForm form) {
+  Scan scan(source, length, hooks, pages, tuning, form);
   return scan.Run();
 }
 

@@ -41,7 +41,6 @@ struct ScanTuning {
 // Returns false when a poll stopped the scan; the pages recorded until then
 // stay.
 bool ScanPageStarts(const ScanSource& source, std::int64_t length, const ScanHooks& hooks,
-                    PageStarts& pages, const ScanTuning& tuning = {},
-                    TextEncoding encoding = TextEncoding::Cp437);
+                    PageStarts& pages, const ScanTuning& tuning = {}, TextForm form = {});
 
 }  // namespace paglet

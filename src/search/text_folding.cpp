@@ -71,9 +71,15 @@ bool TextFolding::Holds(std::string_view text, std::string_view part) const {
   return false;
 }
 
-bool TextFolding::HoldsInFile(std::string_view bytes, std::string_view part, TextEncoding encoding,
+bool TextFolding::HoldsInFile(std::string_view bytes, std::string_view part, TextForm form,
                               Text& cells) const {
-  if (encoding == TextEncoding::Cp437 ||
+  if (form.formatted) {
+    cells.clear();
+    FormattedCells reader(bytes, form.encoding);
+    for (FormattedCell cell; reader.Next(cell);) cells += static_cast<char>(cell.code);
+    return Holds(cells, part);
+  }
+  if (form.encoding == TextEncoding::Cp437 ||
       std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
     return Holds(bytes, part);
   }

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "fileio/text_encoding.h"
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -16,11 +16,11 @@ class TextFolding {
   // Whether `text` holds `part`; an empty part is held by every text.
   // Looks at 16 places at once for the part's first and last characters.
   bool Holds(std::string_view text, std::string_view part) const;
-  // Whether a file's bytes in `encoding` hold `part` as the display shows
+  // Whether a file's bytes in `form` hold `part` as the display shows
   // them: a UTF-8 line by its CP437 cells, decoded into `cells` only when
-  // it has more than ASCII, so a look-alike is found as what it looks like.
-  bool HoldsInFile(std::string_view bytes, std::string_view part, TextEncoding encoding,
-                   Text& cells) const;
+  // it has more than ASCII, so a look-alike is found as what it looks like;
+  // formatted text by its cells alone, "NAME" and not "N BS N".
+  bool HoldsInFile(std::string_view bytes, std::string_view part, TextForm form, Text& cells) const;
 
  private:
   bool SameAt(const char* text, std::string_view part) const;

@@ -14,6 +14,8 @@
 namespace paglet {
 namespace {
 
+constexpr char kBackspace = 8;
+constexpr char kEscape = 27;
 constexpr std::string_view kSearching = "Searching";
 constexpr std::string_view kNotFound = "String Not Found";
 constexpr std::string_view kTextPrompt = "Enter search string: ";
@@ -113,7 +115,7 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
                 page % kKeepEveryPage == 0 ? p.pages.KeptStart(page) : PageStartOf(p, page));
             p.console.ShowProgress();
           },
-      .encoding = p.files.Encoding(p.view.fileNumber),
+      .form = p.files.Form(p.view.fileNumber),
   };
   if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
 
@@ -121,22 +123,23 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   const std::string_view needle = p.search.searchText;
   // A page's screen lines are bytes of its run: a run whose bytes do not
   // hold the text has no page that does. A UTF-8 run beyond ASCII is
-  // compared as the cells it shows, a look-alike as what it looks like.
-  search.mayHold = [&fold, needle, encoding = search.encoding](std::string_view bytes) {
-    if (encoding == TextEncoding::Utf8 &&
-        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
-      return true;
-    }
-    return fold.Holds(bytes, needle);
+  // compared as the cells it shows, a look-alike as what it looks like;
+  // formatted text with a strike or a sequence in it likewise.
+  search.mayHold = [&fold, needle, form = search.form](std::string_view bytes) {
+    const bool shownOtherwise = std::any_of(bytes.begin(), bytes.end(), [&form](char c) {
+      return (form.encoding == TextEncoding::Utf8 && (c & 0x80) != 0) ||
+             (form.formatted && (c == kBackspace || c == kEscape));
+    });
+    return shownOtherwise || fold.Holds(bytes, needle);
   };
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
   const std::optional<std::int32_t> found = FindPage(
       SourceOf(p, failure), length, p.pages, search,
-      [&fold, needle, encoding = search.encoding](const Page& page) {
+      [&fold, needle, form = search.form](const Page& page) {
         Text cells;
         return std::any_of(page.lines.begin(), page.lines.end(), [&](const ScreenLine& line) {
-          return fold.HoldsInFile(line.bytes, needle, encoding, cells);
+          return fold.HoldsInFile(line.bytes, needle, form, cells);
         });
       });
   p.Check(failure.First());
@@ -165,7 +168,7 @@ Step SearchCommand(Paglet& p, char direction) {
   v.outColumn = 0;
   con.SetCursorPos(BiosPos{0, 1});
   v.rawLine.clear();
-  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
+  PositionAtPage(p, v.pageIndex);
   return Step::ReadStep;
 }
 

@@ -155,7 +155,7 @@ Step KeyLine(Paglet& p, const CommandKey&) {
 
 Step ShowAgain(Paglet& p, const CommandKey&) {
   ViewState& v = p.view;
-  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
+  PositionAtPage(p, v.pageIndex);
   p.console.ClearTextWindow();
   v.outColumn = 0;
   v.screenRow = 1;

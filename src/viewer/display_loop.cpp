@@ -1,6 +1,7 @@
 #include "viewer/display_loop.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "pc/cp437.h"
@@ -103,10 +104,12 @@ void TakeTheRestOfALongLine(Paglet& p) {
   while (v.rawLine.size() <= kScreenLineWidth && v.lineEndBytes == 0 &&
          !p.Check(p.files.AtEnd(v.fileNumber), true)) {
     ByteWidths moreWidths;
-    Text more = p.Check(p.files.ReadLine(v.fileNumber, moreWidths), Text{});
+    LineStyles moreStyles{.carried = v.lineStyles.carried};
+    Text more = p.Check(p.files.ReadLine(v.fileNumber, moreWidths, moreStyles), Text{});
     v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
     SubstituteFormFeeds(more);
     AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
+    AppendStyles(v.lineStyles, v.rawLine.size(), moreStyles);
     v.rawLine += more;
   }
 }
@@ -122,7 +125,7 @@ Step ReadStep(Paglet& p) {
     p.console.Beep();
     return Step::CommandWait;
   }
-  v.rawLine = p.Check(p.files.ReadLine(v.fileNumber, v.lineWidths), Text{});
+  v.rawLine = p.Check(p.files.ReadLine(v.fileNumber, v.lineWidths, v.lineStyles), Text{});
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
@@ -133,7 +136,7 @@ Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
   TakeTheRestOfALongLine(p);
-  LayOutPiece(v.rawLine, v.piece, p.settings.returns);
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns, v.lineStyles, v.pieceStyles);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
   // A page that ends early leaves no text of the page before for capture.
@@ -155,6 +158,14 @@ Step PageEnd(Paglet& p) {
   if (AtEndOfDocument(p)) {
     s.nonStop = false;
     MarkKeyLetter(p, 'N', false);
+    // A text that a Ctrl+Z cut short says where, so that a binary file cut
+    // near its start is not taken for a short one.
+    if (const std::optional<std::int64_t> at =
+            p.Check(p.files.CtrlZBeforeEnd(v.fileNumber), std::nullopt)) {
+      v.messageText = "^Z at " + LongToText(*at);
+      con.ShowStatusField(v.messageText, kMessageColumn);
+      con.ShortPause();
+    }
     v.messageText = EndOfTextMessage(p);
     con.Beep();
   } else {

@@ -25,7 +25,7 @@ void ReopenAtPage(Paglet& p) {
     v.fileNumber = kViewedFileChannel;
     p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
   }
-  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, v.pageIndex)));
+  PositionAtPage(p, v.pageIndex);
 }
 
 // A message where the editor's prompt stands, on a cleared page, and a key.

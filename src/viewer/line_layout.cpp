@@ -18,7 +18,19 @@ void SubstituteFormFeeds(Text& line) {
 }
 
 void LayOutPiece(Text& rawLine, Text& piece, bool returns) {
-  rawLine.erase(0, CutScreenLine(rawLine, &piece));
+  std::vector<TextStyle> none;
+  LayOutPiece(rawLine, piece, returns, LineStyles{}, none);
+}
+
+void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& styles,
+                 std::vector<TextStyle>& pieceStyles) {
+  pieceStyles.clear();
+  // The styles of the pending characters are the line's last ones.
+  const bool styled = styles.shown.size() >= rawLine.size() && !styles.shown.empty();
+  std::vector<std::size_t> sources;
+  const std::size_t first = styled ? styles.shown.size() - rawLine.size() : 0;
+  rawLine.erase(0, CutScreenLine(rawLine, &piece, styled ? &sources : nullptr));
+  for (const std::size_t source : sources) pieceStyles.push_back(styles.shown[first + source]);
   if (piece.empty()) piece.assign(1, ' ');
 
   if (returns && rawLine.empty()) {
@@ -28,6 +40,8 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns) {
       piece += kEndMark;
     }
   }
+  // A blank for an empty line and the end mark are in the text's own colours.
+  if (styled) pieceStyles.resize(piece.size());
 }
 
 }  // namespace paglet

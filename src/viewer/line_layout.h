@@ -2,6 +2,9 @@
 // Cutting the front of a file line into one screen line of at most 80 columns.
 
 #include <string>
+#include <vector>
+
+#include "fileio/text_formatting.h"
 
 namespace paglet {
 
@@ -11,5 +14,10 @@ using Text = std::string;  // CP437
 void SubstituteFormFeeds(Text& line);
 // What stays in rawLine is always the line's own bytes, as read.
 void LayOutPiece(Text& rawLine, Text& piece, bool returns);
+// The same for formatted text, whose line's characters have `styles`:
+// `pieceStyles` gets the style of each character of the piece (a widened
+// tab's blanks take the tab's).
+void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& styles,
+                 std::vector<TextStyle>& pieceStyles);
 
 }  // namespace paglet

@@ -47,16 +47,20 @@ Step NextPage(Paglet& p) {
   if (pages.lastKnownPage < v.pageIndex &&
       (!v.rawLine.empty() || !p.Check(p.files.AtEnd(v.fileNumber), true))) {
     std::int64_t start = p.Check(p.files.Position(v.fileNumber), 1);
+    TextStyle style = v.lineStyles.carried;
     // A page that begins inside a file line starts where its pending text
     // began, before the line-end bytes already read: the layout keeps that
     // text as it was read, the line's last characters, and a UTF-8 file's
-    // characters may be wider than a byte.
+    // characters may be wider than a byte, formatted text's wider still.
     if (!v.rawLine.empty()) {
       const std::int64_t pending = TrailingBytes(v.lineWidths, v.rawLine.size());
       start = std::max<std::int64_t>(1, start - v.lineEndBytes - pending);
+      const std::vector<TextStyle>& before = v.lineStyles.before;
+      if (before.size() >= v.rawLine.size()) style = before[before.size() - v.rawLine.size()];
     }
     pages.lastKnownPage = v.pageIndex;
     pages.Record(v.pageIndex, start);
+    pages.RecordStyle(v.pageIndex, style);
     pages.lengthSeen = std::max(pages.lengthSeen, p.Check(p.files.Length(v.fileNumber), 0));
   }
 
@@ -95,7 +99,7 @@ bool PageHasText(Paglet& p, std::int32_t page, std::int64_t length) {
 Step ShowPage(Paglet& p, std::int32_t page) {
   ViewState& v = p.view;
   page = std::clamp(page, 0, p.pages.lastKnownPage);
-  p.Check(p.files.SetPosition(v.fileNumber, PageStartOf(p, page)));
+  PositionAtPage(p, page);
   v.rawLine.clear();
   v.pageIndex = page - 1;
   const Step next = NextPage(p);
@@ -173,10 +177,12 @@ void FindEndOfFile(Paglet& p) {
     con.WriteLine("Reading byte # " + LongToText(base + position) + " ");
   };
   PageStarts found;
-  const bool completed =
-      ScanPageStarts(source, length - base, hooks, found, {}, p.files.Encoding(file));
+  const TextForm form = p.files.Form(file);
+  const bool completed = ScanPageStarts(source, length - base, hooks, found, {}, form);
+  if (form.formatted) RecordKeptStyles(source, length - base, found, form, pages.KeptStyle(from));
   for (std::int32_t page = 0; page <= found.lastKnownPage; page += kKeepEveryPage) {
     pages.Record(from + page, found.KeptStart(page) + base);
+    pages.RecordStyle(from + page, found.KeptStyle(page));
   }
   const std::int64_t reached = std::int64_t{from} + found.lastKnownPage;
   pages.lastKnownPage =

@@ -80,6 +80,8 @@ Step OpenViewedFileAtStatus(Paglet& p) {
   // written as this one's text.
   v.rawLine.clear();
   v.lineWidths.clear();
+  v.lineStyles = {};
+  v.pieceStyles.clear();
   v.piece.clear();
   v.lineEndBytes = 0;
 

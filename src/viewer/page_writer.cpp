@@ -19,6 +19,34 @@ void UseColoursOf(Console& con, int attr) { con.SetColours(attr % 16, attr / 16)
 void UseSwappedColoursOf(Console& con, int attr) { con.SetColours(attr / 16, attr % 16); }
 void UseNormalColours(Paglet& p) { p.console.SetColours(p.program.normalFg, p.program.normalBg); }
 
+constexpr int kUnderlineColour = 11;  // light cyan
+constexpr int kMonoUnderline = 1;
+constexpr int kBright = 8;
+
+// The attribute of the piece's character `i` written in `attr`.
+int CellAttr(const Paglet& p, std::size_t i, int attr) {
+  const std::vector<TextStyle>& styles = p.view.pieceStyles;
+  if (i >= styles.size()) return attr;
+  return StyledAttr(attr, styles[i], p.program.videoMode == kMonochromeTextMode);
+}
+
+// Formatted text's characters from `from` up to `to` of the text just
+// written in `attr`, given their own colours; the cursor stays where the
+// text left it.
+void PaintStyledCells(Paglet& p, std::string_view written, std::size_t from, std::size_t to,
+                      int attr) {
+  Console& con = p.console;
+  const int row = con.cursorRow();
+  const int column = con.cursorColumn();
+  for (std::size_t i = from; i < std::min(to, p.view.pieceStyles.size()); ++i) {
+    const int styled = CellAttr(p, i, attr);
+    if (styled == attr) continue;
+    con.MoveCursor(p.view.screenRow + 1, static_cast<int>(i) + 1);
+    con.PutCharAttr(static_cast<std::uint8_t>(written[i]), static_cast<std::uint8_t>(styled));
+  }
+  con.MoveCursor(row, column);
+}
+
 // The slow path, the default: one BIOS call and one cursor move per cell.
 bool WriteCellByCell(Paglet& p) {
   Console& con = p.console;
@@ -27,11 +55,12 @@ bool WriteCellByCell(Paglet& p) {
   const auto attr = static_cast<std::uint8_t>(v.textAttr);
   const ControlLook look = ControlLookFor(p.settings.filter, p.settings.swap);
 
-  for (const char ch : v.piece) {
+  for (std::size_t at = 0; at < v.piece.size(); ++at) {
+    const char ch = v.piece[at];
     const std::uint8_t c = Code(ch);
     con.MoveCursor(row, v.outColumn + 1);
     if (c > kLastControl || look == ControlLook::OwnGlyph) {
-      con.PutCharAttr(c, attr);
+      con.PutCharAttr(c, static_cast<std::uint8_t>(CellAttr(p, at, attr)));
       if (ch == '.' && p.settings.sentence && SentenceStop(p)) return false;
     } else if (look == ControlLook::SwappedLetter) {
       const char letter = static_cast<char>(c + kLetterOffset);
@@ -76,6 +105,8 @@ bool WriteAsText(Paglet& p) {
     const std::size_t dot = rest.find('.');
     if (dot == std::string_view::npos) break;
     con.WriteText(rest.substr(0, dot + 1));
+    const auto written = static_cast<std::size_t>(rest.data() - work.data());
+    PaintStyledCells(p, work, written, written + dot + 1, attr);
     const int stopRow = con.cursorRow();
     const int stopColumn = con.cursorColumn();
     if (SentenceStop(p)) {
@@ -88,6 +119,7 @@ bool WriteAsText(Paglet& p) {
     rest.remove_prefix(dot + 1);
   }
   con.WriteText(rest);
+  PaintStyledCells(p, work, static_cast<std::size_t>(rest.data() - work.data()), work.size(), attr);
 
   if (replaced) {
     const ControlLook look = ControlLookFor(p.settings.filter, p.settings.swap);
@@ -120,6 +152,7 @@ void WritePlainly(Paglet& p) {
   con.MoveCursor(v.screenRow + 1, 1);
   UseColoursOf(con, v.textAttr);
   con.WriteText(v.piece);
+  PaintStyledCells(p, v.piece, 0, v.piece.size(), v.textAttr);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   UseNormalColours(p);
 }
@@ -132,6 +165,23 @@ ControlLook ControlLookFor(bool filter, bool swap) {
 }
 
 int SwappedAttr(int attr) { return (attr % 16) * 16 + attr / 16; }
+
+int StyledAttr(int attr, const TextStyle& style, bool monochrome) {
+  int fg = attr % 16;
+  int bg = attr / 16 % 8;
+  if (!monochrome) {
+    if (style.fg >= 0) fg = style.fg;
+    if (style.bg >= 0) bg = style.bg % 8;  // no bright background without blinking
+  }
+  if (style.underline) fg = monochrome ? (bg == 0 ? kMonoUnderline : fg) : kUnderlineColour;
+  if (style.bold) fg |= kBright;
+  if (style.reverse) {
+    const int was = fg;
+    fg = bg;
+    bg = was % 8;
+  }
+  return bg * 16 + fg;
+}
 
 bool WritePiece(Paglet& p) {
   ViewState& v = p.view;

@@ -18,6 +18,12 @@ ControlLook ControlLookFor(bool filter, bool swap);
 // The attribute with foreground and background exchanged.
 int SwappedAttr(int attr);
 
+// The attribute of a character of formatted text in `style`, on a line
+// written in `attr`: bold is the colour + 8; underlined is light cyan on a
+// colour display and the underline (foreground 1) on a monochrome one,
+// which shows no SGR colours.
+int StyledAttr(int attr, const TextStyle& style, bool monochrome);
+
 // Writes view.piece on row view.screenRow + 1 in view.textAttr. Returns
 // false when the user left the document in a sentence stop.
 bool WritePiece(Paglet& p);

@@ -95,5 +95,21 @@ TEST(HostSettings, EncodingIsAutoUnlessForced) {
   EXPECT_EQ(From({}).encoding, EncodingChoice::Auto);
 }
 
+TEST(HostSettings, FormattingIsAutoUnlessForced) {
+  const struct {
+    const char* value;
+    FormattingChoice choice;
+  } cases[] = {
+      {"on", FormattingChoice::On},     {"ON", FormattingChoice::On},
+      {"off", FormattingChoice::Off},   {"Off", FormattingChoice::Off},
+      {"auto", FormattingChoice::Auto}, {"yes", FormattingChoice::Auto},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(From({{"PAGLET_FORMATTING", c.value}}).formatting, c.choice);
+  }
+  EXPECT_EQ(From({}).formatting, FormattingChoice::Auto);
+}
+
 }  // namespace
 }  // namespace paglet::test

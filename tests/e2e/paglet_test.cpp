@@ -115,7 +115,14 @@ TEST_F(PagletBinary, TheDebianPackageHoldsTheProgramItsHelpAndItsManualPage) {
   const Finished listed = RunQuietly("dpkg-deb -c " + ShellQuote(out.path().string()) +
                                      "/paglet_2.72_*.deb | awk '{print $6}' | grep -v '/$'");
   EXPECT_EQ(listed.out,
-            "./usr/bin/paglet\n./usr/share/man/man1/paglet.1\n./usr/share/paglet/paglet.doc\n");
+            "./usr/bin/paglet\n./usr/share/doc/paglet/changelog.gz\n"
+            "./usr/share/doc/paglet/copyright\n./usr/share/man/man1/paglet.1.gz\n"
+            "./usr/share/paglet/paglet.doc\n");
+  if (RunQuietly("command -v lintian").status != 0) GTEST_SKIP() << "lintian is not installed";
+  // Its errors are lines that begin "E:"; warnings and notes are not held against it.
+  const Finished checked =
+      RunQuietly("lintian " + ShellQuote(out.path().string()) + "/paglet_2.72_*.deb 2>&1");
+  EXPECT_EQ(checked.out.find("E: "), std::string::npos) << checked.out;
 }
 
 TEST_F(PagletInTmux, WithoutATerminalForKeysItSaysWhyAndEndsWithStatus2) {

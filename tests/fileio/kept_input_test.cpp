@@ -12,6 +12,7 @@
 
 #include "fileio/channels_fixture.h"
 #include "pc/failure.h"
+#include "support/compressed.h"
 #include "support/harness.h"
 
 namespace paglet::test {
@@ -223,6 +224,39 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   sender.join();
   EXPECT_EQ(waiting, "Finding end of file...240 bytes");
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
+}
+
+// Text from another program is formatted, a named file is not, unless the
+// host says otherwise.
+TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
+  dir.Write("NAMED.TXT", "N\bN\n");
+  // Kept as it is decoded, but a named file all the same.
+  dir.Write("NAMED.GZ", Compressed(Compression::Gzip, "N\bN\n"));
+  const struct {
+    FormattingChoice choice;
+    bool kept;
+    bool named;
+  } cases[] = {
+      {FormattingChoice::Auto, true, false},
+      {FormattingChoice::On, true, true},
+      {FormattingChoice::Off, false, false},
+  };
+  for (const auto& c : cases) {
+    HostSettings host = Host();
+    host.formatting = c.choice;
+    Dos withHost{host};
+    Channels channels{withHost};
+    StandardInputPipe in(withHost);
+    in.Send("N\bN\n");
+    EXPECT_EQ(channels.Open("stdin", 1, OpenMode::Input), std::nullopt);
+    EXPECT_EQ(channels.Open("NAMED.TXT", 2, OpenMode::Input), std::nullopt);
+    EXPECT_EQ(channels.Open("NAMED.GZ", 3, OpenMode::Input), std::nullopt);
+    EXPECT_EQ(channels.Form(1).formatted, c.kept);
+    EXPECT_EQ(channels.Form(2).formatted, c.named);
+    EXPECT_EQ(channels.Form(3).formatted, c.named);
+    EXPECT_EQ(channels.ReadLine(1).value, c.kept ? "N" : "N\bN");
+    EXPECT_EQ(channels.ReadLine(2).value, c.named ? "N" : "N\bN");
+  }
 }
 
 }  // namespace

@@ -84,6 +84,29 @@ TEST_F(Display, EveryLineEndEndsALineAndCtrlZEndsTheText) {
   EXPECT_EQ(MessageField(v), Padded("<End of File>"));
 }
 
+// A Ctrl+Z with bytes after it says where it cut the text, for one pause
+// (it stands in the field as the end beeps); one that is the last byte, as
+// old editors wrote it, says nothing.
+TEST_F(Display, CtrlZBeforeTheLastByteIsNamedBeforeEndOfFile) {
+  const struct {
+    const char* bytes;
+    const char* atTheBeep;
+  } cases[] = {
+      {"text\x1Amore", "^Z at 5"},
+      {"line\nline\n\x1A\x1A", "^Z at 11"},
+      {"text\x1A", ""},
+      {"text", ""},
+  };
+  for (const auto& c : cases) {
+    ViewerRun run;
+    std::string atTheBeep;
+    run.h.keys.onTone = [&] { atTheBeep = MessageField(run); };
+    EXPECT_EQ(run.View("CUT.TXT", c.bytes), Step::CommandWait);
+    EXPECT_EQ(atTheBeep, Padded(c.atTheBeep)) << c.bytes;
+    EXPECT_EQ(MessageField(run), Padded("<End of File>"));
+  }
+}
+
 TEST_F(Display, TextAttributeForFileHelpAndMonochrome) {
   const struct {
     bool dirWrite;

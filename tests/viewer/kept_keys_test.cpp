@@ -106,6 +106,19 @@ TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
   EXPECT_FALSE(h.paglet->settings.nonStop);
 }
 
+// A pause after every line is a key wait of its own: a key kept while a
+// line is written answers the next one, so that each key typed ahead goes
+// on by one line and none is left over to turn the page.
+TEST(KeptKeys, APauseAfterALineTakesTheKeysKeptBeforeIt) {
+  test::Harness h;
+  h.dir.Write("A.TXT", Lines(30));
+  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Key(' '));
+  h.Run("-L A.TXT");
+  EXPECT_EQ(h.RowTrimmed(7), "line 6" + kMark);
+  EXPECT_EQ(h.RowTrimmed(8), "") << "waits after the sixth line";
+  EXPECT_EQ(h.RowTrimmed(2), "line 1" + kMark);
+}
+
 // The pause before "<More>" lasts until a key arrives, not the whole pause.
 TEST(KeptKeys, AKeyEndsThePageEndsPauseAsItArrives) {
   test::Harness h;
