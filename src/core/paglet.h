@@ -21,7 +21,7 @@ namespace paglet {
 
 struct SearchState {
   Text searchText;  // up to 58 characters; kept between files
-  int caseSensitive = 0;
+  bool caseSensitive = false;
 };
 
 struct PickerState {
@@ -76,7 +76,9 @@ struct Paglet {
   PickerState picker;
   TrapState trap;
   Text commandTail;
-  int exitStatus = 0;  // of the whole program: 0 left at the prompt, 1 ended by the trap
+  // What the run ends with: 1 once the trap ends it, and while a run given
+  // a name to view has shown no file; else 0.
+  int exitStatus = 0;
 };
 
 }  // namespace paglet

@@ -48,7 +48,6 @@ struct ProgramState {
   Text keyLine{kKeyLine};  // the key summary shown on row 1
   Text fileSpec;
   Text dirPart;
-  int exitCode = 0;  // the shared prompt status
 };
 
 }  // namespace paglet

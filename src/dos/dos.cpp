@@ -246,6 +246,13 @@ std::shared_ptr<KeptInput> Dos::KeptNamed(std::string_view name) const {
   return nullptr;
 }
 
+bool Dos::KeptInputFailed() const {
+  for (const Kept& kept : kept_) {
+    if (kept.input->failed()) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<KeptInput> Dos::KeptFrom(const HostIdentity& source) const {
   for (const Kept& kept : kept_) {
     if (kept.input->source() == source) return kept.input;

@@ -83,6 +83,8 @@ class Dos {
   void Keep(std::shared_ptr<KeptInput> input, Text name = {});
   std::shared_ptr<KeptInput> KeptNamed(std::string_view name) const;
   std::shared_ptr<KeptInput> KeptFrom(const HostIdentity& source) const;
+  // Some input kept for the run could not be kept whole (a full folder).
+  bool KeptInputFailed() const;
 
  private:
   std::optional<std::string> DriveRoot(int drive) const;

@@ -40,6 +40,8 @@ class KeptInput {
   int keptFd() const { return kept_.get(); }
   std::int64_t keptBytes() const { return keptBytes_; }
   bool ended() const { return ended_; }
+  // Reading or keeping the input failed: what was kept is all there is.
+  bool failed() const { return failure_.has_value(); }
   const std::optional<HostIdentity>& source() const { return identity_; }
   // The source is compressed: what is kept is its text.
   Compression compression() const { return decoder_ ? decoder_->format() : Compression::None; }

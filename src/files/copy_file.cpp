@@ -67,8 +67,10 @@ AfterOperation CopyViewedFile(Paglet& p, DialogState&) {
   con.SetColours(7, 0);
   con.MoveCursor(16, 24);
   con.WriteText(Text(kTargetWidth, ' '));
-  const Text target = AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth});
-  if (p.program.exitCode != 0) return AfterOperation::Menu;
+  const std::optional<Text> answer =
+      AskField(p, {.row = 16, .columnBase = 23, .width = kTargetWidth});
+  if (!answer) return AfterOperation::Menu;
+  const Text& target = *answer;
   DrawDialogBox(p);
 
   // The file itself decides, not its spelling: another case, ".\", an alias

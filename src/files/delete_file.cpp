@@ -35,12 +35,12 @@ AfterOperation DeleteViewedFile(Paglet& p, DialogState&) {
   con.DropWaitingKeys();
   // The field holds the "N" it shows: Right arrow or Enter after an editing
   // key takes that, and only a typed Y deletes.
-  const Text answer = AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "N"});
-  if (p.program.exitCode != 0 || UpperCaseAz(answer) != "Y") return AfterOperation::Menu;
+  const std::optional<Text> answer =
+      AskField(p, {.row = 14, .columnBase = length + 25, .width = 1, .field = "N"});
+  if (!answer || UpperCaseAz(*answer) != "Y") return AfterOperation::Menu;
   p.Check(p.files.Delete(p.program.fileSpec));
   p.program.fileSpec.clear();
-  p.program.exitCode = 1;
-  return AfterOperation::Leave;
+  return AfterOperation::LeaveToPrompt;
 }
 
 }  // namespace paglet

@@ -50,12 +50,12 @@ void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr) 
   p.console.PutTextAttr(CentredColumn(text), row, text, attr);
 }
 
-Text AskField(Paglet& p, FieldRequest request) {
+std::optional<Text> AskField(Paglet& p, FieldRequest request) {
   request.normalShape = p.program.cursorShape;
   request.echo = true;
-  const FieldResult result = EditField(p.console, request);
-  p.program.exitCode = result.escaped ? 1 : 0;
-  return result.text;
+  FieldResult result = EditField(p.console, request);
+  if (result.escaped) return std::nullopt;
+  return std::move(result.text);
 }
 
 Text Padded(std::string_view text, std::size_t width) {

@@ -3,6 +3,7 @@
 // dialog's colours, and the small prompts they share.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/line_editor.h"
@@ -33,9 +34,9 @@ void DrawDialogBox(Paglet& p);
 // `text` centred on `row` through the BIOS.
 void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr);
 
-// A field with echo and the normal cursor shape; returns the accepted text,
-// with the escaped flag in exitCode.
-Text AskField(Paglet& p, FieldRequest request);
+// A field with echo and the normal cursor shape; the accepted text, or
+// nothing after Escape.
+std::optional<Text> AskField(Paglet& p, FieldRequest request);
 
 // The text padded with blanks, or cut, to exactly `width` characters.
 Text Padded(std::string_view text, std::size_t width);

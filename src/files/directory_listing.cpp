@@ -69,13 +69,13 @@ class Listing {
     WriteCentred(p_, 16, kListAllHint, 7);
     WriteCentred(p_, 17, kListAllHint2, 7);
     con_.SetColours(kNameColour, 0);
-    const Text answer = AskField(p_, {.row = 14, .columnBase = 24, .width = 30});
-    if (p_.program.exitCode != 0) {
+    const std::optional<Text> answer = AskField(p_, {.row = 14, .columnBase = 24, .width = 30});
+    if (!answer) {
       con_.ClearTextWindow();
       return false;
     }
     bool ok = false;
-    const Normalised n = Normalise(answer, p_.dos.GetCurrentDir(ok));
+    const Normalised n = Normalise(*answer, p_.dos.GetCurrentDir(ok));
     spec_ = n.spec;
     dir_ = n.dir;
     result_ = spec_;
@@ -176,9 +176,7 @@ class Listing {
 }  // namespace
 
 ListingStatus ListDirectory(Paglet& p, const ListingRequest& request, Text& result) {
-  const ListingStatus status = Listing(p, request, result).Run();
-  p.program.exitCode = static_cast<int>(status);
-  return status;
+  return Listing(p, request, result).Run();
 }
 
 Step DirectoryListing(Paglet& p) {
@@ -187,8 +185,8 @@ Step DirectoryListing(Paglet& p) {
     const ListingStatus status = ListDirectory(
         p, {.selectionAllowed = true, .perCharacter = !p.settings.dirWrite}, p.program.fileSpec);
     switch (status) {
-      case ListingStatus::NothingMatched: p.program.exitCode = 0; continue;
-      case ListingStatus::Picked: p.program.exitCode = 0; return Step::TakeFileSpec;
+      case ListingStatus::NothingMatched: continue;
+      case ListingStatus::Picked: return Step::TakeFileSpec;
       case ListingStatus::Escaped: return Step::FileNamePrompt;
       case ListingStatus::Listed: return Step::NewFileReset;
     }

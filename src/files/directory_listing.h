@@ -6,8 +6,8 @@
 
 namespace paglet {
 
-// How a listing ended, in exitCode.
-enum class ListingStatus { Listed = 0, Escaped = 1, Picked = 2, NothingMatched = 3 };
+// How a listing ended.
+enum class ListingStatus { Listed, Escaped, Picked, NothingMatched };
 
 struct ListingRequest {
   bool selectionAllowed = false;  // from the file-name prompt
@@ -16,7 +16,7 @@ struct ListingRequest {
 
 // `result`: the picked name with the listed folder in front of it, the
 // specification searched for, empty after Escape at a page's choice, or
-// unchanged after Escape at the prompt. The status goes to exitCode too.
+// unchanged after Escape at the prompt.
 ListingStatus ListDirectory(Paglet& p, const ListingRequest& request, Text& result);
 
 // "?" at the file-name prompt: the listing until something other than

@@ -40,8 +40,13 @@ AfterOperation ShowVersionInBox(Paglet& p, DialogState& dialog) {
 AfterOperation ListFromDialog(Paglet& p, DialogState&) {
   DrawDialogBox(p);
   Text scratch;
-  ListDirectory(p, {.selectionAllowed = false, .perCharacter = false}, scratch);
-  return AfterOperation::Leave;
+  switch (ListDirectory(p, {.selectionAllowed = false, .perCharacter = false}, scratch)) {
+    case ListingStatus::Listed:
+    case ListingStatus::Picked: return AfterOperation::Leave;
+    case ListingStatus::Escaped:
+    case ListingStatus::NothingMatched: break;
+  }
+  return AfterOperation::LeaveToPrompt;
 }
 
 struct MenuEntry {
@@ -113,15 +118,13 @@ void DimLines(Paglet& p) {
   }
 }
 
-void Leave(Paglet& p, const DialogState& dialog) {
+void Leave(Paglet& p, const DialogState& dialog, AfterOperation after) {
   Console& con = p.console;
-  ProgramState& prog = p.program;
   con.SetTextWindow();
   RestoreRows(p, dialog);
   con.MoveCursor(2, 1);
   con.SetTextWindow(2, 24);
-  if (prog.exitCode == static_cast<int>(ListingStatus::Picked)) prog.exitCode = 0;
-  if (prog.exitCode != 0) return;
+  if (after == AfterOperation::LeaveToPrompt) return;
   con.SetColours(kPageTextColour, 0);
   if (dialog.pageMayHaveChanged) {
     con.ClearTextWindow();
@@ -150,40 +153,44 @@ void DimPage(Paglet& p, const DialogState& dialog) {
   DimLines(p);
 }
 
-void DosOptions(Paglet& p) {
+AfterOperation DosOptions(Paglet& p) {
   Console& con = p.console;
   DialogState dialog(p.trap);
   dialog.savedTop = ReadRow(con, 1);
   dialog.savedStatus = ReadRow(con, 25);
   DimLines(p);
 
-  while (true) {
+  AfterOperation after = AfterOperation::Menu;
+  while (after == AfterOperation::Menu) {
     const MenuKeys keys = DrawMenu(p);
-    const Text answer = AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1});
-    if (p.program.exitCode != 0) {
-      p.program.exitCode = 0;
+    const std::optional<Text> answer =
+        AskField(p, {.row = kChoiceRow, .columnBase = 50, .width = 1});
+    // Escape at the choice shows the file again.
+    if (!answer) {
+      after = AfterOperation::Leave;
       break;
     }
-    const Text choice = UpperCaseAz(answer);
+    const Text choice = UpperCaseAz(*answer);
     std::size_t operation = keys.size();
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (choice.size() == 1 && choice[0] == keys[i]) operation = i;
     }
     if (operation == keys.size()) continue;
-    if (kDosMenuCaptions[operation].run(p, dialog) == AfterOperation::Leave) break;
+    after = kDosMenuCaptions[operation].run(p, dialog);
   }
-  Leave(p, dialog);
+  Leave(p, dialog, after);
+  return after;
 }
 
 Step FileOperations(Paglet& p) {
   p.Check(p.files.CloseAll());
   WriteKeyLine(p, Text(p.program.keyLine.size(), ' '));
   p.console.SetTextWindow(2, 24);
-  DosOptions(p);
+  const AfterOperation after = DosOptions(p);
   WriteKeyLine(p, p.program.keyLine);
   p.console.SetColours(p.program.normalFg, p.program.normalBg);
   p.console.SetTextWindow(2, 24);
-  if (p.program.exitCode != 0) {
+  if (after == AfterOperation::LeaveToPrompt) {
     p.program.versionShown = false;
     return Step::NewFileReset;
   }

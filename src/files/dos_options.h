@@ -3,12 +3,13 @@
 // listing, rename, command shell and version.
 
 #include "core/paglet.h"
+#include "files/file_operations.h"
 
 namespace paglet {
 
-// Reports how it ended in exitCode: 0 show the same file again, 1 the file
-// was deleted or the listing left with Escape, 3 the listing found nothing.
-void DosOptions(Paglet& p);
+// How it ended: Leave shows the same file again; LeaveToPrompt after the
+// file was deleted or the listing was left with Escape or found nothing.
+AfterOperation DosOptions(Paglet& p);
 
 // The O command: the dialog with its own trap, then the page again or the
 // file-name prompt.

@@ -9,8 +9,10 @@
 
 namespace paglet {
 
-// What the dialog does after an operation.
-enum class AfterOperation { Menu, Leave };
+// What the dialog does after an operation: asks again, shows the viewed
+// file again, or goes to the file-name prompt (the file is gone, or the
+// listing was left without a page shown).
+enum class AfterOperation { Menu, Leave, LeaveToPrompt };
 
 struct DialogState {
   explicit DialogState(TrapState& trap) : trapFrame(trap, TrapMode::FileOperations) {}

@@ -1,5 +1,6 @@
 #include "files/picker.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -14,16 +15,15 @@ constexpr std::string_view kQuestion = "This file?:  ";
 constexpr std::string_view kNoFiles = "No files found.";
 constexpr std::size_t kNameCells = 12;
 
-// One keystroke in a width-1 field showing "Y"; returns it, with the escaped
-// flag in exitCode.
-Text AskOneKey(Paglet& p, int columnBase, int row) {
-  const FieldResult answer = EditField(p.console, {.normalShape = p.program.cursorShape,
-                                                   .row = row,
-                                                   .columnBase = columnBase,
-                                                   .field = "Y",
-                                                   .echo = true});
-  p.program.exitCode = answer.escaped ? 1 : 0;
-  return answer.text;
+// One keystroke in a width-1 field showing "Y"; nothing after Escape.
+std::optional<Text> AskOneKey(Paglet& p, int columnBase, int row) {
+  FieldResult answer = EditField(p.console, {.normalShape = p.program.cursorShape,
+                                             .row = row,
+                                             .columnBase = columnBase,
+                                             .field = "Y",
+                                             .echo = true});
+  if (answer.escaped) return std::nullopt;
+  return std::move(answer.text);
 }
 
 Step NoFilesFound(Paglet& p) {
@@ -32,8 +32,7 @@ Step NoFilesFound(Paglet& p) {
   c.WriteText(Text(kScreenColumns, ' '));
   c.WriteText(Text(14, ' '));  // on to the next 14-column zone
   c.DosPrint(kNoFiles);
-  AskOneKey(p, 1, 14);
-  if (p.program.exitCode != 0) p.program.fileSpec.clear();
+  if (!AskOneKey(p, 1, 14)) p.program.fileSpec.clear();
   return Step::NewFileReset;
 }
 
@@ -90,11 +89,11 @@ Step OfferMatches(Paglet& p) {
     c.SetColours(7, 0);
     c.MoveCursor(2, 13);
     c.WriteLine("Y");
-    const Text answer = AskOneKey(p, 12, 2);
+    const std::optional<Text> answer = AskOneKey(p, 12, 2);
     c.SetTextWindow(2, 24);
 
-    if (p.program.exitCode != 0) return Step::NewFileReset;
-    if (answer != "N" && answer != "n") break;
+    if (!answer) return Step::NewFileReset;
+    if (*answer != "N" && *answer != "n") break;
     if (!NextMatch(p)) return Step::NewFileReset;
   }
   if (picker.walkingNames) return Step::OpenViewedFile;

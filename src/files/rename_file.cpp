@@ -58,8 +58,9 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
     while (answer.empty()) {
       con.MoveCursor(14, 41);
       // Empty, so that no key takes over a name that was never typed.
-      answer = UpperCaseAz(AskField(p, {.row = 14, .columnBase = 40, .width = 12}));
-      if (p.program.exitCode != 0) return AfterOperation::Menu;
+      const std::optional<Text> typed = AskField(p, {.row = 14, .columnBase = 40, .width = 12});
+      if (!typed) return AfterOperation::Menu;
+      answer = UpperCaseAz(*typed);
     }
     const Text newName = InFolderOf(fileSpec, answer);
     if (const std::string_view refusal = Refusal(answer, newName, fileSpec); !refusal.empty()) {

@@ -73,6 +73,11 @@ Coming from less:
   arrows   move the review cursor, not the text
   Here / reads the key line out and q shows the next page.
 
+Exit status: 0 after viewing a file or starting with no name, and for a
+copy, --help or --version; 1 when a second error ended PAGLET, a name given
+could not be viewed, standard input could not be kept or a copy could not be
+read; 2 for an unknown option, or no usable terminal and nothing to copy.
+
 Environment: PAGLET_DRIVE_A..PAGLET_DRIVE_Z, PAGLET_LPT1, PAGLET_LPT2,
 PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_ENCODING, PAGLET_DATA_DIR,
 VISUAL, EDITOR, COMSPEC, SHELL, TMPDIR, NO_COLOR.

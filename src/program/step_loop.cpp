@@ -56,6 +56,8 @@ int RunPaglet(Paglet& p) {
     // The run is over: a failure to close has no one left to hear it.
     static_cast<void>(p.files.CloseAll());
   }
+  // Input that could not be kept whole was not all shown.
+  if (p.dos.KeptInputFailed()) return 1;
   return p.exitStatus;
 }
 

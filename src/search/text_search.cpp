@@ -20,7 +20,7 @@ constexpr std::string_view kSearching = "Searching";
 constexpr std::string_view kNotFound = "String Not Found";
 constexpr std::string_view kTextPrompt = "Enter search string: ";
 constexpr std::string_view kCasePrompt = "Case sensitive? ";
-// Indexed by caseSensitive.
+// The answers shown for caseSensitive false and true.
 constexpr std::array<std::string_view, 2> kAnswerWords = {"N", "Y"};
 constexpr int kTextWidth = 58;
 
@@ -61,17 +61,15 @@ bool AskForText(Paglet& p) {
 // The case question on row 12: Y turns exact comparison on; N, or any
 // other key, turns it off; Enter keeps the answer shown. False when escaped.
 bool AskForCase(Paglet& p) {
-  int& caseSensitive = p.search.caseSensitive;
+  bool& caseSensitive = p.search.caseSensitive;
   p.console.SetCursorPos(BiosPos{0, 11});
-  Text prompt(kCasePrompt);
-  prompt += kAnswerWords[caseSensitive != 0 ? 1 : 0];
-  p.console.DosPrint(prompt);
-  const Text shown(kAnswerWords[caseSensitive != 0 ? 1 : 0]);
+  const Text shown(kAnswerWords[caseSensitive ? 1 : 0]);
+  p.console.DosPrint(Text(kCasePrompt) + shown);
   const FieldAnswer answer = AskField(p, 12, static_cast<int>(kCasePrompt.size()), 1, shown);
   if (answer.escaped) return false;
   // Any other key stands in the field's text, and is no Y.
   const Text word = UpperCaseAz(answer.result);
-  caseSensitive = word == kAnswerWords[1] ? 1 : 0;
+  caseSensitive = word == kAnswerWords[1];
   return true;
 }
 
@@ -119,7 +117,7 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   };
   if (forward ? search.from > search.to : search.from < search.to) return std::nullopt;
 
-  const TextFolding fold(p.search.caseSensitive != 0);
+  const TextFolding fold(p.search.caseSensitive);
   const std::string_view needle = p.search.searchText;
   // A page's screen lines are bytes of its run: a run whose bytes do not
   // hold the text has no page that does. A UTF-8 run beyond ASCII is

@@ -69,7 +69,6 @@ Step FileNamePrompt(Paglet& p) {
                                                    .field = fileSpec,
                                                    .echo = true,
                                                    .homeAndEnd = true});
-    p.program.exitCode = edit.escaped ? 1 : 0;
     fileSpec = edit.field;
     Text entry = edit.text;
 
@@ -81,10 +80,9 @@ Step FileNamePrompt(Paglet& p) {
     }
 
     p.trap.errorCount = 0;
-    if (p.program.exitCode != 0) {
+    if (edit.escaped) {
       p.console.SetTextWindow();
       p.console.ClearTextWindow();
-      p.exitStatus = 0;
       return Step::End;
     }
 

@@ -52,7 +52,10 @@ Step StartUp(Paglet& p) {
 
   // Names to walk start with the option block, if any, like a pattern.
   if (prog.fileSpec.empty() && !p.picker.namesPending) return Step::NewFileReset;
-  return Step::TakeFileSpec;
+  const Step next = TakeFileSpec(p);
+  // A run given something to view fails until it has shown a file.
+  if (!prog.fileSpec.empty() || p.picker.namesPending) p.exitStatus = 1;
+  return next;
 }
 
 Step NewFileReset(Paglet& p) {

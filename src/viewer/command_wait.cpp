@@ -200,11 +200,7 @@ Step Search(Paglet& p, const CommandKey& k) {
 }
 Step CaptureKey(Paglet& p, const CommandKey&) { return CaptureCommand(p); }
 
-// The file may have changed under the editor: shown again from its start.
-Step Edit(Paglet& p, const CommandKey&) {
-  EditCurrentFile(p);
-  return p.program.exitCode != 0 ? Step::OpenViewedFileAtStatus : Step::OpenViewedFile;
-}
+Step Edit(Paglet& p, const CommandKey&) { return EditCurrentFile(p); }
 
 Step FileOperations(Paglet&, const CommandKey&) { return Step::FileOperations; }
 
@@ -243,7 +239,6 @@ constexpr Command kCommands[] = {
 
 CommandKey WaitForCommand(Paglet& p) {
   const FieldResult key = WaitKey(p.console, p.program.cursorShape);
-  p.program.exitCode = key.escaped ? 1 : 0;
   return CommandKey{key.text, key.escaped, key.pageUp, key.leftOut};
 }
 

@@ -19,7 +19,7 @@ namespace {
 // Whether a file line holds the search text, compared as the search
 // compares it.
 bool HoldsSearchText(const Paglet& p, std::string_view line) {
-  return TextFolding(p.search.caseSensitive != 0).Holds(line, p.search.searchText);
+  return TextFolding(p.search.caseSensitive).Holds(line, p.search.searchText);
 }
 
 int TextAttrFor(const Paglet& p) {

@@ -58,13 +58,13 @@ Text AskEditor(Paglet& p) {
 
 }  // namespace
 
-void EditCurrentFile(Paglet& p) {
+Step EditCurrentFile(Paglet& p) {
   p.Check(p.files.CloseAll());
   // Standard input or a pipe has no file behind its name for an editor.
   if (p.dos.IsPipeOrStandardInput(p.program.fileSpec)) {
     Report(p, kNotOnDisk);
-    p.program.exitCode = 1;
-    return ReopenAtPage(p);
+    ReopenAtPage(p);
+    return Step::OpenViewedFileAtStatus;
   }
   Text& editor = p.settings.editorPath;
   // The editor the user set for every program comes before the question.
@@ -72,8 +72,8 @@ void EditCurrentFile(Paglet& p) {
   if (Trim(editor).empty()) {
     const Text answer = AskEditor(p);
     if (answer.empty()) {
-      p.program.exitCode = 1;
-      return ReopenAtPage(p);
+      ReopenAtPage(p);
+      return Step::OpenViewedFileAtStatus;
     }
     editor = answer;
   }
@@ -83,7 +83,7 @@ void EditCurrentFile(Paglet& p) {
   // The editor's own message went with the terminal it had: say that it
   // failed on PAGLET's screen, where the user is now.
   if (status > 0) Report(p, Text(kEditorFailed) + LongToText(status) + ".");
-  p.program.exitCode = 0;
+  return Step::OpenViewedFile;
 }
 
 }  // namespace paglet

@@ -68,7 +68,10 @@ Step OpenViewedFileAtOpen(Paglet& p) {
     p.Check(p.files.Open(HelpDocumentName(p.dos), kHelpChannel, OpenMode::Input));
   } else {
     p.view.fileNumber = kViewedFileChannel;
-    p.Check(p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input));
+    const std::optional<Failure> failure =
+        p.files.Open(p.program.fileSpec, kViewedFileChannel, OpenMode::Input);
+    if (!failure) p.exitStatus = 0;
+    p.Check(failure);
   }
   return OpenViewedFileAtStatus(p);
 }

@@ -160,6 +160,27 @@ UniqueFd PipeInto(test::Harness& h) {
   return UniqueFd(ends[1]);
 }
 
+// `paglet < big` with a full temporary folder: the report, and the run
+// ends with 1 whatever the user does after it.
+TEST(KeptStandardInput, ThatCannotBeKeptEndsTheRunWith1) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  const std::string text(3000, 'x');
+  ASSERT_EQ(write(writeEnd.get(), text.data(), text.size()), 3000);
+  writeEnd.Close();
+  h.keys.Press("x");
+  h.keys.Press(KeyCode(1, key::kEscape));
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = h.Launch({});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(h.RowTrimmed(1), "");
+}
+
 // `printf ... | paglet` where the text comes only after PAGLET has opened
 // it: the encoding is judged by what has arrived, again as more arrives,
 // until the whole sample or the input's end is there.

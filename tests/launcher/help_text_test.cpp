@@ -87,5 +87,35 @@ TEST(HelpTextTest, TheManualPageListsEveryCommandKey) {
   EXPECT_NE(manual.find(".SH AS A PAGER\n"), std::string::npos);
 }
 
+// Words alone, so that line breaks and roff's "\-" do not count.
+std::string Words(std::string_view text) {
+  std::string words;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] == '-') continue;
+    const bool blank = c == ' ' || c == '\n';
+    if (blank && (words.empty() || words.back() == ' ')) continue;
+    words += blank ? ' ' : c;
+  }
+  return words;
+}
+
+// The program's exit statuses, told alike wherever the usage is told.
+TEST(HelpTextTest, TheExitStatusIsTheSameEverywhere) {
+  const std::string help = HelpText();
+  const std::size_t start = help.find("Exit status:");
+  ASSERT_NE(start, std::string::npos);
+  const std::string status = Words(help.substr(start, help.find("\n\n", start) - start));
+  EXPECT_NE(Words(SourceFile("README.md")).find(status), std::string::npos) << status;
+  for (const char* source : {"doc/paglet.1", "doc/paglet.doc"}) {
+    const std::string told = Words(SourceFile(source));
+    for (const char* phrase :
+         {"after viewing a file or starting with no name", "a second error",
+          "a name given could not be viewed", "standard input could not be kept"}) {
+      EXPECT_NE(told.find(phrase), std::string::npos) << source << ": " << phrase;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace paglet

@@ -223,7 +223,7 @@ TEST_F(Search, ASecondSearchRepeatsTheFirstWithTheAnswerKept) {
   h.Run("A.TXT");
   EXPECT_EQ(p().view.pageIndex, 2);
   EXPECT_EQ(h.RowTrimmed(12), "Case sensitive? Y") << "the second question shows Y";
-  EXPECT_EQ(p().search.caseSensitive, 1);
+  EXPECT_TRUE(p().search.caseSensitive);
 }
 
 TEST_F(Search, TheFoundPageMarksEveryLineHoldingTheTextAndOnlyForOnePage) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/harness.h"
 
 namespace paglet {
@@ -100,6 +104,41 @@ TEST(StartUp, AFileOnTheCommandLineShowsNoVersionScreenUntilThePrompt) {
   again.keys.Press(KeyCode(1, key::kEscape));
   again.Run("A.TXT");
   EXPECT_TRUE(again.paglet->program.versionShown) << "shown on the first way back to the prompt";
+}
+
+// The run ends with 1 when it was given something to view and showed no
+// file; a name typed at the prompt that fails is the user's own business.
+TEST(StartUp, TheExitStatusSaysWhetherWhatWasGivenWasShown) {
+  const KeyCode escape(1, key::kEscape);
+  const KeyCode enter(1, key::kEnter);
+  const KeyCode x(1, 'x');
+  const struct {
+    const char* tail;
+    std::vector<KeyCode> keys;
+    const char* typed;  // at the prompt, after the keys
+    std::vector<KeyCode> after;
+    int status;
+  } cases[] = {
+      {"", {escape}, "", {}, 0},
+      {"-n", {escape}, "", {}, 0},
+      {"A.TXT", {escape, escape}, "", {}, 0},
+      {"NOSUCH.TXT", {x, escape}, "", {}, 1},
+      {"*.ZZZ", {x, escape}, "", {}, 1},
+      {"SUB.DIR", {x, escape}, "", {}, 1},
+      {"NOSUCH.TXT", {x}, "A.TXT", {enter, escape, escape}, 0},
+      {"", {}, "NOSUCH.TXT", {enter, x, escape}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tail) + " then " + c.typed);
+    Harness h;
+    h.dir.Write("A.TXT", "hello\r\n");
+    std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
+    for (const KeyCode& key : c.keys) h.keys.Press(key);
+    h.keys.Type(c.typed);
+    for (const KeyCode& key : c.after) h.keys.Press(key);
+    EXPECT_EQ(h.Run(c.tail), c.status);
+    EXPECT_EQ(h.RowTrimmed(1), "") << "left from the prompt";
+  }
 }
 
 TEST(StartUp, AdoptsTheConsoleColoursFoundOnTheScreen) {

@@ -433,7 +433,7 @@ TEST_F(Display, SearchPageSwapsMatchingLinesAndWritesTheOthersPlainly) {
   ViewerRun exact;
   exact.p().view.highlightMatches = true;
   exact.p().search.searchText = "apple";
-  exact.p().search.caseSensitive = 1;
+  exact.p().search.caseSensitive = true;
   exact.View("FRUIT.TXT", "An APPLE a day\napple pie\n");
   EXPECT_EQ(exact.h.At(2, 1).attr, kFileAttr);
   EXPECT_EQ(exact.h.At(3, 1).attr, kSwappedFileAttr);
