@@ -81,7 +81,7 @@ ProcessEnd CommandProcessor::Run(Backend& backend, const std::vector<std::string
       if (write(STDOUT_FILENO, line.data(), line.size()) < 0) {
       }
     }
-    const StartedProcess child = StartProcess(argv, {});
+    const StartedProcess child = StartProcess(argv, {.holdsTerminal = true});
     if (child.pid < 0) {
       startError = child.hostError;
       return -1;

@@ -78,6 +78,8 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
     started.hostError = result;
   } else if (io.endsWithProgram) {
     AdoptChildGroup(started.pid);
+  } else if (io.holdsTerminal) {
+    AdoptTerminalChild(started.pid);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return started;

@@ -15,6 +15,10 @@ struct ChildIo {
   // In a process group of its own, which a fatal signal to PAGLET ends
   // (pc/child_groups.h) until WaitProcess has seen the child end.
   bool endsWithProgram = false;
+  // In PAGLET's own group with the terminal (the command processor, the
+  // editor), which a fatal signal to PAGLET hangs up until WaitProcess has
+  // seen the child end.
+  bool holdsTerminal = false;
 };
 
 struct StartedProcess {

@@ -1,18 +1,11 @@
 #include "fileio/channels.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cmath>
 
 #include "dos/dos.h"
 #include "dos/dos_names.h"
 #include "dos/host_errors.h"
+#include "dos/host_files.h"
 #include "dos/host_folder.h"
 #include "dos/host_process.h"
 #include "dos/host_rename.h"
@@ -21,8 +14,6 @@
 namespace paglet {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // less the user's umask
-constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 constexpr char kCtrlZ = 26;
 
 struct Opened {
@@ -33,32 +24,21 @@ struct Opened {
 Opened Refused(Failure failure) { return {nullptr, failure}; }
 
 bool WaitOnly(int hostFd, short events, double seconds) {
-  pollfd host{hostFd, events, 0};
-  poll(&host, 1, static_cast<int>(std::ceil(seconds * 1000)));
+  WaitForHostFile(hostFd, events, seconds);
   return false;
-}
-
-bool IsRegular(int fd) {
-  struct stat info {};
-  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // What has arrived so far is kept at once, so that a file whose size says
 // nothing shows its true length, and a pipe its first page, straight away.
 constexpr std::int64_t kTakenAtOpenBytes = 16 * 1024 * 1024;
 
-bool IsFifo(int fd) {
-  struct stat info {};
-  return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
-}
-
 Opened OpenKept(std::shared_ptr<KeptInput> kept) {
   if (const std::optional<Failure> failure = kept->TakeWaiting(kTakenAtOpenBytes)) {
     return Refused(*failure);
   }
-  UniqueFd fd(fcntl(kept->keptFd(), F_DUPFD_CLOEXEC, 0));
-  if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
-  auto channel = std::make_unique<Channel>(std::move(fd), OpenMode::Input, ChannelKind::File);
+  HostOpened copy = Duplicate(kept->keptFd());
+  if (copy.failure) return Refused(*copy.failure);
+  auto channel = std::make_unique<Channel>(std::move(copy.fd), OpenMode::Input, ChannelKind::File);
   channel->kept = std::move(kept);
   return {std::move(channel), std::nullopt};
 }
@@ -91,21 +71,23 @@ Opened OpenCompressed(Dos& dos, UniqueFd fd, Compression compression) {
 // is wanted as stored; what else is not an ordinary file is refused.
 Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
   if (!host.exists) return Refused(Failure::FileNotFound);
-  UniqueFd fd(open(host.path.c_str(), O_RDONLY | kOpenFlags));
-  if (!fd) return Refused(FailureFromHostError(errno, HostOperation::File));
+  HostOpened file = OpenToRead(host.path);
+  if (file.failure) return Refused(*file.failure);
+  UniqueFd fd = std::move(file.fd);
   const std::optional<HostIdentity> identity = IdentityOf(fd.get());
-  if (!identity) return Refused(FailureFromHostError(errno, HostOperation::File));
+  if (!identity) return Refused(Failure::PathAccessError);
   if (std::shared_ptr<KeptInput> kept = dos.KeptFrom(*identity);
       kept && kept->compression() == Compression::None) {
     return OpenKept(kept);
   }
-  if (IsFifo(fd.get())) {
+  const HostFileType type = TypeOf(fd.get());
+  if (type == HostFileType::Fifo) {
     // What it sent is gone from it: kept for the run, to be read again.
     Opened opened = StartKept(std::move(fd), dos.settings().tempDir);
     if (opened.channel) dos.Keep(opened.channel->kept);
     return opened;
   }
-  if (!IsRegular(fd.get())) return Refused(Failure::PathAccessError);
+  if (type != HostFileType::Regular) return Refused(Failure::PathAccessError);
   if (ReportsNoTrueSize(fd.get())) return StartKept(std::move(fd), dos.settings().tempDir);
   if (const Compression compression = CompressionOfFile(fd.get());
       as == InputAs::Decoded && compression != Compression::None) {
@@ -115,71 +97,44 @@ Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
           std::nullopt};
 }
 
-bool InSharedFolder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
-  struct stat info {};
-  return stat(folder.c_str(), &info) == 0 && (info.st_mode & (S_IWOTH | S_ISVTX)) != 0;
-}
-
-bool OwnedByUs(int fd) {
-  struct stat info {};
-  return fstat(fd, &info) == 0 && info.st_uid == geteuid();
-}
-
 Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shared, InputAs as) {
   if (mode == OpenMode::Input) return OpenInput(dos, host, as);
   if (!host.exists && !IsValidNewName(host.lastComponent)) return Refused(Failure::BadFileName);
-  const bool ownOnly = shared == SharedFolder::OwnFilesOnly && InSharedFolder(host.path);
-  const int append = mode == OpenMode::Append ? O_APPEND : 0;
-  const int noLink = ownOnly ? O_NOFOLLOW : 0;
-  UniqueFd fd(
-      open(host.path.c_str(), O_WRONLY | O_CREAT | append | noLink | kOpenFlags, kNewFileMode));
-  // The file is judged by what was opened, so that nothing put in its place
-  // between a look and the opening is written to.
-  if (ownOnly && ((!fd && errno == ELOOP) || (fd && !OwnedByUs(fd.get())))) {
-    return Refused(Failure::PermissionDenied);
-  }
-  if (!fd) {
-    // The folder of a new file went away after it was found.
-    if (errno == ENOENT) return Refused(Failure::PathNotFound);
-    return Refused(FailureFromHostError(errno, HostOperation::File));
-  }
+  HostOpened opened = OpenToWrite(host.path, {.append = mode == OpenMode::Append,
+                                              .ownFileOnly = shared == SharedFolder::OwnFilesOnly &&
+                                                             InSharedFolder(host.path)});
+  if (opened.failure) return Refused(*opened.failure);
   // Emptied only later, once it is known to be an ordinary file that no
   // other channel has open.
-  if (!IsRegular(fd.get())) return Refused(Failure::PathAccessError);
-  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::File), std::nullopt};
+  if (TypeOf(opened.fd.get()) != HostFileType::Regular) return Refused(Failure::PathAccessError);
+  return {std::make_unique<Channel>(std::move(opened.fd), mode, ChannelKind::File), std::nullopt};
 }
 
 // A target "|command" gets what is written on its standard input; its own
 // output would break into the screen, so it goes nowhere.
 Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
   if (command.empty()) return Refused(Failure::DeviceUnavailable);
-  int ends[2] = {-1, -1};
-  if (pipe2(ends, O_CLOEXEC) != 0)
-    return Refused(FailureFromHostError(errno, HostOperation::Device));
-  UniqueFd readEnd(ends[0]);
-  UniqueFd writeEnd(ends[1]);
-  fcntl(writeEnd.get(), F_SETFL, fcntl(writeEnd.get(), F_GETFL) | O_NONBLOCK);
+  std::optional<Failure> failure;
+  std::optional<HostPipe> pipe = MakeCommandPipe(failure);
+  if (!pipe) return Refused(*failure);
   // In a group of its own, so that ending it ends whatever it started.
   const StartedProcess started =
       StartProcess({"/bin/sh", "-c", command},
-                   {.stdinFd = readEnd.get(), .quietOutput = true, .endsWithProgram = true});
+                   {.stdinFd = pipe->readEnd.get(), .quietOutput = true, .endsWithProgram = true});
   if (started.pid < 0) return Refused(Failure::DeviceUnavailable);
-  return {
-      std::make_unique<Channel>(std::move(writeEnd), mode, ChannelKind::DevicePipe, started.pid),
-      std::nullopt};
+  return {std::make_unique<Channel>(std::move(pipe->writeEnd), mode, ChannelKind::DevicePipe,
+                                    started.pid),
+          std::nullopt};
 }
 
 Opened OpenDevice(const std::string& target, OpenMode mode) {
   if (target.empty()) return Refused(Failure::DeviceUnavailable);
   if (target.front() == '|') return OpenPipeTarget(target.substr(1), mode);
   // Writes never block: a printer that takes its time is waited for.
-  UniqueFd fd(open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | kOpenFlags, kNewFileMode));
-  if (!fd) return Refused(FailureFromHostError(errno, HostOperation::Device));
-  return {std::make_unique<Channel>(std::move(fd), mode, ChannelKind::DevicePath), std::nullopt};
+  HostOpened opened = OpenDeviceTarget(target);
+  if (opened.failure) return Refused(*opened.failure);
+  return {std::make_unique<Channel>(std::move(opened.fd), mode, ChannelKind::DevicePath),
+          std::nullopt};
 }
 
 }  // namespace
@@ -210,24 +165,20 @@ bool Channels::IsOpen(int channel) const { return Get(channel) != nullptr; }
 bool Channels::SameFile(int a, int b) const {
   const Channel* first = Get(a);
   const Channel* second = Get(b);
-  struct stat one {};
-  struct stat other {};
   // A device's target may be a plain file too.
-  if (first == nullptr || second == nullptr || fstat(first->fd.get(), &one) != 0 ||
-      fstat(second->fd.get(), &other) != 0) {
-    return false;
-  }
-  return S_ISREG(one.st_mode) && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  return first != nullptr && second != nullptr &&
+         SameOrdinaryFile(first->fd.get(), second->fd.get());
 }
 
 bool Channels::StillNamed(int channel, std::string_view name) const {
   const Channel* open = Get(channel);
   if (open == nullptr || open->kept) return true;
   const HostName host = dos_.Resolve(name);
-  struct stat named {};
-  if (host.failure || !host.exists || stat(host.path.c_str(), &named) != 0) return true;
+  if (host.failure || !host.exists) return true;
+  const std::optional<HostIdentity> named = IdentityAt(host.path);
+  if (!named) return true;
   const std::optional<HostIdentity> opened = IdentityOf(open->fd.get());
-  return !opened || *opened == HostIdentity{named.st_dev, named.st_ino};
+  return !opened || *opened == *named;
 }
 
 bool Channels::GivenUp(int channel) const {
@@ -284,8 +235,8 @@ std::optional<Failure> Channels::OpenAs(std::string_view name, int channel, Open
         (formatting == FormattingChoice::Auto && kept && kept->compression() == Compression::None);
   }
   const bool empties = mode == OpenMode::Output && opened.channel->kind == ChannelKind::File;
-  if (empties && ftruncate(opened.channel->fd.get(), 0) != 0) {
-    return FailureFromHostError(errno, HostOperation::File);
+  if (empties) {
+    if (const std::optional<Failure> failure = EmptyFile(opened.channel->fd.get())) return failure;
   }
   channels_[channel - 1] = std::move(opened.channel);
   return std::nullopt;
@@ -465,8 +416,7 @@ std::optional<Failure> Channels::Delete(std::string_view name) {
   if (host.failure) return host.failure;
   if (!host.exists) return Failure::FileNotFound;
   if (KindOf(host.path) == HostKind::Folder) return Failure::PathAccessError;
-  if (unlink(host.path.c_str()) != 0) return FailureFromHostError(errno, HostOperation::File);
-  return std::nullopt;
+  return RemoveFile(host.path);
 }
 
 std::optional<Failure> Channels::Rename(std::string_view from, std::string_view to) {

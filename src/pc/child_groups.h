@@ -11,9 +11,19 @@ namespace paglet {
 
 // False when the list is full: the group is then not ended by a signal.
 bool AdoptChildGroup(pid_t group) noexcept;
+// Releases a listed group, or the terminal child of that number.
 void ReleaseChildGroup(pid_t group) noexcept;
+
+// The command processor or the editor: it runs in PAGLET's own process
+// group, holding the terminal, one at a time.
+void AdoptTerminalChild(pid_t pid) noexcept;
+// Its number while it runs, else 0.
+pid_t TerminalChild() noexcept;
+
 // Sends SIGTERM to every listed group (and to its first process, in case
-// that has not made its group yet).
+// that has not made its group yet), and hangs up the terminal child and
+// what it started: SIGHUP, which an interactive shell heeds where it
+// ignores SIGTERM, then SIGTERM.
 void EndChildGroups() noexcept;
 
 }  // namespace paglet

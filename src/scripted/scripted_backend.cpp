@@ -99,6 +99,8 @@ void ScriptedBackend::SleepUntilKey(double seconds) {
 void ScriptedBackend::DropTypedKeys() {
   for (RunDueActions(); FrontReady(); RunDueActions()) {
     keys_.pop_front();
+    // A key thrown away was still pressed: it silences what is unsaid.
+    listener_.Silence();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ struct RestoreState {
   struct sigaction previousResize {};
   std::terminate_handler previousTerminate = nullptr;
   bool atexitRegistered = false;
+  // The terminal's foreground group as a child was handed the terminal.
+  volatile pid_t childForeground = 0;
 };
 
 RestoreState state;
@@ -61,7 +64,25 @@ void RestoreNow() {
   tcsetattr(state.fd, TCSANOW, &state.modes);
 }
 
+// A job that an interactive shell started holds the terminal in a group
+// of its own: it is hung up, and the terminal goes back to the group that
+// had it before the child, so that the modes can be restored. The child
+// itself, and what it started, EndChildGroups ends.
+void HangUpTerminalJob() {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &ttou, nullptr);
+  const pid_t foreground = tcgetpgrp(state.fd);
+  if (foreground > 0 && state.childForeground > 0 && foreground != state.childForeground) {
+    kill(-foreground, SIGHUP);
+    kill(-foreground, SIGCONT);
+    tcsetpgrp(state.fd, state.childForeground);
+  }
+}
+
 void OnFatalSignal(int signal) {
+  if (TerminalChild() > 0) HangUpTerminalJob();
   RestoreNow();
   EndChildGroups();
   struct sigaction dfl {};
@@ -151,6 +172,7 @@ bool TerminalSignals::TakeResize() {
 }
 
 TerminalSignals::ChildRun::ChildRun() {
+  state.childForeground = tcgetpgrp(state.fd);
   // A handler, not SIG_IGN: an ignored signal would stay ignored in the
   // child after exec, a caught one goes back to its default there.
   struct sigaction pass {};
@@ -162,6 +184,7 @@ TerminalSignals::ChildRun::ChildRun() {
 }
 
 TerminalSignals::ChildRun::~ChildRun() {
+  state.childForeground = 0;
   sigaction(SIGINT, &interrupt_, nullptr);
   sigaction(SIGQUIT, &quit_, nullptr);
 }

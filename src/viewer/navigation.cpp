@@ -147,14 +147,15 @@ void FindEndOfFile(Paglet& p) {
   // wait as it stops the scan. Meanwhile the scan's own words say what
   // PAGLET waits for, with what has arrived so far.
   if (p.files.StillArriving(file)) ShowFindingEnd(con, p.Check(p.files.Length(file), 0));
-  if (!p.Check(p.files.WaitForInputEnd(file), true)) {
+  const bool ended = p.Check(p.files.WaitForInputEnd(file), true);
+  if (!ended) {
+    // The wait is over, not the scan: every page that has arrived is found,
+    // so that a search examines them all.
     PollScanKey(con);
-    v.stopRequest = true;
-    return;
+    p.files.Recheck(file);
   }
   const std::int64_t kept = p.Check(p.files.Position(file), 1);
   const std::int64_t length = p.Check(p.files.Length(file), 0);
-  v.stopRequest = false;
 
   ShowFindingEnd(con, length);
 
@@ -194,8 +195,8 @@ void FindEndOfFile(Paglet& p) {
   pages.lengthSeen = now;
 
   p.Check(p.files.SetPosition(file, kept));
-  v.stopRequest = !completed;
-  p.pages.endKnown = completed && !failure.First();
+  v.stopRequest = !completed || !ended;
+  p.pages.endKnown = ended && completed && !failure.First();
   p.Check(failure.First());
 }
 

@@ -19,7 +19,8 @@ Step NextPage(Paglet& p);
 std::optional<Step> RefitPageStarts(Paglet& p);
 Step JumpToPage(Paglet& p, std::int32_t page);
 // Fills the page-start table for the whole document; sets stopRequest when
-// Escape or Ctrl+C interrupted it.
+// Escape or Ctrl+C interrupted it. Input still arriving is waited for; a
+// key that stops the wait leaves the table holding every page arrived.
 void FindEndOfFile(Paglet& p);
 
 // The navigation keys of the command wait.

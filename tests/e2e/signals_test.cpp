@@ -146,6 +146,53 @@ TEST_F(Signals, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_EQ(tmux.Screen().find("PAGLET-GONE"), std::string::npos) << tmux.Screen();
 }
 
+// The editor and the command shell have the terminal in PAGLET's own
+// process group; a fatal signal to PAGLET ends them and what they started
+// (the editor a grandchild behind sh, the shell's job in a group of its
+// own), and the terminal is left as it was found. Ctrl+C and Ctrl+\ are
+// the child's meanwhile, so they are not among the signals.
+TEST_F(Signals, AFatalSignalWhileTheEditorOrShellRunsEndsThemToo) {
+  const FatalSignal signals[] = {{"TERM", SIGTERM}, {"HUP", SIGHUP}, {"USR1", SIGUSR1}};
+  for (const bool shell : {false, true}) {
+    for (const FatalSignal& signal : signals) {
+      SCOPED_TRACE(std::string(shell ? "shell, " : "editor, ") + signal.name);
+      TempDir dir;
+      dir.Write("notes.txt", Lines(50));
+      // Stands in for an editor, or a command the shell runs: it stays.
+      dir.Write("child.sh", "echo $$ >> children; exec sleep 100\n");
+      const std::string folder = ShellQuote(dir.path().string());
+      TmuxSession tmux("ulimit -c 0; cd " + folder + "; sh -c 'echo $$ > pid; exec \"$0\" " +
+                           "notes.txt \"/sh child.sh\"' " + ShellQuote(PAGLET_BINARY) +
+                           "; stty -a; echo PAGLET-GONE; exec sleep 60",
+                       TmuxOptions{80, 25, {"SHELL=/bin/bash", "HOME=" + dir.path().string()}});
+      ASSERT_TRUE(tmux.WaitForRow(25, " Page: 1")) << tmux.Screen();
+      ASSERT_TRUE(Eventually([&] { return !Pids(dir, "pid").empty(); }));
+      const int pid = Pids(dir, "pid").front();
+      std::size_t expected = 1;
+      if (shell) {
+        tmux.SendText("os");
+        ASSERT_TRUE(tmux.WaitForText("to return to PAGLET")) << tmux.Screen();
+        tmux.SendText("echo $$ >> children; sh child.sh");
+        tmux.SendKey("Enter");
+        expected = 2;
+      } else {
+        tmux.SendText("e");
+      }
+      ASSERT_TRUE(Eventually([&] { return Pids(dir, "children").size() == expected; }))
+          << tmux.Screen();
+      kill(pid, signal.number);
+      ASSERT_TRUE(tmux.WaitForText("PAGLET-GONE")) << tmux.Screen();
+      EXPECT_EQ(CookedModesMissing(tmux.Screen()), std::vector<std::string>{}) << tmux.Screen();
+      for (const int child : Pids(dir, "children")) {
+        EXPECT_TRUE(Eventually([child] { return !Running(child); }))
+            << "process " << child << " outlived PAGLET";
+        if (Running(child)) kill(child, SIGKILL);
+      }
+      EXPECT_EQ(dir.Read("notes.txt"), Lines(50));
+    }
+  }
+}
+
 std::string BusyName(const testing::TestParamInfo<Busy>& busy) {
   constexpr const char* kNames[] = {"Paging", "Scanning", "Printing"};
   return kNames[static_cast<int>(busy.param)];

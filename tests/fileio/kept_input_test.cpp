@@ -247,6 +247,32 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
 }
 
+// A search while the input still arrives, the wait for its end stopped
+// with Escape: every page that has arrived is examined, not only those
+// paged through.
+TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  std::string first;
+  for (int i = 1; i <= 30; ++i) first += "line " + std::to_string(i) + "\n";
+  ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  std::string more;
+  for (int i = 31; i <= 70; ++i)
+    more += "line " + std::to_string(i) + (i == 60 ? " needle\n" : "\n");
+  h.keys.Press(KeyCode(1, '>'));
+  h.keys.Then([&writeEnd, &more] {
+    ASSERT_EQ(write(writeEnd.get(), more.data(), more.size()), static_cast<ssize_t>(more.size()));
+  });
+  h.keys.TypeAhead(KeyCode(1, '\x1b'));  // at "Finding end of file..."
+  h.keys.Type("needle");
+  h.keys.Press(KeyCode(1, '\r'));
+  h.keys.Press(KeyCode(1, '\r'));  // not case sensitive
+  h.Launch({});
+  EXPECT_EQ(h.RowTrimmed(2), "line 47\xFE") << "page 3, line 60 on it";
+  EXPECT_EQ(h.RowTrimmed(15).substr(0, 14), "line 60 needle");
+  EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 3  ");
+}
+
 // Text from another program is formatted, a named file is not, unless the
 // host says otherwise.
 TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
