@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "pc/cp437.h"
 #include "pc/unicode_cells.h"
@@ -134,7 +133,7 @@ std::size_t SequenceLength(std::string_view bytes) {
     while (j < n && Within(bytes[j], 0x20, 0x2F)) ++j;
     return j < n && Within(bytes[j], 0x40, 0x7E) ? j + 1 : 0;
   }
-  if (std::strchr("]PX^_", kind) != nullptr) {
+  if (std::string_view("]PX^_").find(kind) != std::string_view::npos) {
     // A string of printable bytes, UTF-8 too, up to BEL or ESC backslash.
     for (; j < n; ++j) {
       if (bytes[j] == kBell) return j + 1;

@@ -11,6 +11,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
@@ -61,12 +62,8 @@ bool NoSequenceAsText(const std::vector<std::string>& rows) {
   return true;
 }
 
-class OtherProgramsInTmux : public testing::Test {
+class OtherProgramsInTmux : public test::BinaryInTmux {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
 };
 
 // Bold is the text colour + 8: magenta becomes light magenta.

@@ -11,6 +11,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
@@ -27,11 +28,11 @@ bool Heard(const TempDir& dir, std::string_view utterance) {
   return std::find(lines.begin(), lines.end(), utterance) != lines.end();
 }
 
-class Speaking : public testing::Test {
+class Speaking : public test::BinaryInTmux {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    BinaryInTmux::SetUp();
+    if (IsSkipped()) return;
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "Line " + std::to_string(i) + "\n";
     dir.Write("notes.txt", text);

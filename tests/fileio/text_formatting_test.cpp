@@ -126,6 +126,11 @@ TEST(FormattedText, OverstrikeAndSequencesBecomeStyledCells) {
        "\x1b[3\tx",
        {plain, plain, plain, plain, plain}},
       {"an ESC at the end", "a\x1b", TextEncoding::Cp437, "a\x1b", {plain, plain}},
+      {"an ESC before a zero byte",
+       std::string("\x1b\0x\a", 4),
+       TextEncoding::Cp437,
+       std::string("\x1b\0x\a", 4),
+       {plain, plain, plain, plain}},
       {"only sequences", "\x1b[1m\x1b[m", TextEncoding::Cp437, "", {}},
   };
   for (const auto& c : cases) {

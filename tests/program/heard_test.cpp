@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
-const KeyCode kEnter(1, key::kEnter);
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kBackspace(1, key::kBackspace);
+using namespace test::keys;
 
-KeyCode Key(char c) { return KeyCode(1, c); }
+const KeyCode kBackspace(1, key::kBackspace);
 
 std::string Lines(int count) {
   std::string text;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scan/page_rule.h"
+#include "support/scan_source.h"
 #include "viewer/line_layout.h"
 
 namespace paglet {
@@ -285,11 +286,7 @@ std::string GenerateUtf8(unsigned seed, std::size_t size) {
 // Every page start the page rule finds in `text`, read through from its
 // first byte by one reader.
 std::vector<std::int64_t> ReadThrough(const std::string& text, TextEncoding encoding) {
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   std::vector<std::int64_t> starts;
   ForEachPage(
       source, static_cast<std::int64_t>(text.size()), PageStarts{}, 0,
@@ -307,11 +304,7 @@ TEST(EndOfFileScan, AUtf8FileIsCutByCharactersWhereverChunksFall) {
   const std::vector<std::int64_t> starts = ReadThrough(text, TextEncoding::Utf8);
   ASSERT_GT(starts.size(), 3u * kKeepEveryPage);
   ASSERT_NE(starts, ReadThrough(text, TextEncoding::Cp437)) << "cut by characters, not bytes";
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   for (const std::int64_t chunk : {std::int64_t{97}, std::int64_t{1000}, std::int64_t{64 * 1024}}) {
     SCOPED_TRACE("chunks of " + std::to_string(chunk));
     ScanTuning tuning;
@@ -452,11 +445,7 @@ TEST(EndOfFileScan, AStopBetweenChunksKeepsThePagesStitchedSoFar) {
   tuning.minChunkBytes = tuning.maxChunkBytes = 1024;
   EXPECT_FALSE(ScanPageStarts(slow, static_cast<std::int64_t>(text.size()), hooks, table, tuning));
   ASSERT_LT(static_cast<std::size_t>(table.lastKnownPage), rule.pages.size());
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
     EXPECT_EQ(PageStart(source, static_cast<std::int64_t>(text.size()), table, p),
               rule.pages[static_cast<std::size_t>(p - 1)]);
