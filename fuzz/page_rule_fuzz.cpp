@@ -1,7 +1,8 @@
 // The end-of-file scan against paging forward: over any text, cut into
 // chunks as small as a few bytes on several threads, the scan must find
 // exactly the page starts that laying the text out page after page from its
-// first byte finds, and each page's start is found again from the table.
+// first byte finds, and each page's start is found again from the table;
+// in formatted text, with the style in force there.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,29 +19,38 @@ namespace {
 using namespace paglet;
 using fuzz::Require;
 
-// The 1-based page starts of paging forward: 23 screen lines a page, the
-// next page where text remains after them.
-std::vector<std::int64_t> PagedForward(const ScanSource& source, std::int64_t length,
-                                       std::int64_t blockBytes, TextEncoding encoding) {
+// The 1-based page starts of paging forward, and the styles in force
+// there: 23 screen lines a page, the next page where text remains after
+// them.
+struct Forward {
   std::vector<std::int64_t> starts{1};
-  PageReader reader(source, length, 0, blockBytes, encoding);
+  std::vector<TextStyle> styles{TextStyle{}};
+};
+Forward PagedForward(const ScanSource& source, std::int64_t length, std::int64_t blockBytes,
+                     TextForm form) {
+  Forward forward;
+  TextStyle style;
+  PageReader reader(source, length, 0, blockBytes, form);
   for (int lines = 0; reader.TextRemains(); ++lines) {
     if (lines == kPageLines) {
-      starts.push_back(reader.pos() + 1);
+      forward.starts.push_back(reader.pos() + 1);
+      forward.styles.push_back(style);
       lines = 0;
     }
     const ScreenLine line = reader.CutLine();
     Require(line.begin >= 0 && line.begin < length, "a screen line lies inside the text");
+    if (form.formatted) ApplySequencesIn(line.bytes, style);
   }
-  return starts;
+  return forward;
 }
 
 }  // namespace
 
-// The input: encoding and tuning bytes, then the text.
+// The input: encoding, formatting and tuning bytes, then the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const TextEncoding encoding = (data[0] & 1) != 0 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  const TextForm form((data[0] & 1) != 0 ? TextEncoding::Utf8 : TextEncoding::Cp437,
+                      (data[0] & 0x80) != 0);
   const ScanTuning tuning{
       .workers = 1 + data[0] / 2 % 3,
       .bufferBytes = 256 + data[1] * 64,
@@ -58,17 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return n;
   };
 
-  const std::vector<std::int64_t> forward =
-      PagedForward(source, length, 1 + data[3] % 97, encoding);
+  const Forward paged = PagedForward(source, length, 1 + data[3] % 97, form);
+  const std::vector<std::int64_t>& forward = paged.starts;
   PageStarts scanned;
   const ScanHooks hooks{.poll = [] { return ScanKey::None; }, .progress = [](std::int64_t) {}};
-  Require(ScanPageStarts(source, length, hooks, scanned, tuning, encoding),
-          "a scan no key stops ends");
+  Require(ScanPageStarts(source, length, hooks, scanned, tuning, form), "a scan no key stops ends");
+  if (form.formatted) RecordKeptStyles(source, length, scanned, form, {});
   Require(scanned.lastKnownPage + 1 == static_cast<std::int32_t>(forward.size()),
           "the scan finds as many pages as paging forward");
   for (std::size_t page = 0; page < forward.size(); page += kKeepEveryPage) {
     Require(scanned.KeptStart(static_cast<std::int32_t>(page)) == forward[page],
             "each kept start is paging forward's");
+    Require(
+        !form.formatted || scanned.KeptStyle(static_cast<std::int32_t>(page)) == paged.styles[page],
+        "each kept style is paging forward's");
   }
   // Found again from its kept start, the rule runs up to 63 pages: a few
   // pages of each run of 64 are asked for, those beside a kept start too.
@@ -76,9 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t page = 0; page < forward.size(); page += step) {
     for (const std::size_t asked : {page, page | (kKeepEveryPage - 1)}) {
       if (asked >= forward.size()) continue;
-      Require(PageStart(source, length, scanned, static_cast<std::int32_t>(asked), encoding) ==
-                  forward[asked],
+      const PageAt at = FindPageAt(source, length, scanned, static_cast<std::int32_t>(asked), form);
+      Require(at.start == forward[asked],
               "a page's start, found from the table, is paging forward's");
+      Require(!form.formatted || at.style == paged.styles[asked],
+              "a page's style, found from the table, is paging forward's");
     }
   }
   return 0;

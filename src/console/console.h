@@ -21,10 +21,9 @@
 #include "pc/failure.h"
 #include "pc/keys.h"
 #include "pc/pc.h"
+#include "pc/text.h"
 
 namespace paglet {
-
-using Text = std::string;  // CP437
 
 // Black on light grey (0 on 7): the status fields, reverse-video marks and
 // the frame rows they stand on.

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace paglet {
+#include "pc/text.h"
 
-using Text = std::string;  // CP437
+namespace paglet {
 
 inline constexpr std::string_view kKeyLine =
     "? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU";

@@ -11,10 +11,9 @@
 #include "fileio/channels.h"
 #include "fileio/text_encoding.h"
 #include "fileio/text_formatting.h"
+#include "pc/text.h"
 
 namespace paglet {
-
-using Text = std::string;  // CP437
 
 // The status message field, columns 65-80 of row 25; ShowStatusField
 // writes it from kMessageColumn, two columns before it.

@@ -9,12 +9,11 @@
 #include "dos/host_process.h"
 #include "pc/backend.h"
 #include "pc/failure.h"
+#include "pc/text.h"
 
 namespace paglet {
 
 class Dos;
-using Text = std::string;  // CP437
-
 inline constexpr std::size_t kCommandLineMax = 124;
 
 class CommandProcessor {

@@ -13,10 +13,9 @@
 #include "dos/host_settings.h"
 #include "dos/kept_input.h"
 #include "pc/failure.h"
+#include "pc/text.h"
 
 namespace paglet {
-
-using Text = std::string;  // CP437
 
 // The transfer area of a directory search: the 43-byte find-data record
 // (file name from offset 30, ending in a zero byte) and, as DOS keeps it in

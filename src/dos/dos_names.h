@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace paglet {
+#include "pc/text.h"
 
-using Text = std::string;  // CP437
+namespace paglet {
 
 inline constexpr int kDriveC = 2;  // drive letters count from A: = 0
 

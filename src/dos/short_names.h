@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace paglet {
+#include "pc/text.h"
 
-using Text = std::string;  // CP437
+namespace paglet {
 
 struct FolderEntry {
   std::string hostName;  // the host's bytes, normally UTF-8

@@ -16,6 +16,7 @@
 #include "fileio/text_encoding.h"
 #include "fileio/text_formatting.h"
 #include "pc/failure.h"
+#include "pc/text.h"
 
 namespace paglet {
 
@@ -26,8 +27,6 @@ struct Channel;
 // file `hostFd` is ready for the poll(2) `events` or about `seconds` pass.
 // True when the user gave up on the device meanwhile.
 using DeviceWait = std::function<bool(int hostFd, short events, double seconds)>;
-
-using Text = std::string;  // CP437
 
 enum class OpenMode {
   Input,   // text input: ordinary files only

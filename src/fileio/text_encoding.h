@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "dos/host_settings.h"
+#include "pc/text.h"
 
 namespace paglet {
-
-using Text = std::string;  // CP437
 
 enum class TextEncoding { Cp437, Utf8 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "pc/cp437.h"
 #include "pc/unicode_cells.h"
@@ -80,16 +79,25 @@ std::int8_t Palette256(int n) {
 }
 
 // The numbers of an SGR sequence's parameters, in order; an empty one is 0.
-// A colon parts the sub-parameters of 38 and 48 as a semicolon does.
+// A colon parts the sub-parameters of 38 and 48 as a semicolon does, but
+// for the colour space that "38:2:SPACE:R:G:B" names, which is left out.
 std::vector<int> Parameters(std::string_view text) {
   std::vector<int> numbers;
   std::size_t from = 0;
+  std::size_t group = 0;  // where the numbers of this semicolon's group begin
   while (true) {
     const std::size_t to = std::min(text.find_first_of(";:", from), text.size());
     int n = 0;
     const char* end = text.data() + to;
     if (std::from_chars(text.data() + from, end, n).ptr != end) n = 0;
     numbers.push_back(std::min(n, 1 << 16));
+    if (to == text.size() || text[to] == ';') {
+      const std::size_t count = numbers.size() - group;
+      if (count == 6 && numbers[group + 1] == 2) {
+        numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(group + 2));
+      }
+      group = numbers.size();
+    }
     if (to == text.size()) break;
     from = to + 1;
   }
@@ -125,7 +133,7 @@ std::size_t SequenceLength(std::string_view bytes) {
     while (j < n && Within(bytes[j], 0x20, 0x2F)) ++j;
     return j < n && Within(bytes[j], 0x40, 0x7E) ? j + 1 : 0;
   }
-  if (std::strchr("]PX^_", kind) != nullptr) {
+  if (std::string_view("]PX^_").find(kind) != std::string_view::npos) {
     // A string of printable bytes, UTF-8 too, up to BEL or ESC backslash.
     for (; j < n; ++j) {
       if (bytes[j] == kBell) return j + 1;

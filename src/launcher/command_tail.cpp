@@ -79,8 +79,8 @@ could not be viewed, standard input could not be kept or a copy could not be
 read; 2 for an unknown option, or no usable terminal and nothing to copy.
 
 Environment: PAGLET_DRIVE_A..PAGLET_DRIVE_Z, PAGLET_LPT1, PAGLET_LPT2,
-PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_ENCODING, PAGLET_DATA_DIR,
-VISUAL, EDITOR, COMSPEC, SHELL, TMPDIR, NO_COLOR.
+PAGLET_COM1, PAGLET_COM2, PAGLET_SPEECH, PAGLET_ENCODING, PAGLET_FORMATTING,
+PAGLET_DATA_DIR, VISUAL, EDITOR, COMSPEC, SHELL, TMPDIR, NO_COLOR.
 )";
 }
 

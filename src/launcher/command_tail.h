@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace paglet {
+#include "pc/text.h"
 
-using Text = std::string;  // CP437
+namespace paglet {
 
 // The version PAGLET shows: "2.72".
 std::string_view ProgramVersion();

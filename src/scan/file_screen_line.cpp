@@ -38,7 +38,8 @@ std::size_t CharacterBytes(std::string_view bytes) {
 }  // namespace
 
 std::size_t CutViewBytes(TextForm form) {
-  // 81 cells and what shows the 81st ends: one cell more, as long as any.
+  // Formatted text: 82 cells of the most bytes a cell may take, so that
+  // the 81st is whole in what the cut looks at.
   if (form.formatted) return (kCutCharacters + 1) * kLongestCell + kUtf8ByteOrderMark.size();
   return form.encoding == TextEncoding::Utf8
              ? kCutCharacters * kLongestCharacter + kUtf8ByteOrderMark.size()

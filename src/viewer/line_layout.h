@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "fileio/text_formatting.h"
+#include "pc/text.h"
 
 namespace paglet {
-
-using Text = std::string;  // CP437
 
 // Every form feed of a line just read becomes code 2.
 void SubstituteFormFeeds(Text& line);

@@ -8,18 +8,12 @@
 #include "pc/pc.h"
 #include "scripted/screen_reader.h"
 #include "scripted/scripted_backend.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
-const KeyCode kEnter(1, '\r');
-const KeyCode kEscape(1, '\x1b');
-const KeyCode kLeft = ExtendedKey(scan::kLeft);
-const KeyCode kRight = ExtendedKey(scan::kRight);
-const KeyCode kUp = ExtendedKey(scan::kUp);
-const KeyCode kDown = ExtendedKey(scan::kDown);
-const KeyCode kHome = ExtendedKey(scan::kHome);
-const KeyCode kEnd = ExtendedKey(scan::kEnd);
+using namespace test::keys;
 
 struct Menu {
   // Puts `count` entries E0, E1, ... on the grid, five to a row.

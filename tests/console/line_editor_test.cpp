@@ -8,9 +8,12 @@
 #include "pc/pc.h"
 #include "scripted/screen_reader.h"
 #include "scripted/scripted_backend.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
+
+using namespace test::keys;
 
 constexpr std::uint16_t kNormal = 0x0607;
 
@@ -52,14 +55,7 @@ struct Outcome {
 
 KeyCode Ext(unsigned char scan) { return ExtendedKey(scan); }
 const KeyCode kEsc(1, key::kEscape);
-const KeyCode kEnter(1, key::kEnter);
 const KeyCode kBack(1, key::kBackspace);
-const KeyCode kLeft = ExtendedKey(scan::kLeft);
-const KeyCode kRight = ExtendedKey(scan::kRight);
-const KeyCode kIns = ExtendedKey(scan::kIns);
-const KeyCode kDel = ExtendedKey(scan::kDel);
-const KeyCode kHome = ExtendedKey(scan::kHome);
-const KeyCode kEnd = ExtendedKey(scan::kEnd);
 
 class LineEditorTest : public ::testing::Test {
  protected:

@@ -13,17 +13,16 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
 
-std::string Paglet() { return ShellQuote(PAGLET_BINARY); }
-
-class FileOperationsInTmux : public testing::Test {
+class FileOperationsInTmux : public test::BinaryInTmux {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    BinaryInTmux::SetUp();
+    if (IsSkipped()) return;
     dir.Write("notes.txt", "first line\nsecond line\n");
   }
   // PAGLET in the folder with `arguments`; then the terminal's modes.

@@ -12,6 +12,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
@@ -41,11 +42,11 @@ bool OnPage(const std::vector<std::string>& rows, int page) {
          rows[24].find("<More>") != std::string::npos;
 }
 
-class KeyBurstInTmux : public testing::Test {
+class KeyBurstInTmux : public test::BinaryInTmux {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    BinaryInTmux::SetUp();
+    if (IsSkipped()) return;
     dir.Write("pages.txt", HundredPages());
   }
   std::string Command() const {

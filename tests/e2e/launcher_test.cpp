@@ -9,19 +9,15 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
 
 constexpr const char* kPrompt = "Enter pathname of file to print: ";
 
-class LauncherInTmux : public testing::Test {
+class LauncherInTmux : public test::BinaryInTmux {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
-
   // A shell line in `dir` with PAGLET as "paglet"; its exit status and the
   // terminal's modes are printed once it ends.
   static std::string Command(const TempDir& dir, const std::string& line) {

@@ -11,6 +11,7 @@
 #include "support/compressed.h"
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
@@ -23,13 +24,8 @@ std::string Lines(int n) {
   return text;
 }
 
-class PagerHabitsInTmux : public testing::Test {
+class PagerHabitsInTmux : public test::BinaryInTmux {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
-
   // A shell line in `dir` with PAGLET as "paglet"; its exit status is
   // printed once it ends.
   static std::string Command(const TempDir& dir, const std::string& line) {

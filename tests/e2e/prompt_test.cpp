@@ -8,19 +8,15 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
 
 constexpr const char* kPrompt = "Enter pathname of file to print: ";
 
-class PromptInTmux : public testing::Test {
+class PromptInTmux : public test::BinaryInTmux {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
-
   // PAGLET started in `dir` with these shell words; its exit status and the
   // terminal's modes are printed once it ends.
   static std::string Command(const TempDir& dir, const std::string& arguments) {

@@ -10,6 +10,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tmux.h"
+#include "support/tmux_fixture.h"
 
 namespace paglet::test {
 namespace {
@@ -39,12 +40,8 @@ std::vector<std::string> OpeningSgr(const std::string& capture, int row) {
   return params;
 }
 
-class SearchAndCapture : public testing::Test {
+class SearchAndCapture : public test::BinaryInTmux {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
   std::string Command() const {
     return "cd " + ShellQuote(dir.path().string()) + " && " + ShellQuote(PAGLET_BINARY) +
            " notes.txt; exec sleep 60";

@@ -238,8 +238,11 @@ TEST_F(ChannelsTest, TooManyFilesRaises67) {
   rlimit few = previous;
   few.rlim_cur = static_cast<rlim_t>(lowestFree);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  Note(files.Open("a.txt", 1, OpenMode::Input));
+  // Nothing but the open runs without a free descriptor: UBSan checks a
+  // member call through a pipe of its own, and finds none to make.
+  const auto opened = files.Open("a.txt", 1, OpenMode::Input);
   setrlimit(RLIMIT_NOFILE, &previous);
+  Note(opened);
   EXPECT_EQ(Raised(), Codes{Failure::TooManyFiles});
 }
 

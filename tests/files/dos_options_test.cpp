@@ -14,16 +14,14 @@
 #include "program/step_loop.h"
 #include "scripted/screen_reader.h"
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
-using test::Harness;
+using namespace test::keys;
 
-const KeyCode kEnter(1, '\r');
-const KeyCode kEscape(1, '\x1b');
-const KeyCode kRight = ExtendedKey(scan::kRight);
-const KeyCode kIns = ExtendedKey(scan::kIns);
+using test::Harness;
 
 constexpr const char* kPrompt = "Enter pathname of file to print:";
 

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
-using test::Harness;
+using namespace test::keys;
 
-const KeyCode kEnter(1, '\r');
-const KeyCode kEscape(1, '\x1b');
+using test::Harness;
 
 constexpr const char* kPrompt = "Enter pathname of file to print:";
 

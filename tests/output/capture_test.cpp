@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
-const KeyCode kEnter(1, key::kEnter);
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kUp = ExtendedKey(scan::kUp);
-const KeyCode kDown = ExtendedKey(scan::kDown);
-const KeyCode kHome = ExtendedKey(scan::kHome);
-const KeyCode kEnd = ExtendedKey(scan::kEnd);
-const std::string kMark = "\xFE";
+using namespace test::keys;
 
-KeyCode Key(char c) { return KeyCode(1, c); }
+const std::string kMark = "\xFE";
 
 std::string Lines(int n) {
   std::string text;

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
-const KeyCode kEnter(1, key::kEnter);
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kBackspace(1, key::kBackspace);
+using namespace test::keys;
 
-KeyCode Key(char c) { return KeyCode(1, c); }
+const KeyCode kBackspace(1, key::kBackspace);
 
 std::string Lines(int count) {
   std::string text;
@@ -111,7 +110,7 @@ TEST_F(Listening, TheWildcardOfferIsHeardWithItsName) {
   h.dir.Write("B.TXT", Lines(1));
   const Heard heard = Run("*.TXT", {kEnter, kEscape, Key('n'), kEscape});
   EXPECT_TRUE(
-      InOrder(heard, {"A.TXT", "This file?:", "Y", "Line 1", "B.TXT", "This file?:", "Y", "[n]"}));
+      InOrder(heard, {"A.TXT", "This file?: Y", "Line 1", "B.TXT", "This file?: Y", "[n]"}));
 }
 
 TEST_F(Listening, EveryFieldEchoesItsKeys) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scan/stitching.h"
+#include "support/scan_source.h"
 
 namespace paglet {
 namespace {
@@ -37,11 +38,7 @@ bool HoldsNeedle(const Page& page) {
 
 TEST(PageSearch, FindsTheNearestPageAsPagingThroughThemWould) {
   const std::string text = Generate(3);
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   const auto length = static_cast<std::int64_t>(text.size());
   PageStarts pages;
   ASSERT_TRUE(ScanPageStarts(source, length, {}, pages));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scan/page_rule.h"
+#include "support/scan_source.h"
 #include "viewer/line_layout.h"
 
 namespace paglet {
@@ -150,6 +151,16 @@ struct Input {
   std::string text;
 };
 
+// The same with tabs: runs of them, and one now and then among the words,
+// so that lines widen past the screen and some only just fit it.
+std::string WithTabs(std::string text, unsigned seed) {
+  std::mt19937 random(seed);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z' && random() % 9 == 0) c = '\t';
+  }
+  return text;
+}
+
 std::vector<Input> Inputs() {
   return {
       {"lone LF", Generate(1, 9000, "n")},
@@ -157,6 +168,7 @@ std::vector<Input> Inputs() {
       {"lone CR", Generate(3, 9000, "r")},
       {"mixed", Generate(4, 12000, "rnbbn")},
       {"mixed, long lines", Generate(5, 12000, "rn")},
+      {"tabs", WithTabs(Generate(13, 12000, "nbr"), 13)},
       {"letters only", std::string(5000, 'q')},
       {"empty lines", std::string(3000, '\n')},
       {"CR LF pairs",
@@ -285,11 +297,7 @@ std::string GenerateUtf8(unsigned seed, std::size_t size) {
 // Every page start the page rule finds in `text`, read through from its
 // first byte by one reader.
 std::vector<std::int64_t> ReadThrough(const std::string& text, TextEncoding encoding) {
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   std::vector<std::int64_t> starts;
   ForEachPage(
       source, static_cast<std::int64_t>(text.size()), PageStarts{}, 0,
@@ -307,11 +315,7 @@ TEST(EndOfFileScan, AUtf8FileIsCutByCharactersWhereverChunksFall) {
   const std::vector<std::int64_t> starts = ReadThrough(text, TextEncoding::Utf8);
   ASSERT_GT(starts.size(), 3u * kKeepEveryPage);
   ASSERT_NE(starts, ReadThrough(text, TextEncoding::Cp437)) << "cut by characters, not bytes";
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   for (const std::int64_t chunk : {std::int64_t{97}, std::int64_t{1000}, std::int64_t{64 * 1024}}) {
     SCOPED_TRACE("chunks of " + std::to_string(chunk));
     ScanTuning tuning;
@@ -452,11 +456,7 @@ TEST(EndOfFileScan, AStopBetweenChunksKeepsThePagesStitchedSoFar) {
   tuning.minChunkBytes = tuning.maxChunkBytes = 1024;
   EXPECT_FALSE(ScanPageStarts(slow, static_cast<std::int64_t>(text.size()), hooks, table, tuning));
   ASSERT_LT(static_cast<std::size_t>(table.lastKnownPage), rule.pages.size());
-  const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
-    const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
-    std::memcpy(out.data(), text.data() + offset, n);
-    return n;
-  };
+  const ScanSource source = test::StringSource(text);
   for (std::int32_t p = 1; p <= table.lastKnownPage; ++p) {
     EXPECT_EQ(PageStart(source, static_cast<std::int64_t>(text.size()), table, p),
               rule.pages[static_cast<std::size_t>(p - 1)]);

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "program/step_loop.h"
+#include "support/keys.h"
 #include "viewer/navigation.h"
 #include "viewer/viewer_run.h"
 
 namespace paglet {
 namespace {
 
-const KeyCode kEnter(1, key::kEnter);
+using namespace test::keys;
+
 constexpr std::uint8_t kMarkedAttr = 0x50;
 
 // The text of each file line's filler and of the character in its tag, as

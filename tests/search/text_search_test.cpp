@@ -7,20 +7,17 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 #include "viewer/command_wait.h"
 #include "viewer/navigation.h"
 
 namespace paglet {
 namespace {
 
-const KeyCode kEnter(1, key::kEnter);
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
+using namespace test::keys;
+
 constexpr std::uint8_t kMarkedAttr = 0x50;  // magenta text, its colours swapped
 constexpr std::uint8_t kPlainAttr = 0x05;
-
-KeyCode Key(char c) { return KeyCode(1, c); }
 
 // "line 1" to "line n", each alone on its line, with `at` put behind the
 // lines it names.

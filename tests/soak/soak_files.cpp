@@ -109,6 +109,9 @@ SoakFiles MakeSoakFiles(std::mt19937_64& random) {
   add("zig.txt", WithCtrlZ(random));
   add("utf8.txt", Utf8Text());
   add("big.txt", Prose());
+  // Where standard input is viewed as STDIN, a file of that name is no
+  // file of the view's.
+  add("stdin", "a file on disk with standard input's name\n");
   fs::create_directory("fig200");
   for (int i = 0; i < 200; ++i) {
     char name[32];

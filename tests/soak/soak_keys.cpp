@@ -164,7 +164,13 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   draw.keys.push_back(Ch('O'));
   // A name no file has yet, so that the operation goes through.
   const std::string target = "Q" + std::to_string(context.draws % 10000000) + ".TXT";
-  switch (random() % 9) {
+  unsigned choice = random() % 9;
+  // Standard input's name is no file of its own to copy onto; and help has
+  // no dialog, so the name typed there is commands: only one of safe
+  // letters is typed.
+  const bool safeName = context.viewedSpec.find_first_not_of(kSafeText) == std::string::npos;
+  if (choice == 1 && (context.viewingInput || !safeName)) choice = 0;
+  switch (choice) {
     case 0:  // copy, then the menu again
       Type(draw, "C" + target);
       draw.keys.push_back(Ch(key::kEnter));
@@ -201,6 +207,8 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       }
       Type(draw, "R" + target);
       draw.keys.push_back(Ch(key::kEnter));
+      // Refused, the dialog stays open.
+      if (context.viewingInput) draw.keys.push_back(Ch(key::kEscape));
       draw.mayChange = {context.viewed, target};
       break;
     case 8:  // rename onto a file that exists: refused, the name asked again
@@ -238,7 +246,9 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
 
 // Capture: lines marked by the cursor keys, then abandoned, printed, or
 // saved under the name offered (PAGLET.CAP), appended to when it is there.
-KeyDraw Capture(std::mt19937_64& random) {
+// While PAGLET.CAP itself is viewed that name is refused and asked for
+// again: no save is drawn there.
+KeyDraw Capture(std::mt19937_64& random, const DrawContext& context) {
   KeyDraw draw{.mayChange = {"PAGLET.CAP", "*"}};
   draw.keys.push_back(Ch('C'));
   static const std::vector<KeyCode> kMarking = {Ext(scan::kUp), Ext(scan::kDown), Ext(scan::kHome),
@@ -247,12 +257,16 @@ KeyDraw Capture(std::mt19937_64& random) {
     draw.keys.push_back(Pick(random, kMarking));
   static const std::vector<std::string_view> kEndings = {"\x1b",     "P",    "S\r\r",
                                                          "XS\r\r\r", "XP\r", "X\x1b"};
-  Type(draw, Pick(random, kEndings));
+  static const std::vector<std::string_view> kUnsaved = {"\x1b", "P", "XP\r", "X\x1b"};
+  Type(draw, Pick(random, context.viewed == "PAGLET.CAP" ? kUnsaved : kEndings));
   return draw;
 }
 
 // The editor, whose command ("true") changes nothing.
-KeyDraw Editor() { return {.keys = {Ch('E')}}; }
+KeyDraw Editor(const DrawContext& context) {
+  if (context.viewingInput) return {.keys = {Ch('E'), Ch(key::kEnter)}};
+  return {.keys = {Ch('E')}};
+}
 
 }  // namespace
 
@@ -261,13 +275,13 @@ KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context) {
   const unsigned roll = random() % 100;
   if (roll < 40) return {.keys = {Pick(random, PageKeys())}};
   if (roll < 67) return {.keys = {Pick(random, OtherKeys())}};
-  if (roll < 70) return Capture(random);
+  if (roll < 70) return Capture(random, context);
   if (roll < 74) return {.keys = {Ch('P')}, .mayChange = {"*"}};
   if (roll < 82) return NameAtPrompt(random, context);
   if (roll < 87) return Flood(random);
   if (roll < 93) return Search(random);
   if (roll < 98) return FileOperation(random, context);
-  if (roll < 99) return Editor();
+  if (roll < 99) return Editor(context);
   KeyDraw typed;
   Type(typed, SafeText(random, 10));
   return typed;

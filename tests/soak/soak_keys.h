@@ -24,6 +24,9 @@ struct DrawContext {
   std::string viewed;                     // upper-cased base name, or empty
   std::string viewedSpec;                 // the name it was opened with
   int draws = 0;                          // for names that are new each time
+  // Standard input is viewed: E, and the dialog's delete and rename, say it
+  // is no file on disk and wait for a key.
+  bool viewingInput = false;
 };
 
 KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context);

@@ -20,6 +20,7 @@
 #include "scripted/scripted_backend.h"
 #include "soak/soak_files.h"
 #include "soak/soak_keys.h"
+#include "support/harness.h"
 #include "support/temp_dir.h"
 
 namespace paglet::soak {
@@ -269,11 +270,23 @@ class SoakBackend : public ScriptedBackend {
     s_.log.push_back(KeyName(key));
   }
 
+  bool ViewingInput() const {
+    return program != nullptr && program->dos.IsPipeOrStandardInput(program->program.fileSpec);
+  }
+
+  // Standard input has no file to delete or rename; the name it is
+  // viewed under may belong to another file.
+  std::string ViewedOnDisk() const {
+    if (program == nullptr || ViewingInput()) return "";
+    return BaseName(program->program.fileSpec);
+  }
+
   void Draw() {
     DrawContext context{.names = s_.files.names,
-                        .viewed = program ? BaseName(program->program.fileSpec) : "",
+                        .viewed = ViewedOnDisk(),
                         .viewedSpec = program ? Relative(program->program.fileSpec) : "",
-                        .draws = static_cast<int>(s_.log.size())};
+                        .draws = static_cast<int>(s_.log.size()),
+                        .viewingInput = ViewingInput()};
     KeyDraw draw = DrawKeys(s_.random, context);
     if (!draw.mayChange.empty()) {
       s_.allowances.push_back({s_.taken + 1, s_.taken + static_cast<long>(draw.keys.size()),
@@ -292,10 +305,11 @@ class SoakBackend : public ScriptedBackend {
 };
 
 std::string StartTail(SoakState& s) {
-  switch (s.random() % 4) {
+  switch (s.random() % 5) {
     case 0: return "";
     case 1: return "FIG200\\*.TXT";
     case 2: return "BIG.TXT /true";
+    case 3: return std::string(kStandardInputName);
     default: {
       std::string name = s.files.names[s.random() % s.files.names.size()];
       std::replace(name.begin(), name.end(), '/', '\\');
@@ -359,7 +373,11 @@ SoakOutcome RunSoak(std::uint64_t seed, long keys) {
       // Set, so that no typed text can become the editor's shell command.
       program->settings.editorPath = "true";
       backend.program = program.get();
-      StartWithPlan(*program, LaunchPlan{}, nullptr);
+      // Piped text, in a start that views it.
+      std::string piped;
+      for (int line = 1; line <= 100; ++line) piped += "piped line " + std::to_string(line) + "\n";
+      StartWithPlan(*program, LaunchPlan{},
+                    tail == kStandardInputName ? test::SentInput(piped, host.tempDir) : nullptr);
       try {
         RunPaglet(*program);
       } catch (const SoakFailure&) {

@@ -10,6 +10,22 @@
 
 namespace paglet::test {
 
+std::shared_ptr<KeptInput> SentInput(std::string_view text, const std::string& tempFolder) {
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  UniqueFd reader(ends[0]);
+  {
+    const UniqueFd writer(ends[1]);
+    // Within a pipe's capacity: the write completes without a reader.
+    if (write(writer.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      throw std::runtime_error("the pipe took less");
+  }
+  int error = 0;
+  std::optional<KeptInput> kept = KeptInput::Start(std::move(reader), tempFolder, error);
+  if (!kept) throw std::runtime_error("input not kept");
+  return std::make_shared<KeptInput>(std::move(*kept));
+}
+
 Harness::Harness() {
   host.drives[2].emplace(1, '/');
   host.dataDir = dir.path().string();
@@ -29,19 +45,7 @@ int Harness::Launch(std::vector<std::string_view> args) {
 }
 
 void Harness::SendAsStandardInput(std::string_view text) {
-  int ends[2] = {-1, -1};
-  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  UniqueFd reader(ends[0]);
-  {
-    const UniqueFd writer(ends[1]);
-    // Within a pipe's capacity: the write completes without a reader.
-    if (write(writer.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-      throw std::runtime_error("the pipe took less");
-  }
-  int error = 0;
-  std::optional<KeptInput> kept = KeptInput::Start(std::move(reader), host.tempDir, error);
-  if (!kept) throw std::runtime_error("input not kept");
-  standardInput = std::make_shared<KeptInput>(std::move(*kept));
+  standardInput = SentInput(text, host.tempDir);
 }
 
 std::string Harness::RowTrimmed(int row) const {

@@ -18,6 +18,10 @@
 
 namespace paglet::test {
 
+// Input that sent `text` (at most a pipe's capacity) and ended, kept in
+// `tempFolder` as standard input is.
+std::shared_ptr<KeptInput> SentInput(std::string_view text, const std::string& tempFolder);
+
 struct Harness {
   Harness();
 

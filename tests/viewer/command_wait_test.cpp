@@ -8,21 +8,19 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 #include "viewer_screen.h"
 
 namespace paglet {
 namespace {
+
+using namespace test::keys;
 
 using test::KeyLineColumn;
 using test::kFrameAttr;
 using test::kRedLetterAttr;
 using test::Lines;
 using test::Padded;
-
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kEnter(1, key::kEnter);
-
-KeyCode Key(char c) { return KeyCode(1, c); }
 
 struct CommandWaitTest : ::testing::Test {
   // Views `text` as A.TXT and presses `keys` one at each wait.

@@ -8,14 +8,16 @@
 
 #include "support/compressed.h"
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
+using namespace test::keys;
+
 using test::Compressed;
 using test::Harness;
 
-const KeyCode kEnter(1, '\r');
 const KeyCode kCtrlPgDn{0, 118};
 
 std::string Lines(int n) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/keys.h"
 #include "viewer/line_layout.h"
 #include "viewer/navigation.h"
 #include "viewer_run.h"
@@ -11,6 +12,8 @@
 
 namespace paglet {
 namespace {
+
+using namespace test::keys;
 
 using test::KeyLineColumn;
 using test::kFrameAttr;
@@ -21,7 +24,6 @@ using test::RowWith;
 using test::ViewerRun;
 
 const std::string kMark = "\xFE";
-const KeyCode kEscape(1, key::kEscape);
 const KeyCode kCtrlC(1, key::kCtrlC);
 
 constexpr std::uint8_t kFileAttr = 5;

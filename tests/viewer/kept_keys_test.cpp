@@ -7,22 +7,19 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 #include "viewer_screen.h"
 
 namespace paglet {
 namespace {
 
+using namespace test::keys;
+
 using test::Lines;
 using test::Padded;
 
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
-const KeyCode kCtrlPgUp = ExtendedKey(scan::kCtrlPgUp);
 const std::string kMark = "\xFE";
 constexpr int kPageLines = 23;
-
-KeyCode Key(char c) { return KeyCode(1, c); }
 
 // The first line of a page of a file of Lines(n).
 std::string FirstLineOf(int page) { return "line " + std::to_string((page - 1) * 23 + 1) + kMark; }

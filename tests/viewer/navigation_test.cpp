@@ -6,22 +6,18 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 #include "viewer_screen.h"
 
 namespace paglet {
 namespace {
 
+using namespace test::keys;
+
 using test::Lines;
 
-const KeyCode kEscape(1, key::kEscape);
-const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
-const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-const KeyCode kCtrlPgUp = ExtendedKey(scan::kCtrlPgUp);
-const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
 const KeyCode kShiftF3 = ExtendedKey(scan::kShiftF1 + 2);
 const std::string kMark = "\xFE";
-
-KeyCode Key(char c) { return KeyCode(1, c); }
 
 std::string Line(int n) { return "line " + std::to_string(n) + kMark; }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program/step_loop.h"
+#include "support/keys.h"
 #include "support/outcomes.h"
 #include "viewer/navigation.h"
 #include "viewer_run.h"
@@ -19,9 +20,8 @@
 namespace paglet {
 namespace {
 
-const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
-const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
+using namespace test::keys;
+
 const KeyCode kShowAgain(1, 'S');
 
 struct Shown {

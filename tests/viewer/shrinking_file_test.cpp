@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/keys.h"
 #include "viewer_screen.h"
 
 namespace paglet {
 namespace {
 
+using namespace test::keys;
+
 using test::Lines;
 using test::Padded;
 
-const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
 const std::string kMark = "\xFE";
 const std::string kPromptAgain = "Enter pathname of file to print: A.TXT";
 

@@ -10,14 +10,14 @@
 
 #include "scan/page_rule.h"
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
+using namespace test::keys;
+
 const std::string kMark = "\xFE";
-const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
-const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
 
 TEST(Utf8File, EachCharacterTakesOneCell) {
   const struct {
