@@ -7,6 +7,8 @@
 # make package  builds a Debian package of the same, for /usr
 # make package-check  builds it and fails on any error lintian reports
 # make sanitize runs every test under AddressSanitizer and UBSan
+# make tsan     runs the tests of the threaded code (the scan, the search, kept
+#               input, speech) under ThreadSanitizer
 # make soak     presses 10^6 random keys (SOAK_SEEDS runs of SOAK_KEYS from
 #               seed SOAK_FIRST on, in parallel) and checks after every key
 # make format-check fails when a C++ file differs from .clang-format
@@ -24,7 +26,7 @@ SOAK_KEYS ?= 10000
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install package package-check sanitize soak fuzz format-check clean
+.PHONY: program run test bench install package package-check sanitize tsan soak fuzz format-check clean
 
 program:
 	@tools/install-deps program
@@ -72,6 +74,12 @@ sanitize:
 	cmake --build --preset sanitizer -j$(JOBS)
 	ctest --preset sanitizer -j$(JOBS)
 
+tsan:
+	@tools/install-deps program test
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j$(JOBS)
+	ctest --preset tsan -j$(JOBS)
+
 soak:
 	@tools/install-deps program test
 	$(CONFIGURE) -DPAGLET_TESTS=ON
@@ -90,4 +98,4 @@ format-check:
 	tools/check-format
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitizer build-package build-fuzz
+	rm -rf $(BUILD) build-release build-sanitizer build-tsan build-package build-fuzz
