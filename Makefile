@@ -7,6 +7,8 @@
 # make package  builds a Debian package of the same, for /usr
 # make package-check  builds it and fails on any error lintian reports
 # make sanitize runs every test under AddressSanitizer and UBSan
+# make tsan     runs the tests of the threaded code (the scan, the search, kept
+#               input, speech) under ThreadSanitizer
 # make soak     presses 10^6 random keys (SOAK_SEEDS runs of SOAK_KEYS from
 #               seed SOAK_FIRST on, in parallel) and checks after every key
 # make format-check fails when a C++ file differs from .clang-format
@@ -24,7 +26,7 @@ SOAK_KEYS ?= 10000
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPAGLET_WERROR=$(WERROR) >/dev/null
 
-.PHONY: program run test bench install package package-check sanitize soak fuzz format-check clean
+.PHONY: program run test bench install package package-check sanitize tsan soak fuzz format-check clean
 
 program:
 	@tools/install-deps program
@@ -62,6 +64,7 @@ package:
 
 # lintian's errors are "E:" lines; its warnings and notes are left to read.
 package-check: package
+	@tools/install-deps package-check
 	lintian build-package/paglet_*.deb | tee build-package/lintian.txt
 	! grep -q '^E:' build-package/lintian.txt
 
@@ -70,6 +73,12 @@ sanitize:
 	cmake --preset sanitizer >/dev/null
 	cmake --build --preset sanitizer -j$(JOBS)
 	ctest --preset sanitizer -j$(JOBS)
+
+tsan:
+	@tools/install-deps program test
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j$(JOBS)
+	ctest --preset tsan -j$(JOBS)
 
 soak:
 	@tools/install-deps program test
@@ -89,4 +98,4 @@ format-check:
 	tools/check-format
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitizer build-package build-fuzz
+	rm -rf $(BUILD) build-release build-sanitizer build-tsan build-package build-fuzz

@@ -1,6 +1,6 @@
-// Ctrl+PgDn on a generated text file, on the scripted back end: the time
-// from the key to the last page shown, beside `wc -l` on the same file in
-// the same run.
+// Ctrl+PgDn on a generated text file, on the scripted back end: the wall
+// and processor time from the key to the last page shown, beside `wc -l` on
+// the same file in the same run.
 //   end_of_file_scan_bench          a quick run on 32 MiB
 //   end_of_file_scan_bench 1024     the file of that many MiB (generated
 //                                   once in the temporary folder)
@@ -9,7 +9,6 @@
 
 #include <stdio.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "measure.h"
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
 #include "scripted/scripted_backend.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 3;  // the best of them is reported
 
 // Words and blanks, most lines shorter than the screen, one in sixteen
@@ -53,7 +52,7 @@ void Generate(const std::filesystem::path& file, std::int64_t bytes, bool utf8) 
 }
 
 struct Scan {
-  double seconds = 0;
+  bench::Cost cost;
   std::int32_t lastPage = 0;
 };
 
@@ -69,20 +68,13 @@ Scan CtrlPgDn(const std::filesystem::path& file) {
   while (step != paglet::Step::CommandWait) step = paglet::RunStep(p, step);
 
   keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
-  const Clock::time_point start = Clock::now();
+  const bench::Stretch stretch;
   try {
     while (step != paglet::Step::End) step = paglet::RunStep(p, step);
   } catch (const paglet::InputClosed&) {
     // The wait at the last page: the script has run out.
   }
-  return {std::chrono::duration<double>(Clock::now() - start).count(), p.view.pageIndex};
-}
-
-double WordCount(const std::filesystem::path& file) {
-  const std::string command = "wc -l < '" + file.string() + "' > /dev/null";
-  const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) != 0) return -1;
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {stretch.Stop(), p.view.pageIndex};
 }
 
 }  // namespace
@@ -101,16 +93,14 @@ int main(int argc, char** argv) {
   const auto bytes = static_cast<double>(std::filesystem::file_size(file));
 
   Scan best;
-  double wc = -1;
   for (int round = 0; round < kRounds; ++round) {
-    const double seconds = WordCount(file);
-    if (round == 0 || seconds < wc) wc = seconds;
     const Scan scan = CtrlPgDn(file);
-    if (round == 0 || scan.seconds < best.seconds) best = scan;
+    if (round == 0 || scan.cost.wall_s < best.cost.wall_s) best = scan;
   }
-  std::printf("%-26s %9.3f s %10.1f MB/s  to page %d\n", "Ctrl+PgDn (scan and show)", best.seconds,
-              bytes / 1e6 / best.seconds, best.lastPage + 1);
-  std::printf("%-26s %9.3f s %10.1f MB/s\n", "wc -l", wc, bytes / 1e6 / wc);
-  std::printf("%-26s %9.2f\n", "ratio", best.seconds / wc);
+  const bench::Cost wc =
+      bench::Best(kRounds, [&] { return bench::CommandCost("wc -l < '" + file.string() + "'"); });
+  std::printf("%.0f MB, to page %d\n", bytes / 1e6, best.lastPage + 1);
+  bench::Header("PAGLET", "wc -l");
+  bench::Row("Ctrl+PgDn (scan and show), vs wc -l", best.cost, wc);
   return 0;
 }

@@ -1,12 +1,16 @@
 // The page rule at speed: generates its files in the temporary folder,
-// warms the cache and prints one table of figures measured in the same run.
+// warms the cache and prints one table of figures measured in the same run,
+// wall time and processor time beside those of wc -l or grep, on every
+// processor, on two, and with every processor busy.
 //   layout_bench            the 1 GiB log, empty lines, a long last line
 //   layout_bench --8gb      also an 8 GB log
 // The files (about 3.6 GB, 12 GB with --8gb) stay in the temporary
 // folder's paglet-bench/ for the next run.
 // Each PAGLET figure comes from a child process of its own, so that its
-// peak memory (VmHWM) is its own: Ctrl+PgDn on the scripted back end, from
-// the key to the last page written.
+// peak memory (VmHWM) and processor time are its own: Ctrl+PgDn on the
+// scripted back end, from the key to the last page written; a search for a
+// text the file does not hold, from the Enter of the case question to
+// "String Not Found".
 
 #include <signal.h>
 #include <stdio.h>
@@ -25,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "measure.h"
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
 #include "scripted/scripted_backend.h"
@@ -36,6 +41,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 3;  // the best of them is reported
 constexpr std::int64_t kMiB = 1 << 20;
+constexpr const char* kAbsentText = "kestrel-fault";
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -127,18 +133,51 @@ struct ScriptedViewer {
   paglet::Step step = paglet::Step::CommandWait;
 };
 
-// The child: Ctrl+PgDn, then "seconds page peak_KiB" on standard output.
+// The child: Ctrl+PgDn, then "seconds cpu_seconds page peak_KiB" on
+// standard output.
 int ScanChild(const fs::path& file) {
   ScriptedViewer v(file);
   v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
-  const Clock::time_point start = Clock::now();
+  const bench::Stretch stretch;
   try {
     while (v.step != paglet::Step::End) v.step = paglet::RunStep(v.p(), v.step);
   } catch (const paglet::InputClosed&) {
     // The wait at the last page: the script has run out.
   }
-  std::printf("%.6f %d %lld\n", Since(start), v.p().view.pageIndex + 1,
+  const bench::Cost cost = stretch.Stop();
+  std::printf("%.6f %.6f %d %lld\n", cost.wall_s, cost.cpu_s, v.p().view.pageIndex + 1,
               static_cast<long long>(PeakMemory_KiB()));
+  return 0;
+}
+
+// The child: a search for a text the file does not hold, with the end of
+// the file known first (Ctrl+PgDn and Ctrl+PgUp, outside the time) or not;
+// "seconds cpu_seconds page" on standard output.
+int SearchChild(const fs::path& file, bool endKnown) {
+  ScriptedViewer v(file);
+  if (endKnown) {
+    v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
+    v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgUp));
+    try {
+      while (v.step != paglet::Step::End) v.step = paglet::RunStep(v.p(), v.step);
+    } catch (const paglet::InputClosed&) {
+      // At the first page again.
+    }
+  }
+  v.keys.Press(paglet::KeyCode(1, '>'));
+  v.keys.Type(kAbsentText);
+  v.keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
+  v.keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
+  const bench::Stretch stretch;
+  try {
+    for (v.step = paglet::Step::CommandWait; v.step != paglet::Step::End;) {
+      v.step = paglet::RunStep(v.p(), v.step);
+    }
+  } catch (const paglet::InputClosed&) {
+    // The wait after "String Not Found": the script has run out.
+  }
+  const bench::Cost cost = stretch.Stop();
+  std::printf("%.6f %.6f %d\n", cost.wall_s, cost.cpu_s, v.p().view.pageIndex + 1);
   return 0;
 }
 
@@ -168,60 +207,62 @@ std::string Output(const std::string& command) {
 }
 
 struct ScanFigures {
-  double seconds = 0;
+  bench::Cost cost{-1, -1};
   int page = 0;
   double peak_MiB = 0;
 };
+
+std::string Self() { return "/proc/" + std::to_string(getpid()) + "/exe"; }
 
 ScanFigures Scan(const fs::path& file) {
   ScanFigures best;
   for (int round = 0; round < kRounds; ++round) {
     ScanFigures f;
     long long peak = 0;
-    const std::string out =
-        Output("/proc/" + std::to_string(getpid()) + "/exe --scan '" + file.string() + "'");
-    if (std::sscanf(out.c_str(), "%lf %d %lld", &f.seconds, &f.page, &peak) != 3) return {};
-    f.peak_MiB = static_cast<double>(peak) / 1024;
-    if (round == 0 || f.seconds < best.seconds) best = f;
-  }
-  return best;
-}
-
-double WordCount(const fs::path& file) {
-  double best = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const std::string command = "wc -l < '" + file.string() + "' > /dev/null";
-    const Clock::time_point start = Clock::now();
-    if (std::system(command.c_str()) != 0) return -1;
-    const double seconds = Since(start);
-    if (round == 0 || seconds < best) best = seconds;
-  }
-  return best;
-}
-
-// One spinning process per processor, for as long as it lives.
-class BusyMachine {
- public:
-  BusyMachine() {
-    for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i) {
-      const pid_t child = fork();
-      if (child == 0) {
-        volatile std::uint64_t spin = 0;
-        while (true) spin = spin + 1;
-      }
-      children_.push_back(child);
+    const std::string out = Output(Self() + " --scan '" + file.string() + "'");
+    if (std::sscanf(out.c_str(), "%lf %lf %d %lld", &f.cost.wall_s, &f.cost.cpu_s, &f.page,
+                    &peak) != 4) {
+      return {};
     }
+    f.peak_MiB = static_cast<double>(peak) / 1024;
+    if (round == 0 || f.cost.wall_s < best.cost.wall_s) best = f;
   }
-  ~BusyMachine() {
-    for (const pid_t child : children_) kill(child, SIGKILL);
-    for (const pid_t child : children_) waitpid(child, nullptr, 0);
-  }
-  BusyMachine(const BusyMachine&) = delete;
-  BusyMachine& operator=(const BusyMachine&) = delete;
+  return best;
+}
 
- private:
-  std::vector<pid_t> children_;
-};
+bench::Cost Search(const fs::path& file, bool endKnown) {
+  return bench::Best(kRounds, [&] {
+    bench::Cost cost{-1, -1};
+    int page = 0;
+    const std::string out =
+        Output(Self() + " --search '" + file.string() + "' " + (endKnown ? "known" : "unknown"));
+    if (std::sscanf(out.c_str(), "%lf %lf %d", &cost.wall_s, &cost.cpu_s, &page) != 3) {
+      return bench::Cost{-1, -1};
+    }
+    return cost;
+  });
+}
+
+bench::Cost WordCount(const fs::path& file) {
+  return bench::Best(kRounds,
+                     [&] { return bench::CommandCost("wc -l < '" + file.string() + "'"); });
+}
+
+bench::Cost Grep(const fs::path& file) {
+  return bench::Best(kRounds, [&] {
+    return bench::CommandCost(std::string("grep -F -i -c ") + kAbsentText + " '" + file.string() +
+                              "'");
+  });
+}
+
+// The scan beside wc -l and the search beside grep, each pair measured
+// one after the other under the same conditions.
+void TimeRows(const char* scan, const char* search, const fs::path& log, bool withScanFirst) {
+  bench::Row(scan, Scan(log).cost, WordCount(log));
+  const bench::Cost grep = Grep(log);
+  bench::Row(search, Search(log, true), grep);
+  if (withScanFirst) bench::Row("  the same with the scan first", Search(log, false), grep);
+}
 
 // Seconds from starting `command` in an 80x25 tmux pane until `text`
 // shows on its first row, polled every millisecond.
@@ -244,50 +285,47 @@ double FirstPageInTmux(const std::string& command, const std::string& text,
   return seconds;
 }
 
-void Row(const char* what, const std::string& ours, const std::string& theirs, double ratio) {
-  std::printf("%-44s %14s %14s %8.2f\n", what, ours.c_str(), theirs.c_str(), ratio);
-}
-
-std::string Seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f s", s);
-  return text;
-}
-
 std::string MiB(double m) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MiB", m);
   return text;
 }
 
+void MemoryRow(const char* what, double peak_MiB, double goal_MiB) {
+  std::printf("%-46s %10s %10s %10s %10s %6.2f\n", what, MiB(peak_MiB).c_str(), "",
+              (MiB(goal_MiB) + " goal").c_str(), "", peak_MiB / goal_MiB);
+}
+
 void MemoryRow(const char* what, const fs::path& file, double goal_MiB) {
-  const ScanFigures f = Scan(file);
-  Row(what, MiB(f.peak_MiB), MiB(goal_MiB) + " goal", f.peak_MiB / goal_MiB);
+  MemoryRow(what, Scan(file).peak_MiB, goal_MiB);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--scan") == 0) return ScanChild(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--search") == 0) {
+    return SearchChild(argv[2], std::strcmp(argv[3], "known") == 0);
+  }
   if (argc == 4 && std::strcmp(argv[1], "--non-stop") == 0) {
     return NonStopChild(argv[2], std::atoi(argv[3]));
   }
   const bool huge = argc > 1 && std::strcmp(argv[1], "--8gb") == 0;
 
   const fs::path log = Ready("log-1g.txt", 1024 * kMiB, GenerateLog);
-  std::printf("%-44s %14s %14s %8s\n", "", "PAGLET", "beside it", "ratio");
-
-  const ScanFigures scan = Scan(log);
-  const double wc = WordCount(log);
-  Row("Ctrl+PgDn, 1 GiB log, vs wc -l", Seconds(scan.seconds), Seconds(wc), scan.seconds / wc);
+  bench::Header("PAGLET", "beside it");
+  TimeRows("Ctrl+PgDn, 1 GiB log, vs wc -l", "search, text not in it, end known, vs grep", log,
+           true);
   {
-    const BusyMachine busy;
-    const ScanFigures loaded = Scan(log);
-    const double wcLoaded = WordCount(log);
-    Row("  the same, every processor busy", Seconds(loaded.seconds), Seconds(wcLoaded),
-        loaded.seconds / wcLoaded);
+    const bench::OnProcessors two(2);
+    TimeRows("Ctrl+PgDn on 2 processors, vs wc -l", "search on 2 processors, vs grep", log, false);
   }
-  Row("peak memory, 1 GiB log", MiB(scan.peak_MiB), MiB(16) + " goal", scan.peak_MiB / 16);
+  {
+    const bench::BusyMachine busy;
+    TimeRows("Ctrl+PgDn, every processor busy, vs wc -l", "search, every processor busy, vs grep",
+             log, false);
+  }
+  MemoryRow("peak memory, 1 GiB log", log, 16);
   MemoryRow("peak memory, 512 MiB of empty lines",
             Ready("empty-512m.txt", 512 * kMiB, GenerateEmptyLines), 16);
   MemoryRow("peak memory, 2 GiB of empty lines",
@@ -295,13 +333,11 @@ int main(int argc, char** argv) {
   if (huge) MemoryRow("peak memory, 8 GB log", Ready("log-8g.txt", 8000000000, GenerateLog), 32);
 
   const ScanFigures longLine = Scan(Ready("long-last-line.txt", 64 * kMiB, GenerateLongLastLine));
-  Row("Ctrl+PgDn, last line of 64 MiB, vs 1 s goal", Seconds(longLine.seconds), Seconds(1),
-      longLine.seconds);
+  bench::Row("Ctrl+PgDn, last line of 64 MiB, vs 1 s goal", longLine.cost, {1, -1});
 
-  const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
   const double pagesPerSecond =
-      std::atof(Output(self + " --non-stop '" + log.string() + "' 20000").c_str());
-  std::printf("%-44s %11.0f /s\n", "pages in non-stop mode, scripted", pagesPerSecond);
+      std::atof(Output(Self() + " --non-stop '" + log.string() + "' 20000").c_str());
+  std::printf("%-46s %8.0f /s\n", "pages in non-stop mode, scripted", pagesPerSecond);
 
   const fs::path binary = fs::canonical("/proc/self/exe").parent_path().parent_path() / "paglet";
   if (std::system("command -v less > /dev/null && command -v tmux > /dev/null") == 0 &&
@@ -310,9 +346,9 @@ int main(int argc, char** argv) {
     const double ours =
         FirstPageInTmux(binary.string() + " " + log.string(), first, "paglet-bench-ours");
     const double less = FirstPageInTmux("less " + log.string(), first, "paglet-bench-less");
-    Row("first page in tmux, vs less", Seconds(ours), Seconds(less), ours / less);
+    bench::Row("first page in tmux, vs less", {ours, -1}, {less, -1});
   } else {
-    std::printf("%-44s skipped: less, tmux or the program is missing\n", "first page vs less");
+    std::printf("%-46s skipped: less, tmux or the program is missing\n", "first page vs less");
   }
   return 0;
 }

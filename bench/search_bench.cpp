@@ -1,5 +1,6 @@
 // A forward search on a generated log-like file, on the scripted back end:
-// the time from the Enter of the case question to the found page shown,
+// the wall and processor time from the Enter of the case question to the
+// found page shown,
 // once with the end of the file not yet known (the scan runs first) and
 // once with it known, beside `grep -F -i -c` on the same file in the same
 // run; then with the end known on a UTF-8 log of the same shape. The one
@@ -10,7 +11,6 @@
 
 #include <stdio.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "measure.h"
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
 #include "scripted/scripted_backend.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 3;  // the best of them is reported
 constexpr const char* kNeedle = "kestrel-fault";
 
@@ -72,7 +72,7 @@ void Generate(const std::filesystem::path& file, std::int64_t bytes, bool utf8) 
 }
 
 struct Found {
-  double seconds = 0;
+  bench::Cost cost;
   std::int32_t page = 0;
 };
 
@@ -99,7 +99,7 @@ Found Search(const std::filesystem::path& file, bool endKnown) {
   keys.Type(kNeedle);
   keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
   keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
-  const Clock::time_point start = Clock::now();
+  const bench::Stretch stretch;
   try {
     for (step = paglet::Step::CommandWait; step != paglet::Step::End;) {
       step = paglet::RunStep(p, step);
@@ -107,15 +107,13 @@ Found Search(const std::filesystem::path& file, bool endKnown) {
   } catch (const paglet::InputClosed&) {
     // The wait at the page found: the script has run out.
   }
-  return {std::chrono::duration<double>(Clock::now() - start).count(), p.view.pageIndex};
+  return {stretch.Stop(), p.view.pageIndex};
 }
 
-double Grep(const std::filesystem::path& file) {
-  const std::string command =
-      std::string("grep -F -i -c ") + kNeedle + " '" + file.string() + "' > /dev/null";
-  const Clock::time_point start = Clock::now();
-  if (std::system(command.c_str()) < 0) return -1;
-  return std::chrono::duration<double>(Clock::now() - start).count();
+bench::Cost Grep(const std::filesystem::path& file) {
+  return bench::Best(kRounds, [&] {
+    return bench::CommandCost(std::string("grep -F -i -c ") + kNeedle + " '" + file.string() + "'");
+  });
 }
 
 // The log of `mib` MiB, generated once in the temporary folder.
@@ -139,38 +137,23 @@ int main(int argc, char** argv) {
   const std::filesystem::path utf8File = LogFile(mib, true);
   const auto bytes = static_cast<double>(std::filesystem::file_size(file));
 
-  Found unknown;
-  Found known;
-  double grep = -1;
-  for (int round = 0; round < kRounds; ++round) {
-    const double seconds = Grep(file);
-    if (round == 0 || seconds < grep) grep = seconds;
-    const Found first = Search(file, false);
-    if (round == 0 || first.seconds < unknown.seconds) unknown = first;
-    const Found again = Search(file, true);
-    if (round == 0 || again.seconds < known.seconds) known = again;
-  }
-  std::printf("%-30s %9.3f s %10.1f MB/s  page %d\n", "search, end not known", unknown.seconds,
-              bytes / 1e6 / unknown.seconds, unknown.page + 1);
-  std::printf("%-30s %9.3f s %10.1f MB/s  page %d\n", "search, end known", known.seconds,
-              bytes / 1e6 / known.seconds, known.page + 1);
-  std::printf("%-30s %9.3f s %10.1f MB/s\n", "grep -F -i -c", grep, bytes / 1e6 / grep);
-  std::printf("%-30s %9.2f\n", "ratio, end not known", unknown.seconds / grep);
-  std::printf("%-30s %9.2f\n", "ratio, end known", known.seconds / grep);
-
-  Found utf8Known;
-  double utf8Grep = -1;
-  for (int round = 0; round < kRounds; ++round) {
-    const double seconds = Grep(utf8File);
-    if (round == 0 || seconds < utf8Grep) utf8Grep = seconds;
-    const Found found = Search(utf8File, true);
-    if (round == 0 || found.seconds < utf8Known.seconds) utf8Known = found;
-  }
-  const auto utf8Bytes = static_cast<double>(std::filesystem::file_size(utf8File));
-  std::printf("%-30s %9.3f s %10.1f MB/s  page %d\n", "UTF-8 search, end known", utf8Known.seconds,
-              utf8Bytes / 1e6 / utf8Known.seconds, utf8Known.page + 1);
-  std::printf("%-30s %9.3f s %10.1f MB/s\n", "UTF-8 grep -F -i -c", utf8Grep,
-              utf8Bytes / 1e6 / utf8Grep);
-  std::printf("%-30s %9.2f\n", "UTF-8 ratio, end known", utf8Known.seconds / utf8Grep);
+  const auto best = [](const std::filesystem::path& log, bool endKnown) {
+    Found fastest;
+    for (int round = 0; round < kRounds; ++round) {
+      const Found found = Search(log, endKnown);
+      if (round == 0 || found.cost.wall_s < fastest.cost.wall_s) fastest = found;
+    }
+    return fastest;
+  };
+  const Found unknown = best(file, false);
+  const Found known = best(file, true);
+  const Found utf8Known = best(utf8File, true);
+  std::printf("%.0f MB, found on page %d, in UTF-8 on page %d\n", bytes / 1e6, known.page + 1,
+              utf8Known.page + 1);
+  bench::Header("PAGLET", "grep -F -i");
+  const bench::Cost grep = Grep(file);
+  bench::Row("search, end not known, vs grep", unknown.cost, grep);
+  bench::Row("search, end known, vs grep", known.cost, grep);
+  bench::Row("UTF-8 search, end known, vs grep", utf8Known.cost, Grep(utf8File));
   return 0;
 }

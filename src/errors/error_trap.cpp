@@ -126,6 +126,9 @@ void ErrorTrap(Paglet& p, Failure failure) {
   if (failure == Failure::InputPastEnd) return;
 
   p.console.Beep();
+  // Keys kept while a page was written were meant for that page's end, not
+  // for the report or the prompt that follows it.
+  p.console.DropKeptKeys();
   // Every way on from here leaves the failing step: besides the viewed file,
   // whatever it had open (a half-written capture or print channel) is closed,
   // so that the next open of that channel starts clean.

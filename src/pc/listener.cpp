@@ -1,5 +1,7 @@
 #include "pc/listener.h"
 
+#include <algorithm>
+
 #include "pc/cp437.h"
 #include "pc/pc.h"
 
@@ -39,7 +41,14 @@ void Listener::SetSpeaker(Speaker* speaker) {
 
 void Listener::Hear(const ScreenWrite& write, Hearing hearing) {
   if (!on() || hearing == Hearing::Never) return;
-  if (write.page != page_ || write.pos.row != row_ || write.pos.column < nextColumn_) {
+  const auto back = static_cast<std::size_t>(std::max(0, nextColumn_ - write.pos.column));
+  const bool sameRow = write.page == page_ && write.pos.row == row_;
+  if (sameRow && back > 0 && back <= utterance_.size() &&
+      utterance_.find_first_not_of(' ', utterance_.size() - back) == std::string::npos) {
+    // Back over blanks just written (a prompt's padding, then its field):
+    // the same words go on.
+    utterance_.resize(utterance_.size() - back);
+  } else if (!sameRow || back > 0) {
     Cut();
     page_ = write.page;
     row_ = write.pos.row;

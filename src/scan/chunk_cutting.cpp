@@ -14,7 +14,7 @@ namespace {
 
 // Screen lines between checkpoints: a page start is then found by cutting
 // at most this many lines again.
-constexpr std::int64_t kCheckpointLines = 32;
+constexpr std::int64_t kCheckpointLines = 64;
 constexpr std::int64_t kBlockBytes = 64;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
@@ -120,28 +120,54 @@ void CountLines(CountedChunk& c) {
   std::int64_t nextCheckpoint = 0;
   auto checkpoint = [&] {
     if (c.lines < nextCheckpoint) return;
-    c.checkpoints.push_back({pos, c.lines});
+    c.checkpoints.push_back(
+        {static_cast<std::uint32_t>(pos - c.dataBase), static_cast<std::uint32_t>(c.lines)});
     nextCheckpoint = c.lines + kCheckpointLines;
   };
   while (pos < c.plan.end && pos < c.dataEnd) {
     checkpoint();
     // A block is read with the byte after it, for a CR's LF.
     const std::int64_t blocksEnd = std::min(c.plan.end, c.dataEnd - 1);
+    // The tabs met so far in the line at pos.
+    int tabs = 0;
     for (std::int64_t b = pos; b + kBlockBytes <= blocksEnd; b += kBlockBytes) {
       const LineEndBits bits = LineEndBitsAt(c.At(b), *c.At(b + kBlockBytes));
-      if (bits.others != 0) break;
-      if (bits.ends == 0) continue;
-      // Lines that begin in the block are shorter than it: only the one
-      // that began before it can be longer than the screen, and it holds
-      // no tab either.
-      const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
-      if (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth)) {
-        // The bit of a CR LF is its LF's.
-        const bool crLf = *c.At(firstEnd) == kLf && *c.At(firstEnd - 1) == kCr;
-        c.lines += TabFreeLinesOf(c, pos, firstEnd - (crLf ? 1 : 0)) - 1;
+      if (bits.textEnds != 0) break;
+      if (bits.ends == 0) {
+        tabs += CountBits(bits.tabs);
+        continue;
       }
-      c.lines += CountBits(bits.ends);
-      pos = b + kBlockBytes - std::countl_zero(bits.ends);
+      // Lines that begin in the block are shorter than it: only the one
+      // that began before it can be longer than the screen, and without a
+      // tab it is cut here. The bit of a CR LF is its LF's.
+      const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
+      if (tabs == 0 && bits.tabs == 0) {
+        if (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth)) {
+          const bool crLf = *c.At(firstEnd) == kLf && *c.At(firstEnd - 1) == kCr;
+          c.lines += TabFreeLinesOf(c, pos, firstEnd - (crLf ? 1 : 0)) - 1;
+        }
+        c.lines += CountBits(bits.ends);
+        pos = b + kBlockBytes - std::countl_zero(bits.ends);
+        checkpoint();
+        continue;
+      }
+      // With tabs, line by line: no tab widens by more than seven, so a
+      // line so measured that fits the screen fits it.
+      bool measured = true;
+      for (std::uint64_t ends = bits.ends; ends != 0; ends &= ends - 1) {
+        const int at = std::countr_zero(ends);
+        const int from = static_cast<int>(std::max<std::int64_t>(pos - b, 0));
+        tabs += CountBits((bits.tabs >> from) & ((std::uint64_t{1} << (at - from)) - 1));
+        if (b + at - pos + 7 * tabs > static_cast<std::int64_t>(kScreenLineWidth)) {
+          measured = false;
+          break;
+        }
+        ++c.lines;
+        pos = b + at + 1;
+        tabs = 0;
+      }
+      if (!measured) break;
+      tabs = pos - b < kBlockBytes ? CountBits(bits.tabs >> (pos - b)) : 0;
       checkpoint();
     }
     if (pos >= c.plan.end) break;
@@ -226,7 +252,7 @@ void FindChunkPages(const CountedChunk& c, std::int64_t linesBefore, FoundPages&
                                      return lines < at.linesBefore;
                                    }));
     PageFinder finder{linesBefore + checkpoint->linesBefore, &pages};
-    FindPages(c, checkpoint->start, finder, kept);
+    FindPages(c, c.dataBase + checkpoint->start, finder, kept);
   }
   pages.count = lastBoundary / kPageLines - linesBefore / kPageLines;
 }

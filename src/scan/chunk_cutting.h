@@ -49,9 +49,10 @@ struct CountedChunk {
   std::int64_t dataEnd = 0;  // where the bytes read, or the text, end
   bool textEndsInData = false;
   std::int64_t lines = 0;
+  // A chunk is far shorter than 4 GiB, so both fit in 32 bits.
   struct Checkpoint {
-    std::int64_t start = 0;
-    std::int64_t linesBefore = 0;
+    std::uint32_t start = 0;  // from dataBase
+    std::uint32_t linesBefore = 0;
   };
   std::vector<Checkpoint> checkpoints;
   std::int64_t resumeAt = -1;  // a file line that runs on past the data

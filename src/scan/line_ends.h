@@ -36,16 +36,18 @@ inline int CountBits(std::uint64_t x) {
 
 // The line ends of 64 bytes, one bit a byte: a LF, and a CR that no LF
 // follows (`next` is the byte after them); the bits of the text's end
-// (Ctrl+Z) and of tabs in `others`.
+// (Ctrl+Z) and of tabs apart.
 struct LineEndBits {
   std::uint64_t ends = 0;
-  std::uint64_t others = 0;
+  std::uint64_t tabs = 0;
+  std::uint64_t textEnds = 0;
 };
 // Inline: it runs once for every 64 bytes of the text.
 inline LineEndBits LineEndBitsAt(const char* w, char next) {
   std::uint64_t lf = 0;
   std::uint64_t cr = 0;
-  std::uint64_t others = 0;
+  std::uint64_t tab = 0;
+  std::uint64_t z = 0;
 #if defined(__SSE2__)
   const __m128i lfs = _mm_set1_epi8(kLf);
   const __m128i crs = _mm_set1_epi8(kCr);
@@ -64,18 +66,19 @@ inline LineEndBits LineEndBitsAt(const char* w, char next) {
   };
   lf = bits([&](__m128i x) { return _mm_cmpeq_epi8(x, lfs); });
   cr = bits([&](__m128i x) { return _mm_cmpeq_epi8(x, crs); });
-  others =
-      bits([&](__m128i x) { return _mm_or_si128(_mm_cmpeq_epi8(x, zs), _mm_cmpeq_epi8(x, tabs)); });
+  tab = bits([&](__m128i x) { return _mm_cmpeq_epi8(x, tabs); });
+  z = bits([&](__m128i x) { return _mm_cmpeq_epi8(x, zs); });
 #else
   for (int i = 0; i < 64; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if (w[i] == kLf) lf |= bit;
     if (w[i] == kCr) cr |= bit;
-    if (w[i] == kCtrlZ || w[i] == kTabCharacter) others |= bit;
+    if (w[i] == kTabCharacter) tab |= bit;
+    if (w[i] == kCtrlZ) z |= bit;
   }
 #endif
   const std::uint64_t lfAfter = (lf >> 1) | (next == kLf ? std::uint64_t{1} << 63 : 0);
-  return {lf | (cr & ~lfAfter), others};
+  return {lf | (cr & ~lfAfter), tab, z};
 }
 
 // The CR, LF, Ctrl+Z and tab characters of a run of bytes, found 64 at a

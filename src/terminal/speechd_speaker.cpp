@@ -2,6 +2,7 @@
 
 #include <libspeechd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace paglet {
@@ -31,6 +32,9 @@ SpeechdSpeaker::SpeechdSpeaker(Punctuation punctuation) {
   if (spd == nullptr) {
     error_ = error != nullptr ? error : "cannot connect to speech-dispatcher";
     std::free(error);
+    // The library's message runs over several lines; the reason is given in one.
+    std::replace(error_.begin(), error_.end(), '\n', ' ');
+    while (!error_.empty() && (error_.back() == ' ' || error_.back() == '.')) error_.pop_back();
     return;
   }
   std::free(error);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,66 @@ TEST_F(Speaking, AKeyStopsTheInformationAndActs) {
       << dir.Read("spoken");
   EXPECT_FALSE(Heard(dir, "Len: 0K")) << dir.Read("spoken");
   EXPECT_TRUE(Heard(dir, "question mark")) << dir.Read("spoken");
+}
+
+// A listener on their own, from start-up to a search and back: every
+// utterance exactly, in order. Each key goes only once the one before it
+// has been heard whole, since a key cuts what is still unsaid.
+TEST_F(Speaking, AListenerHearsThePromptTheirTypingThePageAndASearch) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "Line " + std::to_string(i) + "\n";
+  dir.Write("notes.txt", text);
+  auto tmux = std::make_unique<TmuxSession>("cd " + ShellQuote(dir.path().string()) + "; " +
+                                                ShellQuote(PAGLET_BINARY) +
+                                                "; echo PAGLET-GONE; exec sleep 60",
+                                            TmuxOptions{80, 25, {"PAGLET_SPEECH=cat >> spoken"}});
+  const auto lines = [](int first, int last) {
+    std::vector<std::string> heard;
+    for (int i = first; i <= last; ++i) heard.push_back("Line " + std::to_string(i));
+    return heard;
+  };
+  struct Step {
+    std::string key;  // tmux's name for it; empty: none, only listen
+    std::vector<std::string> heard;
+  };
+  std::vector<Step> steps = {
+      {"",
+       {"PAGLET - Version 2.72", "Press H while viewing for help.",
+        "Enter \"?\" to display a directory listing.", "Enter pathname of file to print:"}},
+  };
+  for (const char c : std::string("notes.txt")) steps.push_back({std::string(1, c), {{c}}});
+  steps.push_back(
+      {"Enter",
+       {"? <> . 1-9 B C D E F H I L N O P R S T ^PU ^PD End Home PD PU", "File:  NOTES.TXT"}});
+  steps.push_back({"", lines(1, 23)});
+  steps.push_back({"", {"<More>"}});
+  steps.push_back({">",
+                   {"Finding end of file..." + std::to_string(text.size()) + " bytes", "Searching",
+                    "Enter search string:"}});
+  steps.push_back({"2", {"2"}});
+  steps.push_back({"7", {"7"}});
+  steps.push_back({"Enter", {"Case sensitive? N"}});
+  steps.push_back({"Enter", lines(24, 30)});
+  steps.push_back({"", {"<End of File>"}});
+  steps.push_back({"Escape",
+                   {"Enter \"?\" to display a directory listing.",
+                    "Enter pathname of file to print: NOTES.TXT"}});
+
+  std::vector<std::string> expected;
+  for (const Step& step : steps) {
+    if (!step.key.empty()) tmux->SendKey(step.key);
+    expected.insert(expected.end(), step.heard.begin(), step.heard.end());
+    ASSERT_TRUE(Eventually([&] {
+      const std::vector<std::string> heard = SpokenLines(dir);
+      return heard.size() >= expected.size() &&
+             std::equal(expected.begin(), expected.end(), heard.begin());
+    })) << "expected up to \""
+        << expected.back() << "\", heard:\n"
+        << dir.Read("spoken");
+  }
+  tmux->SendKey("Escape");
+  ASSERT_TRUE(tmux->WaitForText("PAGLET-GONE")) << tmux->Screen();
+  EXPECT_EQ(SpokenLines(dir), expected);
 }
 
 }  // namespace

@@ -110,6 +110,16 @@ TEST_F(TrapTest, AResumeThrownPastAFramePopsIt) {
   EXPECT_TRUE(p().trap.frames.empty());
 }
 
+// Keys kept while a page was written were meant for its end: the report
+// waits for a key pressed after it, and none of them reaches the prompt.
+TEST_F(TrapTest, KeysKeptForThePageNeitherAnswerTheReportNorReachThePrompt) {
+  p().console.KeepKey(" ");
+  p().console.KeepKey("N");
+  h.keys.Press("x");
+  EXPECT_EQ(Trap(p(), Failure::DeviceUnavailable), Step::NewFileReset);
+  EXPECT_EQ(p().console.PollKey(), "");
+}
+
 TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
   h.keys.Press("x");
   EXPECT_EQ(Trap(p(), Failure::DeviceUnavailable), Step::NewFileReset);

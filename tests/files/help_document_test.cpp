@@ -54,6 +54,23 @@ TEST(HelpDocumentTest, EveryPageIsShownWholeFromItsTopLine) {
   }
 }
 
+// A topic's heading, a line of capitals, is the top line of its page: a
+// line added to a page above pushes every later topic down its screen.
+TEST(HelpDocumentTest, EveryTopicBeginsAPage) {
+  const std::vector<std::string> lines = DocumentLines();
+  int headings = 0;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::string& line = lines[index];
+    const bool heading =
+        line.size() > 4 && line.starts_with("  ") && line[2] != ' ' &&
+        line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ ,-", 2) == std::string::npos;
+    if (!heading) continue;
+    ++headings;
+    EXPECT_EQ(index % kPageLines, 0u) << line << " is row " << index % kPageLines + 2;
+  }
+  EXPECT_GE(headings, 12);
+}
+
 // Where H finds the help document: in the current folder whatever the case
 // of its name, else in the data folder, even one whose host name CP437
 // cannot hold.

@@ -49,6 +49,8 @@ TEST(Listener, CutsUtterancesWhereTheWritesLeaveTheirRow) {
   // Another page, another row, back to the left: each its own.
   EXPECT_EQ(Hear({{0, 3, 0, "one"}, {1, 3, 0, "two"}, {1, 4, 0, "three"}, {1, 4, 0, "four"}}),
             (Heard{"one", "two", "three", "four"}));
+  // A field written back over the blanks after its prompt goes on with it.
+  EXPECT_EQ(Hear({{0, 1, 0, "This file?:  "}, {0, 1, 12, "Y"}}), Heard{"This file?: Y"});
   // Blanks alone say nothing.
   EXPECT_EQ(Hear({{0, 3, 0, "    "}}), Heard{});
 }

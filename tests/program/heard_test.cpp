@@ -110,7 +110,7 @@ TEST_F(Listening, TheWildcardOfferIsHeardWithItsName) {
   h.dir.Write("B.TXT", Lines(1));
   const Heard heard = Run("*.TXT", {kEnter, kEscape, Key('n'), kEscape});
   EXPECT_TRUE(
-      InOrder(heard, {"A.TXT", "This file?:", "Y", "Line 1", "B.TXT", "This file?:", "Y", "[n]"}));
+      InOrder(heard, {"A.TXT", "This file?: Y", "Line 1", "B.TXT", "This file?: Y", "[n]"}));
 }
 
 TEST_F(Listening, EveryFieldEchoesItsKeys) {

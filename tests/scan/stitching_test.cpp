@@ -151,6 +151,16 @@ struct Input {
   std::string text;
 };
 
+// The same with tabs: runs of them, and one now and then among the words,
+// so that lines widen past the screen and some only just fit it.
+std::string WithTabs(std::string text, unsigned seed) {
+  std::mt19937 random(seed);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z' && random() % 9 == 0) c = '\t';
+  }
+  return text;
+}
+
 std::vector<Input> Inputs() {
   return {
       {"lone LF", Generate(1, 9000, "n")},
@@ -158,6 +168,7 @@ std::vector<Input> Inputs() {
       {"lone CR", Generate(3, 9000, "r")},
       {"mixed", Generate(4, 12000, "rnbbn")},
       {"mixed, long lines", Generate(5, 12000, "rn")},
+      {"tabs", WithTabs(Generate(13, 12000, "nbr"), 13)},
       {"letters only", std::string(5000, 'q')},
       {"empty lines", std::string(3000, '\n')},
       {"CR LF pairs",

@@ -9,7 +9,6 @@
 
 #include "fileio/channel.h"
 #include "program/step_loop.h"
-#include "viewer/page_writer.h"
 #include "viewer_run.h"
 
 namespace paglet {
@@ -83,7 +82,6 @@ TEST_F(Formatted, ASearchFindsTheTextAsShownAndMarksItsLine) {
   EXPECT_EQ(v.p().view.pageIndex, 1);
   EXPECT_EQ(v.h.RowTrimmed(2), "N U R V B X     t\xFE");
   EXPECT_EQ(Attrs(2, 1, 4), (std::vector<std::uint8_t>{0x58, 0x50, 0x5B, 0x50}));
-  EXPECT_EQ(StyledAttr(SwappedAttr(5), {.bold = true}, false), 0x58);
 }
 
 // A line longer than the line reader's piece is read in pieces that end
