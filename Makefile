@@ -64,6 +64,7 @@ package:
 
 # lintian's errors are "E:" lines; its warnings and notes are left to read.
 package-check: package
+	@tools/install-deps package-check
 	lintian build-package/paglet_*.deb | tee build-package/lintian.txt
 	! grep -q '^E:' build-package/lintian.txt
 

@@ -56,9 +56,6 @@ std::string HostFileFor(const Dos& dos, std::string_view fileName) {
 
 }  // namespace
 
-CommandProcessor::CommandProcessor(const Dos& dos, FailureHandler raise)
-    : dos_(dos), raise_(std::move(raise)) {}
-
 std::string CommandProcessor::ProgramPath() const {
   const std::string searchPath = SearchPath();
   for (const std::string& named : {dos_.settings().comspec, dos_.settings().shell}) {
@@ -68,8 +65,8 @@ std::string CommandProcessor::ProgramPath() const {
   return kFallbackShell;
 }
 
-ProcessEnd CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv,
-                                 std::string_view banner) {
+Outcome<ProcessEnd> CommandProcessor::Run(Backend& backend, const std::vector<std::string>& argv,
+                                          std::string_view banner) {
   int startError = 0;
   ProcessEnd end;
   backend.RunChild([&] {
@@ -89,34 +86,31 @@ ProcessEnd CommandProcessor::Run(Backend& backend, const std::vector<std::string
     end = WaitProcessEnd(child.pid);
     return end.status;
   });
-  // Raised once the terminal is back, for the trap to report on it.
-  if (startError != 0) raise_(FailureFromHostError(startError, HostOperation::Process));
-  return end;
+  if (startError != 0) return {end, FailureFromHostError(startError, HostOperation::Process)};
+  return {end, std::nullopt};
 }
 
-ProcessEnd CommandProcessor::RunShell(Backend& backend, std::string_view banner) {
+Outcome<ProcessEnd> CommandProcessor::RunShell(Backend& backend, std::string_view banner) {
   return Run(backend, {ProgramPath()}, banner);
 }
 
-int CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
-  if (line.size() > kCommandLineMax) {
-    raise_(Failure::IllegalArgument);
-    return -1;
-  }
-  return Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)}).status;
+Outcome<int> CommandProcessor::RunCommand(Backend& backend, std::string_view line) {
+  if (line.size() > kCommandLineMax) return {-1, Failure::IllegalArgument};
+  const Outcome<ProcessEnd> ran = Run(backend, {ProgramPath(), "-c", Cp437ToUtf8(line)});
+  return {ran.value.status, ran.failure};
 }
 
-int CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
-                                std::string_view fileName) {
+Outcome<int> CommandProcessor::RunEditor(Backend& backend, std::string_view editorCommand,
+                                         std::string_view fileName) {
   if (editorCommand.size() + 1 + fileName.size() > kCommandLineMax) {
-    raise_(Failure::IllegalArgument);
-    return -1;
+    return {-1, Failure::IllegalArgument};
   }
   // The editor's command is the user's shell text; the file name is only
   // ever the positional parameter, never part of that text.
-  return Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
-                       HostFileFor(dos_, fileName)})
-      .status;
+  const Outcome<ProcessEnd> ran =
+      Run(backend, {kFallbackShell, "-c", Cp437ToUtf8(editorCommand) + " \"$1\"", "paglet",
+                    HostFileFor(dos_, fileName)});
+  return {ran.value.status, ran.failure};
 }
 
 }  // namespace paglet

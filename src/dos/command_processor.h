@@ -18,31 +18,32 @@ inline constexpr std::size_t kCommandLineMax = 124;
 
 class CommandProcessor {
  public:
-  CommandProcessor(const Dos& dos, FailureHandler raise);
+  explicit CommandProcessor(const Dos& dos) : dos_(dos) {}
 
   // Each tells how the child ended: its exit status (128 + the signal that
-  // ended it), or -1 when it did not run.
+  // ended it), or the failure that kept it from running, which is given
+  // once the terminal is back, for a report on it.
 
   // An interactive command prompt, until the user leaves it. `banner` is
   // written on the terminal first, above the prompt. The signal that ended
   // it comes apart from the status, which is the last command's, the
   // user's own affair.
-  ProcessEnd RunShell(Backend& backend, std::string_view banner = {});
-  // One command line of at most 124 characters; a longer one raises 5.
-  int RunCommand(Backend& backend, std::string_view line);
+  Outcome<ProcessEnd> RunShell(Backend& backend, std::string_view banner = {});
+  // One command line of at most 124 characters; a longer one fails with 5.
+  Outcome<int> RunCommand(Backend& backend, std::string_view line);
   // "editorCommand fileName", with the file name reaching the editor as one
   // argument whatever it holds: sh -c 'EDITOR "$1"' paglet HOSTFILE.
-  int RunEditor(Backend& backend, std::string_view editorCommand, std::string_view fileName);
+  Outcome<int> RunEditor(Backend& backend, std::string_view editorCommand,
+                         std::string_view fileName);
 
   // The host program that runs as the command processor.
   std::string ProgramPath() const;
 
  private:
-  ProcessEnd Run(Backend& backend, const std::vector<std::string>& argv,
-                 std::string_view banner = {});
+  Outcome<ProcessEnd> Run(Backend& backend, const std::vector<std::string>& argv,
+                          std::string_view banner = {});
 
   const Dos& dos_;
-  FailureHandler raise_;
 };
 
 }  // namespace paglet

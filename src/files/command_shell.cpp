@@ -21,9 +21,8 @@ AfterOperation RunCommandShell(Paglet& p, DialogState& dialog) {
   int row = 1;
   con.PutTextAttr(1, row, kReturnHint, 7);
   con.WriteLine("");
-  const ProcessEnd end = CommandProcessor(p.dos, [&p](Failure failure) {
-                           p.Raise(failure);
-                         }).RunShell(p.pc.backend, kReturnHint);
+  const ProcessEnd end =
+      p.Check(CommandProcessor(p.dos).RunShell(p.pc.backend, kReturnHint), ProcessEnd{});
   // The file may have changed in the shell: the page is written again from
   // the file on a cleared window, not over what it showed before.
   dialog.pageMayHaveChanged = true;

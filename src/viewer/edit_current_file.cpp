@@ -77,9 +77,8 @@ Step EditCurrentFile(Paglet& p) {
     }
     editor = answer;
   }
-  const int status = CommandProcessor(p.dos, [&p](Failure failure) {
-                       p.Raise(failure);
-                     }).RunEditor(p.pc.backend, editor, p.program.fileSpec);
+  const int status =
+      p.Check(CommandProcessor(p.dos).RunEditor(p.pc.backend, editor, p.program.fileSpec), -1);
   // The editor's own message went with the terminal it had: say that it
   // failed on PAGLET's screen, where the user is now.
   if (status > 0) Report(p, Text(kEditorFailed) + LongToText(status) + ".");

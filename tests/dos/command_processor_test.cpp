@@ -35,12 +35,18 @@ class CommandProcessorTest : public DosTest {
 
   CommandProcessor With(HostSettings host) {
     processorDos = std::make_unique<Dos>(std::move(host));
-    return CommandProcessor(*processorDos, [this](Failure failure) { raised.push_back(failure); });
+    return CommandProcessor(*processorDos);
   }
 
   CountingBackend backend;
   std::unique_ptr<Dos> processorDos;
   std::vector<Failure> raised;
+  // An outcome as a step takes it: its failure noted.
+  template <typename T>
+  T Note(Outcome<T> outcome) {
+    if (outcome.failure) raised.push_back(*outcome.failure);
+    return outcome.value;
+  }
 };
 
 TEST_F(CommandProcessorTest, ComspecThenShellThenBinSh) {
@@ -70,7 +76,7 @@ TEST_F(CommandProcessorTest, ComspecThenShellThenBinSh) {
 TEST_F(CommandProcessorTest, ShellRunsInteractivelyWithTheTerminal) {
   HostSettings host = Host();
   host.shell = Script("myshell", "echo \"$#\" > ran.txt");
-  With(host).RunShell(backend);
+  Note(With(host).RunShell(backend));
   EXPECT_EQ(dir.Read("ran.txt"), "0\n");
   EXPECT_EQ(backend.children, 1);
   EXPECT_TRUE(raised.empty());
@@ -80,11 +86,11 @@ TEST_F(CommandProcessorTest, OneCommandLineOfAtMost124Characters) {
   CommandProcessor processor = With(Host());
   const std::string command = "echo ran > out.txt";
   const std::string padded = command + std::string(124 - command.size(), ' ');
-  processor.RunCommand(backend, padded);
+  Note(processor.RunCommand(backend, padded));
   EXPECT_EQ(dir.Read("out.txt"), "ran\n");
   EXPECT_TRUE(raised.empty());
 
-  processor.RunCommand(backend, padded + " ; echo again > again.txt");
+  Note(processor.RunCommand(backend, padded + " ; echo again > again.txt"));
   EXPECT_EQ(raised, std::vector<Failure>{Failure::IllegalArgument});
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "again.txt"));
   EXPECT_EQ(backend.children, 1);
@@ -100,7 +106,7 @@ TEST_F(CommandProcessorTest, EditorGetsTheFileNameAsOneArgument) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     std::filesystem::remove(dir.path() / "args.txt");
-    processor.RunEditor(backend, "printf '%s|' > args.txt", name);
+    Note(processor.RunEditor(backend, "printf '%s|' > args.txt", name));
     EXPECT_EQ(dir.Read("args.txt"), HostPath(name) + "|");
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
@@ -110,16 +116,16 @@ TEST_F(CommandProcessorTest, EditorGetsTheFileNameAsOneArgument) {
 TEST_F(CommandProcessorTest, EditorFindsTheFileByItsDosName) {
   dir.Write("Long Name.txt", "x");
   CommandProcessor processor = With(Host());
-  processor.RunEditor(backend, "printf '%s' > args.txt", "LONGNA~1.TXT");
+  Note(processor.RunEditor(backend, "printf '%s' > args.txt", "LONGNA~1.TXT"));
   EXPECT_EQ(dir.Read("args.txt"), HostPath("Long Name.txt"));
 }
 
 TEST_F(CommandProcessorTest, EditorLineOver124CharactersRunsNothing) {
   CommandProcessor processor = With(Host());
   const std::string editor = "printf x > args.txt";
-  processor.RunEditor(backend, editor, std::string(124 - editor.size() - 1, 'n'));
+  Note(processor.RunEditor(backend, editor, std::string(124 - editor.size() - 1, 'n')));
   EXPECT_TRUE(raised.empty());
-  processor.RunEditor(backend, editor, std::string(124 - editor.size(), 'n'));
+  Note(processor.RunEditor(backend, editor, std::string(124 - editor.size(), 'n')));
   EXPECT_EQ(raised, std::vector<Failure>{Failure::IllegalArgument});
   EXPECT_EQ(backend.children, 1);
 }
