@@ -45,14 +45,20 @@ void Console::SetColours(int foreground, int background) {
   background_ = background;
 }
 
-void Console::WriteText(std::string_view text) {
+void Console::WriteText(std::string_view text) { WriteText(text, {}); }
+
+void Console::WriteText(std::string_view text, std::u32string_view sources) {
   VideoPage& page = ShownPage(pc_);
   const std::uint8_t attr = Attribute();
-  for (const char c : text) {
+  const bool sourced = sources.size() == text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
     if (column_ > kScreenColumns) NewLine();
     const BiosPos pos{column_ - 1, row_ - 1};
-    const auto ch = static_cast<std::uint8_t>(c);
-    Notice(pc_, ScreenWrite{.pos = pos, .ch = ch, .changed = page.At(pos).ch != ch});
+    const auto ch = static_cast<std::uint8_t>(text[i]);
+    Notice(pc_, ScreenWrite{.pos = pos,
+                            .ch = ch,
+                            .changed = page.At(pos).ch != ch,
+                            .source = sourced ? sources[i] : 0});
     page.At(pos) = Cell{ch, attr};
     ++column_;
   }
@@ -162,7 +168,9 @@ void Console::Pause(double seconds, bool endedByKey) {
   }
 }
 
-void Console::PutCharAttr(std::uint8_t ch, std::uint8_t attr) { bios::WriteCell(pc_, 0, ch, attr); }
+void Console::PutCharAttr(std::uint8_t ch, std::uint8_t attr, char32_t source) {
+  bios::WriteCell(pc_, 0, ch, attr, source);
+}
 
 void Console::PutTextAttr(int column, int& row, std::string_view text, std::uint8_t attr) {
   MoveCursor(row, column);

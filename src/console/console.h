@@ -47,6 +47,9 @@ class Console {
   // Every code is shown as its glyph: WriteText interprets no control
   // characters, so a text's cells are exactly its characters.
   void WriteText(std::string_view text);
+  // The same, with each character's own form for a listener (a UTF-8
+  // file's), when `sources` holds one for each.
+  void WriteText(std::string_view text, std::u32string_view sources);
   void WriteLine(std::string_view text);
   // Rows are kept within 1-24; the text cursor goes to (top, 1), the
   // hardware cursor stays where it is.
@@ -83,7 +86,7 @@ class Console {
   void ShortPauseUnlessKey();
   // A wait on the clock of at least `seconds`.
   void Pause(double seconds);
-  void PutCharAttr(std::uint8_t ch, std::uint8_t attr);
+  void PutCharAttr(std::uint8_t ch, std::uint8_t attr, char32_t source = 0);
   void PutTextAttr(int column, int& row, std::string_view text, std::uint8_t attr);
   void ShowStatusField(Text& text, int startColumn);
   void ShowStatusField(std::string_view text, int startColumn);

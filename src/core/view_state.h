@@ -34,6 +34,10 @@ struct ViewState {
   LineStyles lineStyles;
   Text piece;
   std::vector<TextStyle> pieceStyles;
+  // A UTF-8 file's own characters, one for each cell of the line and of the
+  // piece, for a listener; empty for other text.
+  std::u32string lineChars;
+  std::u32string pieceChars;
   int lineEndBytes = 0;  // consumed after the line now in rawLine
   int textAttr = 5;
   bool highlightMatches = false;

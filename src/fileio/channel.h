@@ -62,6 +62,9 @@ struct Channel {
   pid_t command = -1;
   bool givenUp = false;  // the user let the device go: it takes nothing more
   int lastLineEndBytes = 0;
+  // The characters of the last line read from a UTF-8 text, one for each
+  // cell, for a listener; empty for other text.
+  std::u32string lastLineChars;
   // Input still arriving: fd reads its temporary file, and a read past what
   // has arrived waits for more until `waitStop` says a key is waiting.
   std::shared_ptr<KeptInput> kept;

@@ -45,6 +45,7 @@ bool Channel::AtFileTextEnd(std::optional<Failure>& failure) {
 Text Channel::ReadFileLine(ByteWidths& widths, LineStyles* styles,
                            std::optional<Failure>& failure) {
   widths.clear();
+  lastLineChars.clear();
   if (styles != nullptr) {
     styles->shown.clear();
     styles->before.clear();
@@ -81,7 +82,7 @@ Text Channel::ReadFileLine(ByteWidths& widths, LineStyles* styles,
     raw.resize(keep);
   }
   Text cells;
-  Utf8ToCells(raw, cells, widths);
+  Utf8ToCells(raw, cells, widths, lastLineChars);
   return cells;
 }
 

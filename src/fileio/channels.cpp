@@ -351,6 +351,12 @@ Text Channels::InFileEncoding(int channel, std::string_view text) const {
   return paglet::InFileEncoding(Encoding(channel), text);
 }
 
+const std::u32string& Channels::LastLineChars(int channel) const {
+  static const std::u32string kNone;
+  const Channel* open = Get(channel);
+  return open == nullptr ? kNone : open->lastLineChars;
+}
+
 int Channels::LastLineEndBytes(int channel) const {
   const Channel* open = Get(channel);
   return open == nullptr ? 0 : open->lastLineEndBytes;

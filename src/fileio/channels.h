@@ -117,6 +117,9 @@ class Channels {
   // The same, with formatted text's styles: from styles.carried, which the
   // line leaves as it ends it.
   Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles& styles);
+  // The characters of the last line read, as a UTF-8 text has them, one for
+  // each cell; empty for any other text.
+  const std::u32string& LastLineChars(int channel) const;
   // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
   // The next `count` bytes as stored, or as many as remain.

@@ -39,6 +39,12 @@ TextEncoding DetectEncoding(std::string_view start, EncodingChoice choice) {
 }
 
 void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths) {
+  std::u32string chars;
+  Utf8ToCells(bytes, cells, widths, chars);
+}
+
+void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths, std::u32string& chars) {
+  chars.clear();
   cells.clear();
   widths.clear();
   cells.reserve(bytes.size());
@@ -48,6 +54,7 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths) {
     const auto byte = static_cast<unsigned char>(bytes[pos]);
     if (byte < 0x80) {
       cells += static_cast<char>(byte);
+      chars += static_cast<char32_t>(byte);
       ++pos;
       if (wide) widths.push_back(1);
       continue;
@@ -62,6 +69,7 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths) {
       widths.assign(cells.size(), 1);
     }
     cells += static_cast<char>(character ? Cp437Cell(sequence.c) : byte);
+    chars += character ? sequence.c : 0;
     if (wide) widths.push_back(static_cast<ByteWidths::value_type>(width));
   }
 }

@@ -35,6 +35,9 @@ TextEncoding DetectEncoding(std::string_view start, EncodingChoice choice);
 // part of a valid character as its own CP437 character. `widths` gets each
 // character's width, or stays empty when all are one byte.
 void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths);
+// The same, with each cell's character as the file has it in `chars` (0
+// where the cell shows a byte that starts no character).
+void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths, std::u32string& chars);
 
 // How much of `piece` to take so that no character is cut: less the start
 // of a character whose continuation stands in `after`, the bytes that

@@ -22,11 +22,13 @@ Cell ReadCell(const Pc& pc, int page) {
   return p.At(p.cursor);
 }
 
-void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr) {
+void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr, char32_t source) {
   VideoPage& p = pc.video.pages[page & 1];
   const bool changed = p.At(p.cursor).ch != ch;
   p.At(p.cursor) = Cell{ch, attr};
-  Notice(pc, ScreenWrite{.page = page & 1, .pos = p.cursor, .ch = ch, .changed = changed});
+  Notice(pc,
+         ScreenWrite{
+             .page = page & 1, .pos = p.cursor, .ch = ch, .changed = changed, .source = source});
   if (pc.watcher) pc.watcher(BiosWrite{page & 1, p.cursor, ch, attr});
 }
 

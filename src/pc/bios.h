@@ -16,7 +16,9 @@ BiosPos GetCursorPos(const Pc& pc, int page);
 Cell ReadCell(const Pc& pc, int page);
 // 09h with a count of 1: one cell at the page's cursor, which does not move.
 // The watcher hears every write, on either page.
-void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr);
+// `source` is the character a text had before it became the cell, for the
+// listener; 0: the cell's own glyph.
+void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr, char32_t source = 0);
 
 struct VideoModeInfo {
   int columns = kScreenColumns;

@@ -110,6 +110,7 @@ void TakeTheRestOfALongLine(Paglet& p) {
     SubstituteFormFeeds(more);
     AppendWidths(v.lineWidths, v.rawLine.size(), moreWidths, more.size());
     AppendStyles(v.lineStyles, v.rawLine.size(), moreStyles);
+    AppendChars(v.lineChars, v.rawLine.size(), p.files.LastLineChars(v.fileNumber), more.size());
     v.rawLine += more;
   }
 }
@@ -127,6 +128,7 @@ Step ReadStep(Paglet& p) {
   }
   v.rawLine = p.Check(p.files.ReadLine(v.fileNumber, v.lineWidths, v.lineStyles), Text{});
   v.lineEndBytes = p.files.LastLineEndBytes(v.fileNumber);
+  v.lineChars = p.files.LastLineChars(v.fileNumber);
   SubstituteFormFeeds(v.rawLine);
   v.lineMatches = !v.highlightMatches || HoldsSearchText(p, v.rawLine);
   return Step::PieceStep;
@@ -136,7 +138,8 @@ Step PieceStep(Paglet& p) {
   ViewState& v = p.view;
   if (TakePolledKey(p)) return Step::ContinueOrLeave;
   TakeTheRestOfALongLine(p);
-  LayOutPiece(v.rawLine, v.piece, p.settings.returns, v.lineStyles, v.pieceStyles);
+  LayOutPiece(v.rawLine, v.piece, p.settings.returns, v.lineStyles, v.pieceStyles, v.lineChars,
+              v.pieceChars);
   // The row comes from whoever started the page; the table stays in bounds.
   const int line = std::clamp(v.screenRow, 1, kPageLines) - 1;
   // A page that ends early leaves no text of the page before for capture.

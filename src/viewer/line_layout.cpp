@@ -24,13 +24,38 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns) {
 
 void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& styles,
                  std::vector<TextStyle>& pieceStyles) {
+  std::u32string pieceChars;
+  LayOutPiece(rawLine, piece, returns, styles, pieceStyles, {}, pieceChars);
+}
+
+void AppendChars(std::u32string& chars, std::size_t kept, const std::u32string& more,
+                 std::size_t moreCells) {
+  if (chars.size() < kept || more.size() != moreCells) {
+    chars.clear();
+    return;
+  }
+  chars.erase(0, chars.size() - kept);
+  chars += more;
+}
+
+void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& styles,
+                 std::vector<TextStyle>& pieceStyles, const std::u32string& lineChars,
+                 std::u32string& pieceChars) {
   pieceStyles.clear();
-  // The styles of the pending characters are the line's last ones.
+  pieceChars.clear();
+  // The styles and characters of the pending cells are the line's last ones.
   const bool styled = styles.shown.size() >= rawLine.size() && !styles.shown.empty();
+  const bool charred = lineChars.size() >= rawLine.size() && !lineChars.empty();
   std::vector<std::size_t> sources;
   const std::size_t first = styled ? styles.shown.size() - rawLine.size() : 0;
-  rawLine.erase(0, CutScreenLine(rawLine, &piece, styled ? &sources : nullptr));
-  for (const std::size_t source : sources) pieceStyles.push_back(styles.shown[first + source]);
+  const std::size_t firstChar = charred ? lineChars.size() - rawLine.size() : 0;
+  const Text pending = charred ? rawLine : Text{};
+  rawLine.erase(0, CutScreenLine(rawLine, &piece, styled || charred ? &sources : nullptr));
+  for (const std::size_t source : sources) {
+    if (styled) pieceStyles.push_back(styles.shown[first + source]);
+    // A tab's blanks say nothing of the tab.
+    if (charred) pieceChars += pending[source] == '\t' ? U' ' : lineChars[firstChar + source];
+  }
   if (piece.empty()) piece.assign(1, ' ');
 
   if (returns && rawLine.empty()) {
@@ -42,6 +67,7 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& sty
   }
   // A blank for an empty line and the end mark are in the text's own colours.
   if (styled) pieceStyles.resize(piece.size());
+  if (charred) pieceChars.resize(piece.size(), 0);
 }
 
 }  // namespace paglet

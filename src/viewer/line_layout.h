@@ -18,5 +18,16 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns);
 // tab's blanks take the tab's).
 void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& styles,
                  std::vector<TextStyle>& pieceStyles);
+// The same, and `pieceChars` gets the file's own character of each cell of
+// the piece from `lineChars`, the line's (a blank where a tab widened, 0 for
+// the end mark), when there are any.
+void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& styles,
+                 std::vector<TextStyle>& pieceStyles, const std::u32string& lineChars,
+                 std::u32string& pieceChars);
+
+// The characters of a line of which only the last `kept` cells are still
+// wanted, followed by those of the next piece of it, `moreCells` long.
+void AppendChars(std::u32string& chars, std::size_t kept, const std::u32string& more,
+                 std::size_t moreCells);
 
 }  // namespace paglet

@@ -23,6 +23,13 @@ constexpr int kUnderlineColour = 11;  // light cyan
 constexpr int kMonoUnderline = 1;
 constexpr int kBright = 8;
 
+// The file's own characters of `count` cells of the piece from `from`, where
+// a UTF-8 file has them.
+std::u32string_view CharsOf(const ViewState& v, std::size_t from, std::size_t count) {
+  if (v.pieceChars.size() != v.piece.size() || from + count > v.pieceChars.size()) return {};
+  return std::u32string_view(v.pieceChars).substr(from, count);
+}
+
 // The attribute of the piece's character `i` written in `attr`.
 int CellAttr(const Paglet& p, std::size_t i, int attr) {
   const std::vector<TextStyle>& styles = p.view.pieceStyles;
@@ -60,7 +67,9 @@ bool WriteCellByCell(Paglet& p) {
     const std::uint8_t c = Code(ch);
     con.MoveCursor(row, v.outColumn + 1);
     if (c > kLastControl || look == ControlLook::OwnGlyph) {
-      con.PutCharAttr(c, static_cast<std::uint8_t>(CellAttr(p, at, attr)));
+      const std::u32string_view source = CharsOf(v, at, 1);
+      con.PutCharAttr(c, static_cast<std::uint8_t>(CellAttr(p, at, attr)),
+                      source.empty() ? 0 : source[0]);
       if (ch == '.' && p.settings.sentence && SentenceStop(p)) return false;
     } else if (look == ControlLook::SwappedLetter) {
       const char letter = static_cast<char>(c + kLetterOffset);
@@ -107,7 +116,8 @@ bool WriteAsText(Paglet& p) {
   while (p.settings.sentence) {
     const std::size_t dot = rest.find('.');
     if (dot == std::string_view::npos) break;
-    con.WriteText(rest.substr(0, dot + 1));
+    con.WriteText(rest.substr(0, dot + 1),
+                  CharsOf(v, static_cast<std::size_t>(rest.data() - work.data()), dot + 1));
     const auto written = static_cast<std::size_t>(rest.data() - work.data());
     PaintStyledCells(p, work, written, written + dot + 1, attr);
     const int stopRow = con.cursorRow();
@@ -121,7 +131,7 @@ bool WriteAsText(Paglet& p) {
     con.MoveCursor(stopRow, stopColumn);
     rest.remove_prefix(dot + 1);
   }
-  con.WriteText(rest);
+  con.WriteText(rest, CharsOf(v, static_cast<std::size_t>(rest.data() - work.data()), rest.size()));
   PaintStyledCells(p, work, static_cast<std::size_t>(rest.data() - work.data()), work.size(), attr);
 
   if (replaced) {
@@ -153,7 +163,7 @@ void WritePlainly(Paglet& p) {
   ViewState& v = p.view;
   con.MoveCursor(v.screenRow + 1, 1);
   UseColoursOf(con, v.textAttr);
-  con.WriteText(v.piece);
+  con.WriteText(v.piece, CharsOf(v, 0, v.piece.size()));
   PaintStyledCells(p, v.piece, 0, v.piece.size(), v.textAttr);
   con.SetCursorPos(BiosPos{0, v.screenRow});
   UseNormalColours(p);

@@ -226,5 +226,19 @@ TEST_F(Listening, NobodyListeningMeansNoPauses) {
   EXPECT_GT(h.keys.clock_s - 36000.0, 5.0);
 }
 
+TEST_F(Listening, AUtf8FileIsHeardInItsOwnCharactersInBothWaysOfWriting) {
+  // €, … and ✓ have no CP437 cell: the screen shows stand-ins; the tab
+  // widens to blanks.
+  h.host.encoding = EncodingChoice::Utf8;
+  h.dir.Write("A.TXT", "Price 5\xe2\x82\xac\xe2\x80\xa6 done \xe2\x9c\x93\tcaf\xc3\xa9\n");
+  for (const char* options : {"", "-d "}) {
+    h.keys.spoken.heard.clear();
+    const Heard heard = Run(std::string(options) + "A.TXT", {kEscape, kEscape});
+    EXPECT_TRUE(
+        Holds(heard, "Price 5\xe2\x82\xac\xe2\x80\xa6 done \xe2\x9c\x93        caf\xc3\xa9"))
+        << options << InOrder(heard, {"?"}).message();
+  }
+}
+
 }  // namespace
 }  // namespace paglet
