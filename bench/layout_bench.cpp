@@ -317,6 +317,11 @@ int main(int argc, char** argv) {
   TimeRows("Ctrl+PgDn, 1 GiB log, vs wc -l", "search, text not in it, end known, vs grep", log,
            true);
   {
+    // The page rule's own cost: one thread counts, with nothing beside it.
+    const bench::OnProcessors one(1);
+    bench::Row("Ctrl+PgDn on 1 processor, vs wc -l", Scan(log).cost, WordCount(log));
+  }
+  {
     const bench::OnProcessors two(2);
     TimeRows("Ctrl+PgDn on 2 processors, vs wc -l", "search on 2 processors, vs grep", log, false);
   }

@@ -14,6 +14,7 @@ namespace paglet {
 namespace {
 
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
+constexpr std::size_t kCutsWaiting = 64;
 constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 
 // What a chunk taken in order leaves for the stitching.
@@ -93,10 +94,12 @@ class Scan {
           Cut cut{.end = c.plan.end, .textEnd = c.textEnds ? c.dataEnd : -1};
           FindChunkPages(c, linesTaken_, cut.pages);
           linesTaken_ += c.lines;
-          const bool letGo = c.resumeAt < 0 && !c.textEnds;
-          if (!letGo) held = &c;
           const std::lock_guard lock(cutsMutex_);
           cuts_.push_back(std::move(cut));
+          // The cuts wait for this thread, however long it is kept from
+          // running: so many of them hold the rest back.
+          const bool letGo = c.resumeAt < 0 && !c.textEnds && cuts_.size() < kCutsWaiting;
+          if (!letGo) held = &c;
           return letGo;
         });
     auto lastPoll = std::chrono::steady_clock::now();
@@ -111,13 +114,16 @@ class Scan {
       cuts.clear();
       if (waited == OrderedWork<CountedChunk>::Waited::Finished) break;
       if (waited == OrderedWork<CountedChunk>::Waited::Held) {
-        if (held->resumeAt < 0) break;  // the text ended in it
-        // A file line that runs on past its chunk's data, cut here alone.
-        lines_ = linesTaken_;
-        bool textEnds = false;
-        if (!ResumeFileLine(held->resumeAt, textEnds)) return false;
-        if (textEnds) break;
-        linesTaken_ = lines_;
+        if (held->resumeAt >= 0) {
+          // A file line that runs on past its chunk's data, cut here alone.
+          lines_ = linesTaken_;
+          bool textEnds = false;
+          if (!ResumeFileLine(held->resumeAt, textEnds)) return false;
+          if (textEnds) break;
+          linesTaken_ = lines_;
+        } else if (held->textEnds) {
+          break;
+        }
         counts.Continue();
       }
       // The keyboard is polled however busy the workers are.

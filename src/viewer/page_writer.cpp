@@ -87,13 +87,16 @@ bool WriteAsText(Paglet& p) {
   const int attr = v.textAttr;
 
   // A control character left blank is blank in the text already, so that a
-  // listener hears the words around it apart; the screen ends the same.
-  const bool blanks = ControlLookFor(p.settings.filter, p.settings.swap) == ControlLook::Blank;
+  // listener hears the words around it apart, and one shown as its own
+  // glyph is that glyph already, as the cell-by-cell write has it, so that
+  // the listener hears what the screen shows; the screen ends the same.
+  const ControlLook look = ControlLookFor(p.settings.filter, p.settings.swap);
   Text work = v.piece;
   bool replaced = false;
   for (char& ch : work) {
     if (IsCtrlLetter(Code(ch))) {
-      ch = blanks ? ' ' : static_cast<char>(Code(ch) + kLetterOffset);
+      if (look == ControlLook::Blank) ch = ' ';
+      if (look == ControlLook::SwappedLetter) ch = static_cast<char>(Code(ch) + kLetterOffset);
       replaced = true;
     }
   }
@@ -122,7 +125,6 @@ bool WriteAsText(Paglet& p) {
   PaintStyledCells(p, work, static_cast<std::size_t>(rest.data() - work.data()), work.size(), attr);
 
   if (replaced) {
-    const ControlLook look = ControlLookFor(p.settings.filter, p.settings.swap);
     for (std::size_t i = 0; i < v.piece.size(); ++i) {
       const std::uint8_t c = Code(v.piece[i]);
       if (!IsCtrlLetter(c)) continue;

@@ -136,7 +136,10 @@ TEST(SpeechDispatcherOutOfReach, EspeakNgSpeaksInsteadAndTheReasonComesAtTheEnd)
                    "HOME=" + (dir.path() / "run").string(),
                    // No daemon there, and none may be started for another.
                    "SPEECHD_ADDRESS=unix_socket:" + (dir.path() / "run/none.sock").string(),
-                   "PATH=" + (dir.path() / "bin").string() + ":/usr/bin:/bin"}});
+                   "PATH=" + (dir.path() / "bin").string() + ":/usr/bin:/bin",
+                   // What the client library leaks is its own (a sanitizer build).
+                   "LSAN_OPTIONS=suppressions=" PAGLET_SOURCE_DIR
+                   "/tools/lsan.supp:print_suppressions=0"}});
   ASSERT_TRUE(tmux.WaitForRow(25, " Page: 1")) << tmux.Screen();
   ASSERT_TRUE(Eventually([&] { return dir.Read("spoken").find("Bravo\n") != std::string::npos; }))
       << dir.Read("spoken");

@@ -152,6 +152,17 @@ TEST_F(Listening, ALeftBlankControlCharacterPartsWordsInBothWaysOfWriting) {
   }
 }
 
+// With filter and swap both OFF a control character shows its own glyph,
+// and the listener hears that glyph whichever way the line is written.
+TEST_F(Listening, AControlCharactersOwnGlyphIsHeardAsShownInBothWaysOfWriting) {
+  h.dir.Write("A.TXT", "Bell\x07here\n");
+  for (const char* options : {"-ft ", "-ftd "}) {
+    h.keys.spoken.heard.clear();
+    const Heard heard = Run(std::string(options) + "A.TXT", {kEscape, kEscape});
+    EXPECT_TRUE(Holds(heard, "Bell\xE2\x80\xA2here")) << options << testing::PrintToString(heard);
+  }
+}
+
 TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
   h.dir.Write("A.TXT", Lines(60));
   const Heard heard = Run("A.TXT", {Key('?'), kEscape});
