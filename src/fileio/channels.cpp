@@ -244,7 +244,7 @@ std::optional<Failure> Channels::OpenAs(std::string_view name, int channel, Open
 
 std::optional<Failure> Channels::Close(int channel) {
   if (!IsOpen(channel)) return std::nullopt;
-  // Released whatever the close reports.
+  // The channel is released whether or not closing it fails.
   const std::unique_ptr<Channel> closing = std::move(channels_[channel - 1]);
   return closing->Close(wait_, DeviceTimeout());
 }
