@@ -181,9 +181,13 @@ void FindEndOfFile(Paglet& p) {
   const TextForm form = p.files.Form(file);
   const bool completed = ScanPageStarts(source, length - base, hooks, found, {}, form);
   if (form.formatted) RecordKeptStyles(source, length - base, found, form, pages.KeptStyle(from));
-  for (std::int32_t page = 0; page <= found.lastKnownPage; page += kKeepEveryPage) {
-    pages.Record(from + page, found.KeptStart(page) + base);
-    pages.RecordStyle(from + page, found.KeptStyle(page));
+  // Moved over one kept start at a time, so that the two tables never both
+  // hold every page of a long file; plain text has no styles to keep.
+  for (std::int32_t page = 0; page <= found.lastKnownPage && !found.kept.empty();
+       page += kKeepEveryPage) {
+    pages.Record(from + page, found.kept.front() + base);
+    found.kept.pop_front();
+    if (form.formatted) pages.RecordStyle(from + page, found.KeptStyle(page));
   }
   const std::int64_t reached = std::int64_t{from} + found.lastKnownPage;
   pages.lastKnownPage =
