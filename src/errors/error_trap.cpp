@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "core/shared_texts.h"
 #include "pc/failure.h"
 
 namespace paglet {
@@ -51,7 +52,6 @@ constexpr std::array<FailureEntry, 24> kFailureTable = {{
 constexpr std::string_view kHelpMissing = "Cannot find paglet.doc";
 constexpr std::string_view kCantFind = "Can't find ";
 constexpr std::string_view kPressAKey = "<Press a key>";
-constexpr std::string_view kPressAnyKey = "Press any key to continue.";
 
 void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }
 

@@ -8,11 +8,10 @@
 
 #include "console/line_editor.h"
 #include "core/paglet.h"
+#include "core/shared_texts.h"
 
 namespace paglet {
 
-inline constexpr std::string_view kPressAnyKey = "Press any key to continue.";
-inline constexpr std::string_view kNotOnDisk = "Not a file on disk.";
 // The columns inside the box's frame, 21-58.
 inline constexpr std::size_t kBoxInside = 38;
 // The widest text in the box: a blank stays on either side, inside the frame.

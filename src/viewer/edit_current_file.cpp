@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "core/shared_texts.h"
 #include "dos/command_processor.h"
 #include "dos/host_paths.h"
-#include "files/dialog_box.h"
 #include "pc/cp437.h"
 #include "scan/open_document.h"
 #include "viewer/help_document.h"
