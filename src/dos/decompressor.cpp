@@ -41,12 +41,6 @@ bool IsBzip2(std::span<const char> bytes) {
          StartsWith(next, "\x17\x72\x45\x38\x50\x90");
 }
 
-// A zstd file may begin with a skippable frame, magic 0x184D2A50 to 0x184D2A5F.
-bool IsSkippableZstdFrame(std::span<const char> bytes) {
-  return bytes.size() >= 4 && (static_cast<unsigned char>(bytes[0]) & 0xf0) == 0x50 &&
-         StartsWith(bytes.subspan(1), "\x2a\x4d\x18");
-}
-
 std::unique_ptr<StreamDecoder> DecoderFor(Compression format) {
   switch (format) {
     case Compression::Gzip: return MakeGzipDecoder();
@@ -64,7 +58,8 @@ Compression CompressionOf(std::span<const char> firstBytes) {
   for (const Magic& magic : kMagicNumbers) {
     if (StartsWith(firstBytes, magic.bytes)) return magic.format;
   }
-  if (IsSkippableZstdFrame(firstBytes)) return Compression::Zstd;
+  if (IsSkippableZstdFrame(std::string_view(firstBytes.data(), firstBytes.size())))
+    return Compression::Zstd;
   if (IsBzip2(firstBytes)) return Compression::Bzip2;
   return Compression::None;
 }
