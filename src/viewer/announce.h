@@ -7,10 +7,11 @@
 
 namespace paglet {
 
-// The key line, cell by cell, pausing at every blank (keys ? and /).
+// Announces the key line cell by cell, pausing at every blank (keys ? and
+// /).
 void AnnounceKeyLine(Paglet& p);
-// The page, byte and length figures where the frame shows them, and the
-// percentage spoken (key I).
+// Announces the page, byte and length figures where the frame shows them,
+// and speaks the percentage (key I).
 void AnnounceStatus(Paglet& p);
 
 }  // namespace paglet

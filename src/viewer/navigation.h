@@ -11,11 +11,11 @@ namespace paglet {
 
 void ResetPageStarts(Paglet& p);
 Step NextPage(Paglet& p);
-// Before the table is used: a file that shrank since its pages were found
-// keeps them up to the page shown, and the end-of-file scan goes on from
-// there; the page shown past the new end shows page 1 again, and another
-// file under the name is opened anew. The step that shows it, or nothing
-// when the table may be used.
+// Runs before the table is used: a file that shrank since its pages were
+// found keeps them up to the page shown, and the end-of-file scan goes on
+// from there; the page shown past the new end shows page 1 again, and another
+// file under the name is opened anew. It returns the step that shows it, or
+// nothing when the table may be used.
 std::optional<Step> RefitPageStarts(Paglet& p);
 Step JumpToPage(Paglet& p, std::int32_t page);
 // Fills the page-start table for the whole document; sets stopRequest when
@@ -26,7 +26,7 @@ void FindEndOfFile(Paglet& p);
 // The navigation keys of the command wait.
 Step PreviousPage(Paglet& p);
 Step FirstPage(Paglet& p);
-// `tenths` of the way to the last page (10: the last page itself), after
+// Goes `tenths` of the way to the last page (10: the last page itself), after
 // the end-of-file scan where the end is not known yet.
 Step TenthsInto(Paglet& p, int tenths);
 
