@@ -22,8 +22,8 @@ struct HostOpened {
 enum class HostFileType { Regular, Fifo, Other };
 HostFileType TypeOf(int fd);
 
-// Opening to read never waits: a FIFO without a writer opens at once, and reads
-// and writes of what is opened never block.
+// Opening to read never waits: a FIFO without a writer opens at once, and
+// reads and writes of what is opened never block.
 HostOpened OpenToRead(const std::string& path);
 
 // How a file to write is opened.

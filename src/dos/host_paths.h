@@ -17,11 +17,11 @@ namespace paglet {
 // DOS wildcard.
 Text DosText(std::string_view hostText);
 
-// Returns a host path in DOS form: each "/" becomes "\", a folder gets a trailing
-// "\", and each existing file or folder on the way whose name would not
-// lead back to itself as DOS reads it (CP437 lacks a character of it, DOS
-// would read a separator or a wildcard in it, or its upper-cased form
-// belongs to another name in its folder) is written as its short alias.
+// Returns a host path in DOS form: each "/" becomes "\", a folder gets a
+// trailing "\", and each existing file or folder on the way whose name would
+// not lead back to itself as DOS reads it (CP437 lacks a character of it, DOS
+// would read a separator or a wildcard in it, or its upper-cased form belongs
+// to another name in its folder) is written as its short alias.
 Text DosPath(std::string_view hostPath, bool folder);
 
 // The rule by which a host path reaches DOS, shared by the command line and
