@@ -102,7 +102,7 @@ constexpr int kModCtrl = 5;
 
 constexpr std::size_t kLongestSequence = 32;
 
-DecodedKey Key(std::size_t length, KeyCode key) {
+DecodedKey Decoded(std::size_t length, KeyCode key) {
   return {DecodedKey::Kind::Key, length, std::move(key)};
 }
 DecodedKey Dropped(std::size_t length) { return {DecodedKey::Kind::Dropped, length, {}}; }
@@ -125,7 +125,7 @@ DecodedKey WithModifier(std::size_t length, const ScanCodes& codes, int modifier
     default: break;
   }
   if (code == 0) return Dropped(length);
-  return Key(length, ExtendedKey(code));
+  return Decoded(length, ExtendedKey(code));
 }
 
 const ScanCodes* FindTildeKey(int number) {
@@ -207,7 +207,7 @@ DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
       return WithModifier(length, *codes, rxvtModifier);
     }
     case 'Z':
-      if (params.empty()) return Key(length, ExtendedKey(kShiftTab));
+      if (params.empty()) return Decoded(length, ExtendedKey(kShiftTab));
       return Dropped(length);
     case 'a':
     case 'b':
@@ -238,18 +238,18 @@ KeyCode AltKey(char c) {
 DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() < 3) {
     if (moreMayFollow) return NeedMore();
-    return Key(2, AltKey('O'));
+    return Decoded(2, AltKey('O'));
   }
   std::size_t pos = 2;
   while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9') ++pos;
   if (pos >= bytes.size()) return Unfinished(bytes, moreMayFollow);
   const char final = bytes[pos];
-  if (pos == 2 && !IsFinal(final)) return Key(2, AltKey('O'));
+  if (pos == 2 && !IsFinal(final)) return Decoded(2, AltKey('O'));
   if (!IsFinal(final)) return Dropped(pos);
   const std::size_t length = pos + 1;
   const auto p = Parameters(bytes.substr(2, pos - 2));
   const int modifier = pos > 2 && p ? (*p)[0] : kModNone;
-  if (final == 'M' && pos == 2) return Key(length, KeyCode(1, key::kEnter));  // Keypad Enter.
+  if (final == 'M' && pos == 2) return Decoded(length, KeyCode(1, key::kEnter));  // Keypad Enter.
   if (final >= 'a' && final <= 'd' && pos == 2) {  // ESC O a..d are rxvt's Ctrl+arrows.
     return WithModifier(length, *FindLetterKey(static_cast<char>(final - 'a' + 'A')), kModCtrl);
   }
@@ -261,7 +261,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
 DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() == 1) {
     if (moreMayFollow) return NeedMore();
-    return Key(1, KeyCode(1, key::kEscape));
+    return Decoded(1, KeyCode(1, key::kEscape));
   }
   const char next = bytes[1];
   if (next == '[') return DecodeCsi(bytes, moreMayFollow);
@@ -270,9 +270,9 @@ DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
     // ESC ESC [ ... is rxvt's Alt with a cursor or function key: no DOS code.
     if (bytes.size() == 2) {
       if (moreMayFollow) return NeedMore();
-      return Key(1, KeyCode(1, key::kEscape));
+      return Decoded(1, KeyCode(1, key::kEscape));
     }
-    if (bytes[2] != '[' && bytes[2] != 'O') return Key(1, KeyCode(1, key::kEscape));
+    if (bytes[2] != '[' && bytes[2] != 'O') return Decoded(1, KeyCode(1, key::kEscape));
     const DecodedKey inner = DecodeEscape(bytes.substr(1), moreMayFollow);
     if (inner.kind == DecodedKey::Kind::NeedMore) return inner;
     return Dropped(inner.length + 1);
@@ -280,7 +280,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
   if (next >= 0x20 && next < 0x7F) {
     KeyCode alt = AltKey(next);
     if (alt.empty()) return Dropped(2);
-    return Key(2, std::move(alt));
+    return Decoded(2, std::move(alt));
   }
   // Alt with a control key has no DOS code; Alt with a non-ASCII character
   // drops only the Alt, and the character is typed.
@@ -298,7 +298,7 @@ DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
   }
   const auto code = sequence.c >= 0x80 ? Cp437FromUnicode(sequence.c) : std::nullopt;
   if (!code) return Dropped(sequence.length);
-  return Key(sequence.length, KeyCode(1, static_cast<char>(*code)));
+  return Decoded(sequence.length, KeyCode(1, static_cast<char>(*code)));
 }
 
 }  // namespace
@@ -306,9 +306,9 @@ DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, moreMayFollow);
-  if (first == 0x7F || first == 0x08) return Key(1, KeyCode(1, key::kBackspace));
-  if (first == 0x00) return Key(1, ExtendedKey(kCtrlAt));
-  if (first < 0x80) return Key(1, KeyCode(1, static_cast<char>(first)));
+  if (first == 0x7F || first == 0x08) return Decoded(1, KeyCode(1, key::kBackspace));
+  if (first == 0x00) return Decoded(1, ExtendedKey(kCtrlAt));
+  if (first < 0x80) return Decoded(1, KeyCode(1, static_cast<char>(first)));
   return TypedCharacter(bytes, moreMayFollow);
 }
 

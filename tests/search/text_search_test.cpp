@@ -37,7 +37,7 @@ struct Search : ::testing::Test {
   // The keys of one search: the direction, the text typed, Enter, and the
   // case answer.
   void Ask(char direction, const std::string& typed, const KeyCode& answer = kEnter) {
-    h.keys.Press(Key(direction));
+    h.keys.Press(Char(direction));
     h.keys.Type(typed);
     if (typed.size() < 58) h.keys.Press(kEnter);
     h.keys.Press(answer);
@@ -88,14 +88,14 @@ TEST(SearchCases, FindThePageTheyShould) {
       {"> on the last page", Lines(30, {{28, "needle"}}), {kPgDn}, '>', "needle", kEnter, -1},
       {"< on the first page", Lines(30, {{3, "needle"}}), {}, '<', "needle", kEnter, -1},
       {"small letters find capitals", Lines(50, {{40, "NeEdLe"}}), {}, '>', "needle", kEnter, 1},
-      {"Y: small letters do not", Lines(50, {{40, "NEEDLE"}}), {}, '>', "needle", Key('y'), -1},
-      {"Y: the same letters do", Lines(50, {{40, "needle"}}), {}, '>', "needle", Key('Y'), 1},
+      {"Y: small letters do not", Lines(50, {{40, "NEEDLE"}}), {}, '>', "needle", Char('y'), -1},
+      {"Y: the same letters do", Lines(50, {{40, "needle"}}), {}, '>', "needle", Char('Y'), 1},
       {"any other answer turns case off",
        Lines(50, {{40, "NEEDLE"}}),
        {},
        '>',
        "needle",
-       Key('x'),
+       Char('x'),
        1},
       {"accented letters as they are",
        Lines(50, {{40, "\x82t\x82"}}),
@@ -164,7 +164,7 @@ TEST(SearchCases, FindThePageTheyShould) {
     test::Harness h;
     h.dir.Write("A.TXT", c.text);
     for (const KeyCode& k : c.before) h.keys.Press(k);
-    h.keys.Press(Key(c.direction));
+    h.keys.Press(Char(c.direction));
     h.keys.Type(c.typed);
     if (c.typed.size() < 58) h.keys.Press(kEnter);
     if (!c.typed.empty()) h.keys.Press(c.answer);  // No question follows an empty text.
@@ -183,7 +183,7 @@ TEST_F(Search, EscapeInEitherPromptEndsWithNothingFoundAndKeepsTheText) {
     SCOPED_TRACE(inCase ? "case question" : "text prompt");
     test::Harness run;
     run.dir.Write("A.TXT", Lines(50, {{40, "needle"}}));
-    run.keys.Press(Key('>'));
+    run.keys.Press(Char('>'));
     run.keys.Type("needle");
     if (inCase) run.keys.Press(kEnter);
     run.keys.Press(kEscape);
@@ -198,14 +198,14 @@ TEST_F(Search, EscapeInEitherPromptEndsWithNothingFoundAndKeepsTheText) {
 
 TEST_F(Search, TheSecondSearchOffersTheTextAndTheAnswerOfTheFirst) {
   h.dir.Write("A.TXT", Lines(100, {{30, "needle"}, {60, "needle"}}));
-  Ask('>', "needle", Key('y'));
-  h.keys.Press(Key('>'));  // The script ends in the text prompt.
+  Ask('>', "needle", Char('y'));
+  h.keys.Press(Char('>'));  // The script ends in the text prompt.
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(10), "Enter search string: needle");
 
   test::Harness atQuestion;
   atQuestion.dir.Write("A.TXT", Lines(100, {{30, "needle"}}));
-  for (const KeyCode& k : {Key('>'), Key('n'), kEnter, Key('Y'), Key('>'), kEnter}) {
+  for (const KeyCode& k : {Char('>'), Char('n'), kEnter, Char('Y'), Char('>'), kEnter}) {
     atQuestion.keys.Press(k);
   }
   atQuestion.Run("A.TXT");
@@ -214,8 +214,8 @@ TEST_F(Search, TheSecondSearchOffersTheTextAndTheAnswerOfTheFirst) {
 
 TEST_F(Search, ASecondSearchRepeatsTheFirstWithTheAnswerKept) {
   h.dir.Write("A.TXT", Lines(100, {{30, "NEEDLE"}, {60, "needle"}}));
-  Ask('>', "needle", Key('y'));  // The case is exact, so line 30 does not count.
-  h.keys.Press(Key('<'));
+  Ask('>', "needle", Char('y'));  // The case is exact, so line 30 does not count.
+  h.keys.Press(Char('<'));
   h.keys.Press(kEnter);
   h.Run("A.TXT");
   EXPECT_EQ(p().view.pageIndex, 2);
@@ -239,11 +239,11 @@ TEST_F(Search, TheFoundPageMarksEveryLineHoldingTheTextAndOnlyForOnePage) {
 
   test::Harness next;
   next.dir.Write("A.TXT", text);
-  next.keys.Press(Key('>'));
+  next.keys.Press(Char('>'));
   next.keys.Type("needle");
   next.keys.Press(kEnter);
   next.keys.Press(kEnter);
-  next.keys.Press(Key('s'));  // This shows the page again, plainly.
+  next.keys.Press(Char('s'));  // This shows the page again, plainly.
   next.Run("A.TXT");
   EXPECT_EQ(next.At(3, 1).attr, kPlainAttr);
 }
@@ -259,7 +259,7 @@ TEST_F(Search, AHitBeepsOnceWhateverTheBeepsSetting) {
 
 TEST_F(Search, TheEndOfFileScanComesFirstAndEscapeThereLimitsTheSearch) {
   h.dir.Write("A.TXT", Lines(3000, {{2900, "needle"}}));
-  h.keys.Press(Key('>'));
+  h.keys.Press(Char('>'));
   h.keys.TypeAhead(kEscape);  // The scan's first poll sees it.
   h.keys.Type("needle");
   h.keys.Press(kEnter);
@@ -271,7 +271,7 @@ TEST_F(Search, TheEndOfFileScanComesFirstAndEscapeThereLimitsTheSearch) {
 
   test::Harness whole;
   whole.dir.Write("A.TXT", Lines(3000, {{2900, "needle"}}));
-  whole.keys.Press(Key('>'));
+  whole.keys.Press(Char('>'));
   whole.keys.Type("needle");
   whole.keys.Press(kEnter);
   whole.keys.Press(kEnter);

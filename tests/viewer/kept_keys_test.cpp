@@ -32,9 +32,9 @@ std::string MessageField(const test::Harness& h) { return h.Row(25).substr(64); 
 // written, which shows the order in which the pages came.
 TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   const std::vector<KeyCode> keys = {
-      kPgDn, kPgDn,     Key(' '), kPgDn, Key('\r'), kPgUp, kPgDn, Key('s'), kPgDn, kPgDn,
-      kPgDn, kCtrlPgUp, kPgDn,    kPgDn, kPgUp,     kPgDn, kPgDn, kPgDn,    kPgDn, Key('S'),
-      kPgDn, kPgUp,     kPgUp,    kPgDn, kPgDn,     kPgDn, kPgDn, kPgDn,    kPgDn, kPgDn,
+      kPgDn, kPgDn,     Char(' '), kPgDn, Char('\r'), kPgUp, kPgDn, Char('s'), kPgDn, kPgDn,
+      kPgDn, kCtrlPgUp, kPgDn,     kPgDn, kPgUp,      kPgDn, kPgDn, kPgDn,     kPgDn, Char('S'),
+      kPgDn, kPgUp,     kPgUp,     kPgDn, kPgDn,      kPgDn, kPgDn, kPgDn,     kPgDn, kPgDn,
   };
   ASSERT_EQ(keys.size(), 30u);
   std::vector<std::string> expected = {FirstLineOf(1)};
@@ -44,7 +44,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
       --page;
     } else if (k == kCtrlPgUp) {
       page = 1;
-    } else if (k != Key('s') && k != Key('S')) {
+    } else if (k != Char('s') && k != Char('S')) {
       ++page;
     }
     expected.push_back(FirstLineOf(page));
@@ -72,9 +72,13 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     const char* promptRow;  // after its words; none where the file is still shown
     const char* message;
   } cases[] = {
-      {"Escape stops the page", 50, {Key('x'), Key('y'), kEscape}, " A.TXT", nullptr},
-      {"N runs the pages on to the end", 50, {Key('x'), Key('n')}, nullptr, "<End of File>"},
-      {"the end of the file leaves it", 30, {kPgDn, kPgDn, Key('x'), Key('y')}, " A.TXT", nullptr},
+      {"Escape stops the page", 50, {Char('x'), Char('y'), kEscape}, " A.TXT", nullptr},
+      {"N runs the pages on to the end", 50, {Char('x'), Char('n')}, nullptr, "<End of File>"},
+      {"the end of the file leaves it",
+       30,
+       {kPgDn, kPgDn, Char('x'), Char('y')},
+       " A.TXT",
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +101,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
 TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(10 * kPageLines));
-  for (const KeyCode& k : {Key('n'), Key('x'), Key('y'), Key('n'), kPgUp}) h.keys.TypeAhead(k);
+  for (const KeyCode& k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(1)) << "x and y were kept";
   EXPECT_FALSE(h.paglet->settings.nonStop);
@@ -109,7 +113,7 @@ TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
 TEST(KeptKeys, APauseAfterALineTakesTheKeysKeptBeforeIt) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(30));
-  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Key(' '));
+  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Char(' '));
   h.Run("-L A.TXT");
   EXPECT_EQ(h.RowTrimmed(7), "line 6" + kMark);
   EXPECT_EQ(h.RowTrimmed(8), "") << "waits after the sixth line";
