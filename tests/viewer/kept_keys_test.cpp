@@ -69,7 +69,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     const char* name;
     int lines;
     std::vector<KeyCode> typed;
-    const char* promptRow;  // after its words; none where the file is still shown
+    const char* promptRow;  // What follows the prompt's words, or null while the file is shown.
     const char* message;
   } cases[] = {
       {"Escape stops the page", 50, {Char('x'), Char('y'), kEscape}, " A.TXT", nullptr},
