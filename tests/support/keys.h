@@ -20,7 +20,7 @@ inline const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
 inline const KeyCode kIns = ExtendedKey(scan::kIns);
 inline const KeyCode kDel = ExtendedKey(scan::kDel);
 
-// An ordinary key.
+// Returns an ordinary key.
 inline KeyCode Char(char c) { return KeyCode(1, c); }
 
 }  // namespace paglet::test::keys
