@@ -13,8 +13,8 @@ constexpr std::string_view kPrinting = "Printing";
 constexpr std::string_view kPrintFinished = "Print Finished";
 constexpr std::string_view kFormFeed = "\f";
 
-// Broken by characters, written as the file holds them: a UTF-8 file
-// prints as UTF-8.
+// Prints one line, broken by characters and written as the file holds
+// them: a UTF-8 file prints as UTF-8.
 void PrintLine(Paglet& p, int fileNumber, std::string_view line) {
   while (line.size() > kPrintWidth) {
     const std::size_t cut = PrintBreak(line);

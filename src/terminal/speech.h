@@ -41,11 +41,13 @@ class SpeechCommand : public Speaker {
   void Cancel() override;
 
  private:
+  // Starts the command on a new pipe; false when it cannot be started.
   bool Start();
   // Reaps the silenced commands that have ended, and kills those that
   // outstay their goodbye; with `wait`, ends them all.
   void Reap(bool wait);
   void TurnOff();
+  // Waits for room in the pipe `fd`; false when a key came first.
   bool WaitedForRoom(int fd);
 
   struct Stopping {
@@ -53,12 +55,12 @@ class SpeechCommand : public Speaker {
     std::chrono::steady_clock::time_point killAt{};
   };
 
-  std::string command_;  // empty: the speaker is off
+  std::string command_;  // It is empty when the speaker is off.
   WaitForRoom waitForRoom_;
   int pipe_ = -1;
   pid_t child_ = -1;
-  bool spoken_ = false;             // something was said since the command started
-  std::vector<Stopping> stopping_;  // silenced, not yet reaped
+  bool spoken_ = false;             // Something was said since the command started.
+  std::vector<Stopping> stopping_;  // The commands silenced and not yet reaped.
 };
 
 }  // namespace paglet

@@ -11,7 +11,10 @@ namespace paglet {
 
 // Every form feed of a line just read becomes code 2.
 void SubstituteFormFeeds(Text& line);
-// What stays in rawLine is always the line's own bytes, as read.
+// Cuts the next screen line off the front of rawLine into `piece`, with the
+// end mark after the text of the line's last piece when `returns` is on and
+// the piece has room. What stays in rawLine is always the line's own bytes,
+// as read.
 void LayOutPiece(Text& rawLine, Text& piece, bool returns);
 // The same for formatted text, whose line's characters have `styles`:
 // `pieceStyles` gets the style of each character of the piece (a widened

@@ -25,7 +25,7 @@ constexpr int kKeys = 30;
 constexpr milliseconds kRepeatPace{33};
 constexpr milliseconds kSettled{300};
 
-// 100 pages of 23 lines: "Line 0001" to "Line 2300".
+// Gives 100 pages of 23 lines, "Line 0001" to "Line 2300".
 std::string HundredPages() {
   std::string text;
   for (int i = 1; i <= 2300; ++i) {
@@ -76,7 +76,7 @@ TEST_F(KeyBurstInTmux, EveryPageKeyTurnsAPageInABurstAndAtKeyRepeatPace) {
     TmuxSession tmux(Command());
     ASSERT_TRUE(tmux.WaitFor([](const auto& rows) { return OnPage(rows, 1); })) << tmux.Screen();
     if (c.from != 1) {
-      tmux.SendKey("4");  // four tenths into the file
+      tmux.SendKey("4");  // This goes four tenths into the file.
       ASSERT_TRUE(tmux.WaitFor([&](const auto& rows) { return OnPage(rows, c.from); }))
           << tmux.Screen();
     }

@@ -16,7 +16,7 @@ namespace {
 using test::Harness;
 
 TEST(PrintBreak, BreaksAfterTheLastBreakCharacterThatDoesNotFollowABlank) {
-  const std::string words = std::string(76, 'a') + " bbbbbbbb";  // blank at 77
+  const std::string words = std::string(76, 'a') + " bbbbbbbb";  // The blank is at 77.
   EXPECT_EQ(PrintBreak(words), 77u);
   const std::string run = std::string(70, 'a') + std::string(15, ' ') + "b";
   EXPECT_EQ(PrintBreak(run), 71u) << "at the first blank of the run";
@@ -133,7 +133,7 @@ bool GroupRunning(int group) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
     if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid pgrp ...
+    // The line reads: pid (name) state ppid pgrp ...
     std::istringstream rest(line.substr(line.rfind(')') + 2));
     char state = 0;
     int parent = 0;
@@ -150,7 +150,7 @@ bool GroupRunning(int group) {
 TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
   struct Case {
     const char* name;
-    bool manyLines;  // more than the pipe holds: the writing waits, else the close
+    bool manyLines;  // More than the pipe holds makes the writing wait, else the close.
     bool escape;
     const char* command;
     std::string row2;

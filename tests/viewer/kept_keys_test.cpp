@@ -33,9 +33,9 @@ std::string MessageField(const test::Harness& h) { return h.Row(25).substr(64); 
 // written, which shows the order in which the pages came.
 TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   const std::vector<KeyCode> keys = {
-      kPgDn, kPgDn,     Key(' '), kPgDn, Key('\r'), kPgUp, kPgDn, Key('s'), kPgDn, kPgDn,
-      kPgDn, kCtrlPgUp, kPgDn,    kPgDn, kPgUp,     kPgDn, kPgDn, kPgDn,    kPgDn, Key('S'),
-      kPgDn, kPgUp,     kPgUp,    kPgDn, kPgDn,     kPgDn, kPgDn, kPgDn,    kPgDn, kPgDn,
+      kPgDn, kPgDn,     Char(' '), kPgDn, Char('\r'), kPgUp, kPgDn, Char('s'), kPgDn, kPgDn,
+      kPgDn, kCtrlPgUp, kPgDn,     kPgDn, kPgUp,      kPgDn, kPgDn, kPgDn,     kPgDn, Char('S'),
+      kPgDn, kPgUp,     kPgUp,     kPgDn, kPgDn,      kPgDn, kPgDn, kPgDn,     kPgDn, kPgDn,
   };
   ASSERT_EQ(keys.size(), 30u);
   std::vector<std::string> expected = {FirstLineOf(1)};
@@ -45,7 +45,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
       --page;
     } else if (k == kCtrlPgUp) {
       page = 1;
-    } else if (k != Key('s') && k != Key('S')) {
+    } else if (k != Char('s') && k != Char('S')) {
       ++page;
     }
     expected.push_back(FirstLineOf(page));
@@ -70,12 +70,16 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     const char* name;
     int lines;
     std::vector<KeyCode> typed;
-    const char* promptRow;  // after its words; none where the file is still shown
+    const char* promptRow;  // What follows the prompt's words, or null while the file is shown.
     const char* message;
   } cases[] = {
-      {"Escape stops the page", 50, {Key('x'), Key('y'), kEscape}, " A.TXT", nullptr},
-      {"N runs the pages on to the end", 50, {Key('x'), Key('n')}, nullptr, "<End of File>"},
-      {"the end of the file leaves it", 30, {kPgDn, kPgDn, Key('x'), Key('y')}, " A.TXT", nullptr},
+      {"Escape stops the page", 50, {Char('x'), Char('y'), kEscape}, " A.TXT", nullptr},
+      {"N runs the pages on to the end", 50, {Char('x'), Char('n')}, nullptr, "<End of File>"},
+      {"the end of the file leaves it",
+       30,
+       {kPgDn, kPgDn, Char('x'), Char('y')},
+       " A.TXT",
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,7 +102,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
 TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(10 * kPageLines));
-  for (const KeyCode& k : {Key('n'), Key('x'), Key('y'), Key('n'), kPgUp}) h.keys.TypeAhead(k);
+  for (const KeyCode& k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(1)) << "x and y were kept";
   EXPECT_FALSE(h.paglet->settings.nonStop);
@@ -110,7 +114,7 @@ TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
 TEST(KeptKeys, APauseAfterALineTakesTheKeysKeptBeforeIt) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(30));
-  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Key(' '));
+  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Char(' '));
   h.Run("-L A.TXT");
   EXPECT_EQ(h.RowTrimmed(7), "line 6" + kMark);
   EXPECT_EQ(h.RowTrimmed(8), "") << "waits after the sixth line";
@@ -186,7 +190,7 @@ std::string TwoHundredPagesWithAWord() {
 TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
   const auto typed = [](std::string_view chars) {
     std::vector<KeyCode> keys;
-    for (const char c : chars) keys.push_back(Key(c));
+    for (const char c : chars) keys.push_back(Char(c));
     return keys;
   };
   const struct {
@@ -200,8 +204,8 @@ TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
       {"PgUp twice", {kCtrlPgDn}, {kPgUp, kPgUp}, 197, kPageLines},
       {"Home", {kCtrlPgDn}, {kHome}, 199, 1},
       {"in order", {kCtrlPgDn}, {kCtrlPgUp, kPgDn, kPgDn, kPgUp}, 1, kPageLines},
-      {"after a tenth", {Key('5')}, {kPgDn}, 100, kPageLines},
-      {"the search's text and case", {Key('>')}, typed("word\r\r"), 43, kPageLines},
+      {"after a tenth", {Char('5')}, {kPgDn}, 100, kPageLines},
+      {"the search's text and case", {Char('>')}, typed("word\r\r"), 43, kPageLines},
       {"kept from the page before", {}, {kCtrlPgDn, kPgUp}, 198, kPageLines},
   };
   for (const auto& c : cases) {
@@ -222,12 +226,12 @@ TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
 // Escape or Ctrl+C stops the scan at once, whatever was typed before it:
 // the next page is shown and none of those keys acts there.
 TEST(KeptKeys, EscapeOrCtrlCDuringTheScanDropsTheKeysTypedBeforeIt) {
-  for (const KeyCode& stop : {kEscape, Key(key::kCtrlC)}) {
+  for (const KeyCode& stop : {kEscape, Char(key::kCtrlC)}) {
     SCOPED_TRACE(stop == kEscape ? "Escape" : "Ctrl+C");
     test::Harness h;
     h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
     h.keys.Press(kCtrlPgDn);
-    for (const KeyCode& k : {kPgUp, kHome, Key('<'), stop}) h.keys.TypeAhead(k);
+    for (const KeyCode& k : {kPgUp, kHome, Char('<'), stop}) h.keys.TypeAhead(k);
     h.Run("A.TXT");
     EXPECT_FALSE(h.paglet->pages.endKnown);
     EXPECT_EQ(h.paglet->view.pageIndex, 1);
