@@ -12,12 +12,15 @@
 namespace paglet {
 namespace {
 
-// The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
+// The scan's keyboard: Escape and Ctrl+C stop it; other keys act once the
+// page it leads to is shown.
 ScanKey PollScanKey(Console& con) {
-  const KeyCode key = con.PollKey();
-  if (key.empty()) return ScanKey::None;
-  if (IsStopKey(key)) return ScanKey::Stop;
-  return ScanKey::Other;
+  switch (con.PollForStop(IsStopKey)) {
+    case TypedKey::None: return ScanKey::None;
+    case TypedKey::Kept: return ScanKey::Other;
+    case TypedKey::Stop: return ScanKey::Stop;
+  }
+  return ScanKey::None;
 }
 
 void ShowFindingEnd(Console& con, std::int64_t length) {
@@ -150,7 +153,8 @@ void FindEndOfFile(Paglet& p) {
   const bool ended = p.Check(p.files.WaitForInputEnd(file), true);
   if (!ended) {
     // The wait is over, not the scan: every page that has arrived is found,
-    // so that a search examines them all.
+    // so that a search examines them all. Escape or Ctrl+C that ended the
+    // wait is taken here for that; another key waits for the page.
     PollScanKey(con);
     p.files.Recheck(file);
   }
