@@ -12,12 +12,15 @@
 namespace paglet {
 namespace {
 
-// The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
+// The scan's keyboard: Escape and Ctrl+C stop it; other keys act once the
+// page it leads to is shown.
 ScanKey PollScanKey(Console& con) {
-  const KeyCode key = con.PollKey();
-  if (key.empty()) return ScanKey::None;
-  if (IsStopKey(key)) return ScanKey::Stop;
-  return ScanKey::Other;
+  switch (con.PollForStop(IsStopKey)) {
+    case TypedKey::None: return ScanKey::None;
+    case TypedKey::Kept: return ScanKey::Other;
+    case TypedKey::Stop: return ScanKey::Stop;
+  }
+  return ScanKey::None;
 }
 
 void ShowFindingEnd(Console& con, std::int64_t length) {
@@ -150,7 +153,8 @@ void FindEndOfFile(Paglet& p) {
   const bool ended = p.Check(p.files.WaitForInputEnd(file), true);
   if (!ended) {
     // The wait is over, not the scan: every page that has arrived is found,
-    // so that a search examines them all.
+    // so that a search examines them all. Escape or Ctrl+C that ended the
+    // wait is taken here for that; another key waits for the page.
     PollScanKey(con);
     p.files.Recheck(file);
   }
@@ -181,8 +185,9 @@ void FindEndOfFile(Paglet& p) {
   const TextForm form = p.files.Form(file);
   const bool completed = ScanPageStarts(source, length - base, hooks, found, {}, form);
   if (form.formatted) RecordKeptStyles(source, length - base, found, form, pages.KeptStyle(from));
-  // Moved over one kept start at a time, so that the two tables never both
-  // hold every page of a long file; plain text has no styles to keep.
+  // The pages are moved over one kept start at a time, so that the two tables
+  // never both hold every page of a long file; plain text has no styles to
+  // keep.
   for (std::int32_t page = 0; page <= found.lastKnownPage && !found.kept.empty();
        page += kKeepEveryPage) {
     pages.Record(from + page, found.kept.front() + base);
@@ -192,7 +197,8 @@ void FindEndOfFile(Paglet& p) {
   const std::int64_t reached = std::int64_t{from} + found.lastKnownPage;
   pages.lastKnownPage =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(reached, pages.lastKnownPage, INT32_MAX));
-  // And none past what the file holds now, should it shrink during the scan.
+  // No page is kept past what the file holds now, should it shrink during
+  // the scan.
   const std::int64_t now = p.Check(p.files.Length(file), 0);
   std::int32_t& last = p.pages.lastKnownPage;
   while (last > 0 && PageStartOf(p, last) > now) --last;

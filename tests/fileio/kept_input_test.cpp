@@ -247,6 +247,23 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
 }
 
+// Ctrl+PgDn while the input still arrives, the wait for its end stopped by
+// a key that does not stop the scan: every page arrived is found, the next
+// page is shown as after an interrupted scan, and the key then acts on it.
+TEST(KeptInputEnd, AKeyThatStopsTheWaitActsOnThePageThenShown) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  std::string first;
+  for (int i = 1; i <= 60; ++i) first += "line " + std::to_string(i) + "\n";
+  ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
+  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
+  h.keys.TypeAhead(ExtendedKey(scan::kPgUp));  // at "Finding end of file..."
+  h.Launch({});
+  EXPECT_EQ(h.paglet->pages.lastKnownPage, 2);
+  EXPECT_FALSE(h.paglet->pages.endKnown);
+  EXPECT_EQ(h.RowTrimmed(2), "line 1\xFE") << "PgUp from page 2";
+}
+
 // A search while the input still arrives, the wait for its end stopped
 // with Escape: every page that has arrived is examined, not only those
 // paged through.
