@@ -105,7 +105,7 @@ TEST_F(Printing, KeysTypedWhileItPrintsActAtThePageEnd) {
 
 TEST_F(Printing, EscapeStopsAfterTheCurrentLineAndStillEndsTheJob) {
   h.dir.Write("A.TXT", "one\r\ntwo\r\nthree\r\n");
-  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // kept, and dropped with the Escape
+  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // It is kept, and dropped with the Escape.
   h.keys.TypeAhead(KeyCode(1, key::kEscape));
   h.Run("-P A.TXT");
   EXPECT_EQ(Printed(), "one\r\n\f\r\n");

@@ -195,10 +195,10 @@ TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
   };
   const struct {
     const char* name;
-    std::vector<KeyCode> pressed;  // at the first page end
-    std::vector<KeyCode> typed;    // as the scan begins, or the first page is written
-    std::int32_t page;             // 0-based
-    int cursorRow;                 // 0-based
+    std::vector<KeyCode> pressed;  // They are pressed at the first page end.
+    std::vector<KeyCode> typed;    // They come as the scan begins, or the first page is written.
+    std::int32_t page;             // The page is 0-based.
+    int cursorRow;                 // So is the row.
   } cases[] = {
       {"a search back for a text", {kCtrlPgDn}, typed("<word\r\r"), 43, kPageLines},
       {"PgUp twice", {kCtrlPgDn}, {kPgUp, kPgUp}, 197, kPageLines},
