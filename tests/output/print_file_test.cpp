@@ -89,12 +89,27 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   EXPECT_EQ(next.RowTrimmed(2).substr(0, 7), "line 24") << "the read position was kept";
 }
 
+// A key typed while the file prints waits for the page end, as if typed
+// there, and the printing goes on to the file's end.
+TEST_F(Printing, KeysTypedWhileItPrintsActAtThePageEnd) {
+  std::string text;
+  for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
+  h.dir.Write("A.TXT", text);
+  h.keys.Press(KeyCode(1, 'P'));
+  h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+  h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+  h.Run("A.TXT");
+  EXPECT_EQ(Printed(), text + "\f\r\n");
+  EXPECT_EQ(h.RowTrimmed(2).substr(0, 7), "line 47");
+}
+
 TEST_F(Printing, EscapeStopsAfterTheCurrentLineAndStillEndsTheJob) {
   h.dir.Write("A.TXT", "one\r\ntwo\r\nthree\r\n");
-  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // The print loop drops it.
+  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // It is kept, and dropped with the Escape.
   h.keys.TypeAhead(KeyCode(1, key::kEscape));
   h.Run("-P A.TXT");
   EXPECT_EQ(Printed(), "one\r\n\f\r\n");
+  EXPECT_EQ(h.pc.video.pages[0].cursor.row, 3) << "Down moved the review cursor";
 }
 
 TEST(PrintingFails, ADeviceWithoutATargetIsReported) {
@@ -177,6 +192,23 @@ TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
     const int group = std::stoi(h.dir.Read("pid"));
     EXPECT_FALSE(GroupRunning(group)) << "the printer command is left running";
   }
+}
+
+// A printer slow to take its data: a key pressed while PAGLET waits on it
+// acts at the page end once the printing is done.
+TEST(SlowPrinter, AKeyPressedWhileItHoldsThePrintingUpActsAtThePageEnd) {
+  Harness h;
+  const std::filesystem::path out = h.dir.path() / "printer.out";
+  h.host.lpt1 = "|sleep 0.3; cat > " + out.string();
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\r\n";
+  h.dir.Write("A.TXT", text);
+  h.keys.Press(KeyCode(1, 'P'));
+  h.keys.PressWhileStuck(ExtendedKey(scan::kPgDn));
+  h.Run("A.TXT");
+  EXPECT_GT(h.keys.hostWaits, 0);
+  EXPECT_EQ(Read(out), text + "\f\r\n");
+  EXPECT_EQ(h.RowTrimmed(2).substr(0, 7), "line 24");
 }
 
 }  // namespace
