@@ -33,7 +33,7 @@ struct PickerState {
   // The names given on the command line, walked as a pattern's matches are;
   // pending until start-up begins the walk.
   std::vector<Text> nameList;
-  std::size_t nextName = 0;
+  std::size_t nextName = 0;  // The index in nameList of the next name to take.
   bool namesPending = false;
   bool walkingNames = false;
 };

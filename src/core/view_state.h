@@ -40,7 +40,11 @@ struct ViewState {
   std::u32string pieceChars;
   int lineEndBytes = 0;  // The line-end bytes consumed after the line now in rawLine.
   int textAttr = 5;
+  // A search found its text: the lines that hold it are written in swapped
+  // colours.
   bool highlightMatches = false;
+  // The line now in rawLine holds the search text, or no search is
+  // highlighted.
   bool lineMatches = true;
   bool stopRequest = false;
   std::array<Text, kPageLines> pageLines{};
