@@ -90,46 +90,46 @@ void Console::ClearTextWindow() {
   MoveCursor(windowTop_, 1);
 }
 
-KeyCode Console::PollKey() {
+Key Console::PollKey() {
   if (kept_.empty()) return PollNewKey();
-  KeyCode key = std::move(kept_.front());
+  const Key key = kept_.front();
   kept_.pop_front();
   return key;
 }
 
-KeyCode Console::PollNewKey() {
-  if (!waiting_.empty()) return std::exchange(waiting_, KeyCode{});
+Key Console::PollNewKey() {
+  if (waiting_) return std::exchange(waiting_, Key{});
   return pc_.backend.PollKey();
 }
 
-void Console::KeepKey(KeyCode key) { kept_.push_back(std::move(key)); }
+void Console::KeepKey(Key key) { kept_.push_back(key); }
 
 void Console::DropKeptKeys() { kept_.clear(); }
 
 void Console::DropWaitingKeys() {
   kept_.clear();
-  waiting_.clear();
+  waiting_ = {};
   pc_.backend.DropTypedKeys();
 }
 
 bool Console::KeyWaiting() {
   if (!kept_.empty()) return true;
-  if (waiting_.empty()) waiting_ = pc_.backend.PollKey();
-  return !waiting_.empty();
+  if (!waiting_) waiting_ = pc_.backend.PollKey();
+  return static_cast<bool>(waiting_);
 }
 
-KeyCode Console::WaitForKey() {
+Key Console::WaitForKey() {
   for (;;) {
-    KeyCode key = PollKey();
-    if (!key.empty()) return key;
+    const Key key = PollKey();
+    if (key) return key;
     pc_.backend.WaitForKey();
   }
 }
 
 bool Console::WaitForDevice(int hostFd, short events, double seconds) {
   pc_.backend.WaitForHost(hostFd, events, seconds);
-  for (KeyCode key = PollKey(); !key.empty(); key = PollKey()) {
-    if (key == KeyCode(1, key::kEscape)) return true;
+  for (Key key = PollKey(); key; key = PollKey()) {
+    if (key == keys::kEscape) return true;
   }
   return false;
 }
@@ -224,7 +224,7 @@ Cell Console::GetCellAtCursor() const { return bios::ReadCell(pc_, 0); }
 
 void Console::DosPutChar(std::uint8_t ch) {
   BiosPos pos = GetCursorPos();
-  if (ch == key::kEnter) {
+  if (ch == '\r') {
     SetCursorPos(BiosPos{0, pos.row});
     return;
   }
@@ -235,7 +235,7 @@ void Console::DosPutChar(std::uint8_t ch) {
   SetCursorPos(pos);
 }
 
-void Console::DosCarriageReturn() { DosPutChar(key::kEnter); }
+void Console::DosCarriageReturn() { DosPutChar('\r'); }
 
 void Console::DosPrint(Text& text) {
   if (text.empty() || text.back() != '$') text += '$';

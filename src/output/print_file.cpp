@@ -53,8 +53,8 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
       p.files.SameFile(fileNumber, kPrinterChannel) ? p.Check(p.files.Length(fileNumber), 0) : -1;
   for (;;) {
     // Polled once per file line: Escape stops before the next one is read.
-    const KeyCode key = con.PollKey();
-    if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
+    const Key key = con.PollKey();
+    if (key == keys::kEscape || p.files.GivenUp(kPrinterChannel) ||
         p.Check(p.files.AtEnd(fileNumber), true) ||
         (ownEnd >= 0 && p.Check(p.files.Position(fileNumber), 1) > ownEnd))
       break;

@@ -14,8 +14,8 @@ namespace {
 
 // The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
 ScanKey PollScanKey(Console& con) {
-  const KeyCode key = con.PollKey();
-  if (key.empty()) return ScanKey::None;
+  const Key key = con.PollKey();
+  if (!key) return ScanKey::None;
   if (IsStopKey(key)) return ScanKey::Stop;
   return ScanKey::Other;
 }

@@ -74,7 +74,7 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   std::string text;
   for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r\n";
   h.dir.Write("A.TXT", text);
-  h.keys.Press(KeyCode(1, 'P'));
+  h.keys.Press(Key::Character('P'));
   h.Run("A.TXT");
   EXPECT_EQ(Printed(), text + "\f\r\n");
   EXPECT_EQ(h.RowTrimmed(25).substr(64), "<More>");
@@ -83,16 +83,16 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   Harness next;
   next.host.lpt1 = h.host.lpt1;
   next.dir.Write("A.TXT", text);
-  next.keys.Press(KeyCode(1, 'p'));
-  next.keys.Press(ExtendedKey(scan::kPgDn));
+  next.keys.Press(Key::Character('p'));
+  next.keys.Press(keys::kPgDn);
   next.Run("A.TXT");
   EXPECT_EQ(next.RowTrimmed(2).substr(0, 7), "line 24") << "the read position was kept";
 }
 
 TEST_F(Printing, EscapeStopsAfterTheCurrentLineAndStillEndsTheJob) {
   h.dir.Write("A.TXT", "one\r\ntwo\r\nthree\r\n");
-  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // dropped by the print loop
-  h.keys.TypeAhead(KeyCode(1, key::kEscape));
+  h.keys.TypeAhead(keys::kDown);  // dropped by the print loop
+  h.keys.TypeAhead(keys::kEscape);
   h.Run("-P A.TXT");
   EXPECT_EQ(Printed(), "one\r\n\f\r\n");
 }
@@ -158,14 +158,14 @@ TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
     std::string text;
     for (int line = c.manyLines ? 40000 : 30; line > 0; --line) text += first + "\r\n";
     h.dir.Write("A.TXT", text);
-    h.keys.Press(KeyCode(1, 'P'));
+    h.keys.Press(Key::Character('P'));
     // Once the printing has begun, the command is given time to start.
     const std::filesystem::path pidFile = h.dir.path() / "pid";
     h.keys.Then([pidFile] {
       for (int tries = 0; tries < 200 && Read(pidFile).empty(); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
-    if (c.escape) h.keys.PressWhileStuck(KeyCode(1, key::kEscape));
+    if (c.escape) h.keys.PressWhileStuck(keys::kEscape);
     h.Run("A.TXT");
     EXPECT_GT(h.keys.hostWaits, 0);
     EXPECT_EQ(h.RowTrimmed(2), c.row2);

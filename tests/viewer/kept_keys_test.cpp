@@ -31,7 +31,7 @@ std::string MessageField(const test::Harness& h) { return h.Row(25).substr(64); 
 // end takes the next. With B on every page end beeps after its page is
 // written, which shows the order in which the pages came.
 TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
-  const std::vector<KeyCode> keys = {
+  const std::vector<Key> keys = {
       kPgDn, kPgDn,     Char(' '), kPgDn, Char('\r'), kPgUp, kPgDn, Char('s'), kPgDn, kPgDn,
       kPgDn, kCtrlPgUp, kPgDn,     kPgDn, kPgUp,      kPgDn, kPgDn, kPgDn,     kPgDn, Char('S'),
       kPgDn, kPgUp,     kPgUp,     kPgDn, kPgDn,      kPgDn, kPgDn, kPgDn,     kPgDn, kPgDn,
@@ -39,7 +39,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   ASSERT_EQ(keys.size(), 30u);
   std::vector<std::string> expected = {FirstLineOf(1)};
   int page = 1;
-  for (const KeyCode& k : keys) {
+  for (const Key k : keys) {
     if (k == kPgUp) {
       --page;
     } else if (k == kCtrlPgUp) {
@@ -54,7 +54,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   h.dir.Write("A.TXT", Lines(100 * kPageLines));
   std::vector<std::string> pageEnds;
   h.keys.onTone = [&] { pageEnds.push_back(h.RowTrimmed(2)); };
-  for (const KeyCode& k : keys) h.keys.TypeAhead(k);
+  for (const Key k : keys) h.keys.TypeAhead(k);
   h.Run("-B A.TXT");
   EXPECT_EQ(pageEnds, expected);
   EXPECT_EQ(MessageField(h), Padded("<More>"));
@@ -68,7 +68,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
   const struct {
     const char* name;
     int lines;
-    std::vector<KeyCode> typed;
+    std::vector<Key> typed;
     const char* promptRow;  // after its words; none where the file is still shown
     const char* message;
   } cases[] = {
@@ -84,7 +84,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     SCOPED_TRACE(c.name);
     test::Harness h;
     h.dir.Write("A.TXT", Lines(c.lines));
-    for (const KeyCode& k : c.typed) h.keys.TypeAhead(k);
+    for (const Key k : c.typed) h.keys.TypeAhead(k);
     h.Run("A.TXT");
     if (c.promptRow != nullptr) {
       EXPECT_EQ(h.RowTrimmed(1), "Enter pathname of file to print:" + std::string(c.promptRow));
@@ -101,7 +101,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
 TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(10 * kPageLines));
-  for (const KeyCode& k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
+  for (const Key k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(1)) << "x and y were kept";
   EXPECT_FALSE(h.paglet->settings.nonStop);
@@ -143,7 +143,7 @@ TEST(KeptKeys, AKeyEndsThePageEndsPauseAsItArrives) {
 TEST(KeptKeys, ThirtyPageKeysInABurstOrAtKeyRepeatPaceAllTurnAPage) {
   const struct {
     const char* name;
-    KeyCode key;
+    Key key;
     double apart_s;
     int lastPage;
   } cases[] = {
