@@ -29,6 +29,8 @@ int CentredColumn(std::string_view text) {
   return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
 }
 
+bool IsEscape(Key key) { return key == keys::kEscape; }
+
 void Console::MoveCursor(int row, int column) {
   row_ = std::clamp(row, 1, kScreenRows);
   column_ = std::clamp(column, 1, kScreenColumns);
@@ -106,6 +108,17 @@ void Console::KeepKey(Key key) { kept_.push_back(key); }
 
 void Console::DropKeptKeys() { kept_.clear(); }
 
+TypedKey Console::PollForStop(bool (*stops)(Key key)) {
+  const Key key = PollNewKey();
+  if (!key) return TypedKey::None;
+  if (stops(key)) {
+    DropKeptKeys();
+    return TypedKey::Stop;
+  }
+  KeepKey(key);
+  return TypedKey::Kept;
+}
+
 void Console::DropWaitingKeys() {
   kept_.clear();
   waiting_ = {};
@@ -128,8 +141,8 @@ Key Console::WaitForKey() {
 
 bool Console::WaitForDevice(int hostFd, short events, double seconds) {
   pc_.backend.WaitForHost(hostFd, events, seconds);
-  for (Key key = PollKey(); key; key = PollKey()) {
-    if (key == keys::kEscape) return true;
+  for (TypedKey key = PollForStop(IsEscape); key != TypedKey::None; key = PollForStop(IsEscape)) {
+    if (key == TypedKey::Stop) return true;
   }
   return false;
 }

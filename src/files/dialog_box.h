@@ -51,7 +51,7 @@ Text Shortened(std::string_view text, std::size_t width);
 // its name.
 bool RefusedAsNotOnDisk(Paglet& p);
 
-// Waits for one key.
+// Waits for one key with the normal cursor shape; the key does nothing.
 void WaitAnyKey(Paglet& p);
 
 // Shows "Press any key to continue." on row 18, then waits for a key.

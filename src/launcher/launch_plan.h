@@ -22,6 +22,7 @@ struct LaunchPlan {
   Text commandTail;
   // Several names are walked in their order, as a pattern's matches are.
   std::vector<Text> nameList;
+  // Standard input is kept and viewed under kStandardInputName.
   bool keepStandardInput = false;
   // For standard error: names that cannot be walked.
   std::vector<std::string> notices;

@@ -52,9 +52,9 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
   const std::int64_t ownEnd =
       p.files.SameFile(fileNumber, kPrinterChannel) ? p.Check(p.files.Length(fileNumber), 0) : -1;
   for (;;) {
-    // Polled once per file line: Escape stops before the next one is read.
-    const Key key = con.PollKey();
-    if (key == keys::kEscape || p.files.GivenUp(kPrinterChannel) ||
+    // Polled once per file line: Escape stops before the next one is read;
+    // another key waits for the page end.
+    if (con.PollForStop(IsEscape) == TypedKey::Stop || p.files.GivenUp(kPrinterChannel) ||
         p.Check(p.files.AtEnd(fileNumber), true) ||
         (ownEnd >= 0 && p.Check(p.files.Position(fileNumber), 1) > ownEnd))
       break;

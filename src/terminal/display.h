@@ -67,6 +67,8 @@ class TerminalDisplay {
   // The notice is given at most once a run.
   bool noticeGiven_ = false;
   bool noticeShowing_ = false;
+  // The notice stands on the terminal's top row, or on its bottom row while
+  // the cursor is on the top one.
   int noticeRow_ = 0;
   Clock::time_point noticeUntil_{};
 };

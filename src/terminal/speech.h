@@ -52,13 +52,14 @@ class SpeechCommand : public Speaker {
 
   struct Stopping {
     pid_t child = -1;
+    // A command still there at this time is killed.
     std::chrono::steady_clock::time_point killAt{};
   };
 
   std::string command_;  // It is empty when the speaker is off.
   WaitForRoom waitForRoom_;
-  int pipe_ = -1;
-  pid_t child_ = -1;
+  int pipe_ = -1;                   // The pipe to the command, or -1 while none is open.
+  pid_t child_ = -1;                // The command started last and not silenced, or -1.
   bool spoken_ = false;             // Something was said since the command started.
   std::vector<Stopping> stopping_;  // The commands silenced and not yet reaped.
 };

@@ -10,8 +10,9 @@ namespace paglet {
 // Announces the key line cell by cell, pausing at every blank (keys ? and
 // /).
 void AnnounceKeyLine(Paglet& p);
-// Announces the page, byte and length figures where the frame shows them,
-// and speaks the percentage (key I).
+// Announces the name field, then the page, byte and length figures where
+// the frame shows them, with the count of pages once it is known, and speaks
+// the percentage (key I).
 void AnnounceStatus(Paglet& p);
 
 }  // namespace paglet

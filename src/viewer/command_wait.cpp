@@ -204,7 +204,8 @@ Step Edit(Paglet& p, const CommandKey&) { return EditCurrentFile(p); }
 
 Step FileOperations(Paglet&, const CommandKey&) { return Step::FileOperations; }
 
-// The first line that matches acts.
+// The first entry that matches acts; in help mode those marked notInHelp
+// are passed over.
 constexpr Command kCommands[] = {
     {Extended<scan::kUp>, false, ReviewUp},
     {Extended<scan::kDown>, false, ReviewDown},

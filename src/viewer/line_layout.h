@@ -28,8 +28,9 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& sty
                  std::vector<TextStyle>& pieceStyles, const std::u32string& lineChars,
                  std::u32string& pieceChars);
 
-// The characters of a line of which only the last `kept` cells are still
-// wanted, followed by those of the next piece of it, `moreCells` long.
+// Keeps the characters of a line's last `kept` cells and appends those of
+// its next piece, `moreCells` long; where either count does not match, no
+// characters are kept at all.
 void AppendChars(std::u32string& chars, std::size_t kept, const std::u32string& more,
                  std::size_t moreCells);
 

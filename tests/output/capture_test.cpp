@@ -25,7 +25,7 @@ std::string Lines(int n) {
   return text;
 }
 
-// "line 22" and "line 23" as records: the block of the last two rows.
+// The block of the last two rows is "line 22" and "line 23" as records.
 const std::string kTwoRecords = "line 22" + kMark + "\r\nline 23" + kMark + "\r\n";
 
 struct Capture : ::testing::Test {
@@ -53,13 +53,13 @@ struct Capture : ::testing::Test {
 
 // The script ends while marking: the screen shows the block.
 TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
-  const std::vector<Key> toRow11(13, kUp);  // the review cursor, from row 24
+  const std::vector<Key> toRow11(13, kUp);  // They move the review cursor up from row 24.
   const struct {
     const char* name;
     std::vector<Key> before;
     std::vector<Key> marking;
     std::vector<int> rows;
-    int cursorRow;  // screen row
+    int cursorRow;  // It is a screen row.
   } cases[] = {
       {"the starting row alone", {}, {}, {24}, 24},
       {"up twice then down", toRow11, {kUp, kUp, kDown}, {9, 10, 11}, 10},
@@ -139,8 +139,8 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
   const struct {
     const char* name;
     bool exists;
-    std::vector<Key> keys;  // after C and Up
-    std::string typed;      // into the name field, then Enter
+    std::vector<Key> keys;  // They follow C and Up.
+    std::string typed;      // It goes into the name field, then Enter.
     std::vector<Key> after;
     std::string file;
   } cases[] = {
@@ -270,7 +270,7 @@ TEST_F(Capture, TheViewedFileUnderAnotherNameIsNeverEmptied) {
     run.keys.Press(Char('S'));
     run.keys.Type(c.typed);
     run.keys.Press(kEnter);
-    run.keys.Press(kEnter);  // the name offered again: PAGLET.CAP
+    run.keys.Press(kEnter);  // This takes the name offered again, PAGLET.CAP.
     run.Run(c.fileSpec);
     EXPECT_EQ(run.dir.Read(c.file), Lines(30));
     const std::string folder = std::string(c.file).starts_with("SUB/") ? "SUB/" : "";
@@ -286,7 +286,7 @@ TEST_F(Capture, OnlyABareNameGetsTheViewedFilesFolderInFront) {
   const struct {
     const char* name;
     std::string typed;
-    std::string written;  // below the test's folder; empty: nothing written
+    std::string written;  // It is below the test's folder; empty when nothing is written.
   } cases[] = {
       {"bare", "B.CAP", "SUB/B.CAP"},
       {"a drive", "D:\\X.CAP", "OTHER/X.CAP"},
@@ -299,7 +299,7 @@ TEST_F(Capture, OnlyABareNameGetsTheViewedFilesFolderInFront) {
     test::Harness run;
     std::filesystem::create_directories(run.dir.path() / "OTHER");
     run.dir.Write("SUB/A.TXT", Lines(30));
-    run.host.drives[3] = (run.dir.path() / "OTHER").string();  // D:
+    run.host.drives[3] = (run.dir.path() / "OTHER").string();  // This is drive D:.
     run.keys.Press(Char('C'));
     run.keys.Press(Char('S'));
     // The field holds 28 characters: the test's folder from the root fits
@@ -368,7 +368,7 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
     std::filesystem::permissions(shared, c.folder);
     run.keys.Press(Char('C'));
     run.keys.Press(Char('S'));
-    run.keys.Press(kEnter);  // PAGLET.CAP
+    run.keys.Press(kEnter);  // This takes PAGLET.CAP.
     run.keys.Press(c.answer);
     run.Run("SHARED\\A.TXT");
     if (c.refused) {
@@ -391,7 +391,7 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
 TEST_F(Capture, AFailedSaveLeavesNoProbeBehind) {
   h.dir.Write("A.TXT", Lines(30));
   Press({Char('C'), Char('S')});
-  Type("NOSUCH\\X.CAP");  // Disk Error 76
+  Type("NOSUCH\\X.CAP");  // This fails with Disk Error 76.
   Press({kEnter, Char('x')});
   Type("MISSING.TXT");
   Press({kEnter});

@@ -1,5 +1,6 @@
-// Keys typed while a page is written: kept, in order, for the page end,
-// and dropped where they would reach something they were not meant for.
+// Keys typed while a page is written or the end of the file is found:
+// kept, in order, for the page end, and dropped where they would reach
+// something they were not meant for.
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     const char* name;
     int lines;
     std::vector<Key> typed;
-    const char* promptRow;  // after its words; none where the file is still shown
+    const char* promptRow;  // What follows the prompt's words, or null while the file is shown.
     const char* message;
   } cases[] = {
       {"Escape stops the page", 50, {Char('x'), Char('y'), kEscape}, " A.TXT", nullptr},
@@ -172,6 +173,71 @@ TEST(KeptKeys, ThirtyPageKeysInABurstOrAtKeyRepeatPaceAllTurnAPage) {
     EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(c.lastPage));
     EXPECT_EQ(MessageField(h), Padded("<More>"));
     EXPECT_LT(h.keys.clock_s - lastKey_s, 0.3);
+  }
+}
+
+// 200 pages; "word" stands on line 1000 alone, on page 44 (lines 990 to
+// 1012), and the last page starts with line 4578.
+std::string TwoHundredPagesWithAWord() {
+  std::string text = Lines(4600);
+  text.insert(text.find("line 1000\n") + 9, " word");
+  return text;
+}
+
+// Keys typed while the end of the file is found: the scan goes on to the
+// end, and once its page is shown each key acts, in the order typed, as if
+// typed there; those typed as the page before was written come first.
+TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
+  const auto typed = [](std::string_view chars) {
+    std::vector<Key> keys;
+    for (const char c : chars) keys.push_back(Char(c));
+    return keys;
+  };
+  const struct {
+    const char* name;
+    std::vector<Key> pressed;  // They are pressed at the first page end.
+    std::vector<Key> typed;    // They come as the scan begins, or the first page is written.
+    std::int32_t page;         // The page is 0-based.
+    int cursorRow;             // So is the row.
+  } cases[] = {
+      {"a search back for a text", {kCtrlPgDn}, typed("<word\r\r"), 43, kPageLines},
+      {"PgUp twice", {kCtrlPgDn}, {kPgUp, kPgUp}, 197, kPageLines},
+      {"Home", {kCtrlPgDn}, {kHome}, 199, 1},
+      {"in order", {kCtrlPgDn}, {kCtrlPgUp, kPgDn, kPgDn, kPgUp}, 1, kPageLines},
+      {"after a tenth", {Char('5')}, {kPgDn}, 100, kPageLines},
+      {"the search's text and case", {Char('>')}, typed("word\r\r"), 43, kPageLines},
+      {"kept from the page before", {}, {kCtrlPgDn, kPgUp}, 198, kPageLines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
+    for (const Key k : c.pressed) h.keys.Press(k);
+    for (const Key k : c.typed) h.keys.TypeAhead(k);
+    h.Run("A.TXT");
+    EXPECT_TRUE(h.paglet->pages.endKnown);
+    EXPECT_EQ(h.paglet->pages.lastKnownPage, 199);
+    EXPECT_EQ(h.paglet->view.pageIndex, c.page);
+    EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(c.page + 1));
+    EXPECT_EQ(h.pc.video.pages[0].cursor.row, c.cursorRow);
+  }
+}
+
+// Escape or Ctrl+C stops the scan at once, whatever was typed before it:
+// the next page is shown and none of those keys acts there.
+TEST(KeptKeys, EscapeOrCtrlCDuringTheScanDropsTheKeysTypedBeforeIt) {
+  for (const Key stop : {kEscape, kCtrlC}) {
+    SCOPED_TRACE(stop == kEscape ? "Escape" : "Ctrl+C");
+    test::Harness h;
+    h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
+    h.keys.Press(kCtrlPgDn);
+    for (const Key k : {kPgUp, kHome, Char('<'), stop}) h.keys.TypeAhead(k);
+    h.Run("A.TXT");
+    EXPECT_FALSE(h.paglet->pages.endKnown);
+    EXPECT_EQ(h.paglet->view.pageIndex, 1);
+    EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(2));
+    EXPECT_EQ(MessageField(h), Padded("<More>"));
+    EXPECT_EQ(h.pc.video.pages[0].cursor.row, kPageLines);
   }
 }
 

@@ -184,16 +184,6 @@ TEST_F(Navigation, EscapeStopsTheScanAndTheNextPageFollows) {
   EXPECT_TRUE(again.paglet->pages.endKnown);
 }
 
-TEST_F(Navigation, KeysOtherThanEscapeDuringTheScanAreDropped) {
-  h.dir.Write("A.TXT", Lines(100));
-  h.keys.Press(kCtrlPgDn);
-  h.keys.TypeAhead(Char('x'));
-  h.keys.TypeAhead(Char('y'));
-  h.Run("A.TXT");
-  EXPECT_EQ(p().view.pageIndex, 4);
-  EXPECT_TRUE(h.keys.ScriptDone());
-}
-
 TEST_F(Navigation, HelpStartsItsOwnPageCountAndLeavingItTheFile) {
   h.dir.Write("paglet.doc", Lines(100));
   View(Lines(100), {kPgDn, kPgDn, Char('h'), kCtrlPgDn, kEscape, kPgDn, kPgUp});
