@@ -241,5 +241,20 @@ TEST(KeptKeys, EscapeOrCtrlCDuringTheScanDropsTheKeysTypedBeforeIt) {
   }
 }
 
+// An N kept during the scan turns non-stop on at the page end, and the keys
+// kept behind it go, as when N acts while a page is written: once N turns
+// it off again, the Ctrl+PgUp typed after it does not act.
+TEST(KeptKeys, AnNKeptDuringTheScanDropsTheKeysKeptBehindIt) {
+  test::Harness h;
+  h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
+  h.keys.Press(kCtrlPgDn);
+  for (const Key k : {kCtrlPgUp, Char('n'), kCtrlPgUp}) h.keys.TypeAhead(k);
+  h.keys.PressAt(h.keys.clock_s + 1, Char('n'));
+  h.Run("A.TXT");
+  EXPECT_FALSE(h.paglet->settings.nonStop);
+  EXPECT_GT(h.paglet->view.pageIndex, 0) << "the kept Ctrl+PgUp acted";
+  EXPECT_LT(h.paglet->view.pageIndex, 199);
+}
+
 }  // namespace
 }  // namespace paglet
