@@ -33,8 +33,16 @@ struct FieldResult {
 
 FieldResult EditField(Console& console, const FieldRequest& request);
 
-// Waits for a key through the default field and gives it upper-cased (a-z
-// only, also as the second character of an extended key).
-FieldResult WaitKey(Console& console, std::uint16_t normalShape);
+// What the one-key wait gives: the key the field took, or no key when
+// input ended without one.
+struct WaitedKey {
+  Key key;  // It is upper-cased: a-z only, also in the scan code of an extended key.
+  bool escaped = false;
+  bool pageUp = false;
+  bool leftOut = false;
+};
+
+// Waits for a key through the default field.
+WaitedKey WaitKey(Console& console, std::uint16_t normalShape);
 
 }  // namespace paglet

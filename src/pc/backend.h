@@ -27,10 +27,10 @@ class Backend {
   // Called once, before anything else, with the memory to show.
   virtual void Attach(const Video& video) = 0;
 
-  // Returns the next key waiting, or at once an empty code when none is.
-  // It is called while output streams, so it must be cheap; a back end may
-  // draw here when a frame is due.
-  virtual KeyCode PollKey() = 0;
+  // Returns the next key waiting, or at once no key when none is. It is
+  // called while output streams, so it must be cheap; a back end may draw
+  // here when a frame is due.
+  virtual Key PollKey() = 0;
 
   // The program has nothing to do until a key arrives: show the screen and
   // block without using the CPU. It may throw InputClosed.
