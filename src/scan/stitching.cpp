@@ -88,7 +88,7 @@ class Scan {
                                .end = end,
                                .dataEnd = std::min(end + tuning_.marginBytes, length_),
                                .lineStartAtBegin = n == 0};
-          CountChunk(plan, source_, length_, form_, c);
+          CountChunk(plan, source_, length_, form_, tuning_.blockInstructions, c);
         },
         [this, &held](std::int64_t, const CountedChunk& c) {
           Cut cut{.end = c.plan.end, .textEnd = c.textEnds ? c.dataEnd : -1};
