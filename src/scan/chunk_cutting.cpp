@@ -137,20 +137,20 @@ template <typename Blocks>
     for (std::int64_t b = pos; b + kBlockBytes <= blocksEnd; b += kBlockBytes) {
       const LineEndBits bits = Blocks::At(c.At(b), *c.At(b + kBlockBytes));
       if (bits.textEnds != 0) break;
-      if (bits.ends == 0) {
-        tabs += Blocks::Count(bits.tabs);
-        continue;
-      }
-      // Lines that begin in the block are shorter than it: only the one
-      // that began before it can be longer than the screen, and without a
-      // tab it is cut here.
       if (tabs == 0 && bits.tabs == 0) {
+        // Lines that begin in the block are shorter than it: only the one
+        // that began before it can be longer than the screen, and without
+        // a tab it is cut here. A block without a line end leaves pos
+        // where it is; this way round the most common blocks take no
+        // branch on that.
         const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
-        if (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth)) {
-          c.lines += LinesOf(c, pos, TextEndOf(c, pos, firstEnd), true) - 1;
-        }
+        const bool longLine =
+            (bits.ends != 0) & (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth));
+        if (longLine) c.lines += LinesOf(c, pos, TextEndOf(c, pos, firstEnd), true) - 1;
         c.lines += Blocks::Count(bits.ends);
-        pos = b + kBlockBytes - std::countl_zero(bits.ends);
+        pos = bits.ends != 0 ? b + kBlockBytes - std::countl_zero(bits.ends) : pos;
+      } else if (bits.ends == 0) {
+        tabs += Blocks::Count(bits.tabs);
       } else {
         // With tabs, line by line: no tab widens by more than seven, so a
         // line so measured that fits the screen fits it; the others are

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -74,6 +75,30 @@ std::size_t TabWidth(std::size_t p, std::size_t length) {
 
 namespace {
 
+// The tabs of `piece`, at most 80 bytes, one bit a byte.
+std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
+  static_assert(kScreenLineWidth <= 128);
+  std::array<std::uint64_t, 2> bits{};
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i tabs = _mm_set1_epi8(kTab);
+  const auto tabsAt = [&piece, &tabs](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
+    return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabs)))};
+  };
+  for (; i + 16 <= piece.size(); i += 16) bits[i / 64] |= tabsAt(i) << (i % 64);
+  // The last 16 bytes again, for the ones after those.
+  if (i < piece.size() && piece.size() >= 16) {
+    bits[i / 64] |= tabsAt(piece.size() - 16) >> (i + 16 - piece.size()) << (i % 64);
+    return bits;
+  }
+#endif
+  for (; i < piece.size(); ++i) {
+    bits[i / 64] |= std::uint64_t{piece[i] == kTab} << (i % 64);
+  }
+  return bits;
+}
+
 // The screen line cut from the front of `piece`, at most 80 bytes of a
 // file line, measured without making the text: the widened piece's last
 // break character within 80 columns always ends a character as read,
@@ -81,19 +106,25 @@ namespace {
 // too. The bytes between tabs take a column each, so only the tabs are
 // visited.
 std::size_t MeasuredCut(std::string_view piece) {
+  const std::array<std::uint64_t, 2> tabs = TabBitsOf(piece);
   std::size_t columns = 0;
   std::size_t at80 = std::string_view::npos;  // the first byte at column 80 or after
-  for (std::size_t i = 0;;) {
-    const std::size_t tab = piece.find(kTab, i);
-    const std::size_t run = (tab == std::string_view::npos ? piece.size() : tab) - i;
-    if (at80 == std::string_view::npos && columns + run >= kScreenLineWidth) {
+  std::size_t i = 0;                          // the first byte not yet measured
+  const auto runTo = [&](std::size_t end) {
+    if (at80 == std::string_view::npos && columns + (end - i) >= kScreenLineWidth) {
       at80 = i + (columns >= kScreenLineWidth ? 0 : kScreenLineWidth - columns);
     }
-    columns += run;
-    if (tab == std::string_view::npos) break;
-    columns += TabWidth(columns + 1, columns + piece.size() - tab);
-    i = tab + 1;
+    columns += end - i;
+  };
+  for (std::size_t word = 0; word < tabs.size(); ++word) {
+    for (std::uint64_t m = tabs[word]; m != 0; m &= m - 1) {
+      const std::size_t tab = 64 * word + static_cast<std::size_t>(std::countr_zero(m));
+      runTo(tab);
+      columns += TabWidth(columns + 1, columns + piece.size() - tab);
+      i = tab + 1;
+    }
   }
+  runTo(piece.size());
   // Past 80 columns the tab that ends the piece, which widens to nothing,
   // lies at or after column 80 too.
   return columns <= kScreenLineWidth ? piece.size() : ThroughLastBreak(piece.data(), at80);
@@ -108,7 +139,7 @@ std::size_t CutScreenLine(std::string_view pending, std::string* widened,
   const std::string_view piece = pending.substr(0, cut);
   if (widened == nullptr) return MeasuredCut(piece);
   if (piece.find(kTab) == std::string_view::npos) {
-    if (widened != nullptr) widened->assign(piece);
+    widened->assign(piece);
     if (sources != nullptr) {
       sources->resize(cut);
       for (std::size_t i = 0; i < cut; ++i) (*sources)[i] = i;
