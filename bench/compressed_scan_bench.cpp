@@ -23,10 +23,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 2;  // the better of them is reported
+constexpr int kRounds = 2;  // The better of them is reported.
 
-// Log-like lines of words from a small vocabulary, as text that is worth
-// compressing is: most shorter than the screen, some longer.
+// Writes log-like lines of words from a small vocabulary, as text that is
+// worth compressing is: most shorter than the screen, some longer.
 bool Generate(const std::filesystem::path& file, std::int64_t bytes) {
   const char* words[] = {"error",   "request", "user", "session", "opened", "closed", "by",
                          "for",     "the",     "file", "server",  "client", "port",   "time",

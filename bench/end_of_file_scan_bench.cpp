@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int kRounds = 3;  // the best of them is reported
+constexpr int kRounds = 3;  // The best of them is reported.
 
-// Words and blanks, most lines shorter than the screen, one in sixteen
-// longer, one in ten ending in CR LF, the rest in LF; for UTF-8, one word
-// in four begins with a character of two or three bytes.
+// Writes words and blanks, most lines shorter than the screen, one in sixteen
+// longer, one in ten ending in CR LF, the rest in LF; for UTF-8, one word in
+// four begins with a character of two or three bytes.
 void Generate(const std::filesystem::path& file, std::int64_t bytes, bool utf8) {
   std::mt19937 random(5);
   std::ofstream out(file, std::ios::binary);

@@ -39,7 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 3;  // the best of them is reported
+constexpr int kRounds = 3;  // The best of them is reported.
 constexpr std::int64_t kMiB = 1 << 20;
 constexpr const char* kAbsentText = "kestrel-fault";
 
@@ -47,8 +47,8 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A log: time stamps, levels and words; one line in six holds tabs, one in
-// twenty runs past the screen's width.
+// Writes a log of time stamps, levels and words; one line in six holds
+// tabs, one in twenty runs past the screen's width.
 void GenerateLog(const fs::path& file, std::int64_t bytes) {
   std::mt19937 random(7);
   std::ofstream out(file, std::ios::binary);
@@ -82,7 +82,7 @@ void GenerateEmptyLines(const fs::path& file, std::int64_t bytes) {
   for (std::int64_t written = 0; written < bytes; written += kMiB) out << block;
 }
 
-// Some short lines, then one of `bytes` words without a line end.
+// Writes some short lines, then one of `bytes` words without a line end.
 void GenerateLongLastLine(const fs::path& file, std::int64_t bytes) {
   std::ofstream out(file, std::ios::binary);
   for (int i = 0; i < 100; ++i) out << "line " << i << "\n";
@@ -115,7 +115,7 @@ std::int64_t PeakMemory_KiB() {
   return -1;
 }
 
-// PAGLET on the scripted back end, at the first page's command wait.
+// PAGLET runs on the scripted back end up to the first page's command wait.
 struct ScriptedViewer {
   explicit ScriptedViewer(const fs::path& file) {
     host.drives[2] = "/";
@@ -133,8 +133,8 @@ struct ScriptedViewer {
   paglet::Step step = paglet::Step::CommandWait;
 };
 
-// The child: Ctrl+PgDn, then "seconds cpu_seconds page peak_KiB" on
-// standard output.
+// The child presses Ctrl+PgDn, then prints "seconds cpu_seconds page
+// peak_KiB" on standard output.
 int ScanChild(const fs::path& file) {
   ScriptedViewer v(file);
   v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
@@ -150,9 +150,9 @@ int ScanChild(const fs::path& file) {
   return 0;
 }
 
-// The child: a search for a text the file does not hold, with the end of
-// the file known first (Ctrl+PgDn and Ctrl+PgUp, outside the time) or not;
-// "seconds cpu_seconds page" on standard output.
+// The child searches for a text the file does not hold, with the end of the
+// file known first (Ctrl+PgDn and Ctrl+PgUp, outside the time) or not, and
+// prints "seconds cpu_seconds page" on standard output.
 int SearchChild(const fs::path& file, bool endKnown) {
   ScriptedViewer v(file);
   if (endKnown) {
@@ -181,7 +181,8 @@ int SearchChild(const fs::path& file, bool endKnown) {
   return 0;
 }
 
-// The child: pages written in non-stop mode, "pages_per_s" on standard output.
+// The child writes pages in non-stop mode and prints "pages_per_s" on
+// standard output.
 int NonStopChild(const fs::path& file, int pages) {
   ScriptedViewer v(file);
   v.p().settings.nonStop = true;

@@ -20,8 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Words and blanks with a few tabs, full stops and control characters; one
-// line in eight runs past the screen's width.
+// Writes words and blanks with a few tabs, full stops and control characters;
+// one line in eight runs past the screen's width.
 void Generate(const std::filesystem::path& file, int lines) {
   std::mt19937 random(11);
   std::ofstream out(file, std::ios::binary);

@@ -21,9 +21,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 3;  // the best of them is reported
+constexpr int kRounds = 3;  // The best of them is reported.
 
-// Text lines of 0-120 characters, most ending in LF and some in CR LF.
+// Writes text lines of 0-120 characters, most ending in LF and some in CR
+// LF.
 void Generate(const std::filesystem::path& file, std::int64_t bytes) {
   std::mt19937 random(7);
   std::ofstream out(file, std::ios::binary);

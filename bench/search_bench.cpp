@@ -26,12 +26,13 @@
 
 namespace {
 
-constexpr int kRounds = 3;  // the best of them is reported
+constexpr int kRounds = 3;  // The best of them is reported.
 constexpr const char* kNeedle = "kestrel-fault";
 
-// Time stamps, levels, threads and messages of varying length, LF ends;
-// "Kestrel-Fault" once, at 97% of the file. In UTF-8, a third of the words
-// hold characters of two and three bytes, so most lines are decoded.
+// Writes time stamps, levels, threads and messages of varying length, with LF
+// ends; "Kestrel-Fault" stands once, at 97% of the file. In UTF-8, a third of
+// the words hold characters of two and three bytes, so most lines are
+// decoded.
 void Generate(const std::filesystem::path& file, std::int64_t bytes, bool utf8) {
   static const char* const levels[] = {"INFO ", "DEBUG", "WARN ", "ERROR"};
   static const char* const ascii[] = {"request", "served", "cache", "miss",  "user",  "id",
@@ -76,7 +77,7 @@ struct Found {
   std::int32_t page = 0;
 };
 
-// `endKnown`: Ctrl+PgDn and Ctrl+PgUp first, outside the time.
+// With `endKnown`, Ctrl+PgDn and Ctrl+PgUp come first, outside the time.
 Found Search(const std::filesystem::path& file, bool endKnown) {
   paglet::ScriptedBackend keys;
   paglet::Pc pc{keys};

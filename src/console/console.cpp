@@ -29,6 +29,8 @@ int CentredColumn(std::string_view text) {
   return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
 }
 
+bool IsEscape(std::string_view key) { return key.size() == 1 && key[0] == key::kEscape; }
+
 void Console::MoveCursor(int row, int column) {
   row_ = std::clamp(row, 1, kScreenRows);
   column_ = std::clamp(column, 1, kScreenColumns);
@@ -106,6 +108,17 @@ void Console::KeepKey(KeyCode key) { kept_.push_back(std::move(key)); }
 
 void Console::DropKeptKeys() { kept_.clear(); }
 
+TypedKey Console::PollForStop(bool (*stops)(std::string_view key)) {
+  KeyCode key = PollNewKey();
+  if (key.empty()) return TypedKey::None;
+  if (stops(key)) {
+    DropKeptKeys();
+    return TypedKey::Stop;
+  }
+  KeepKey(std::move(key));
+  return TypedKey::Kept;
+}
+
 void Console::DropWaitingKeys() {
   kept_.clear();
   waiting_.clear();
@@ -128,8 +141,8 @@ KeyCode Console::WaitForKey() {
 
 bool Console::WaitForDevice(int hostFd, short events, double seconds) {
   pc_.backend.WaitForHost(hostFd, events, seconds);
-  for (KeyCode key = PollKey(); !key.empty(); key = PollKey()) {
-    if (key == KeyCode(1, key::kEscape)) return true;
+  for (TypedKey key = PollForStop(IsEscape); key != TypedKey::None; key = PollForStop(IsEscape)) {
+    if (key == TypedKey::Stop) return true;
   }
   return false;
 }

@@ -36,6 +36,12 @@ Text LongToText(std::int64_t value);
 // a half rounded to the even neighbour.
 int CentredColumn(std::string_view text);
 
+// What a step that runs on as keys come found at one look at the keyboard.
+enum class TypedKey { None, Kept, Stop };
+
+// Escape alone: what stops printing, and a wait on a printer.
+bool IsEscape(std::string_view key);
+
 class Console {
  public:
   Console(Pc& pc, FailureHandler raise) : pc_(pc), raise_(std::move(raise)) {}
@@ -65,6 +71,12 @@ class Console {
   // Keeps a key for the next key wait, behind those kept before it.
   void KeepKey(KeyCode key);
   void DropKeptKeys();
+  // The poll of a step that acts only on the keys that stop it (the
+  // end-of-file scan, printing): a key typed since the kept ones. One that
+  // `stops` is taken, and what was kept goes with it, since the user gave
+  // up on what it was typed for; any other is kept behind them for the
+  // next key wait, as if typed there.
+  TypedKey PollForStop(bool (*stops)(std::string_view key));
   // Before a question whose answer destroys data: every key typed so far,
   // kept here or still held by the back end, is thrown away once the screen
   // shows the question, so only a key pressed after that answers it.
@@ -126,7 +138,7 @@ class Console {
   // Waits on a device that takes no data until the host file `hostFd` is
   // ready for the poll(2) `events` or about `seconds` pass, the screen
   // shown meanwhile. True when the user gave up on the device with Escape;
-  // other keys are thrown away, as printing does between lines.
+  // other keys are kept, as printing keeps them between lines.
   bool WaitForDevice(int hostFd, short events, double seconds);
 
   // State that callers read back.

@@ -382,12 +382,12 @@ bool Channels::StillArriving(int channel) const {
   return open != nullptr && open->kept && !open->kept->ended();
 }
 
-Outcome<bool> Channels::WaitForInputEnd(int channel) {
+Outcome<bool> Channels::WaitForInputEnd(int channel, const std::function<bool()>& stop) {
   const auto [open, refused] = Use(channel, Access::Read);
   if (refused) return {true, refused};
   if (!open->kept) return {true, std::nullopt};
   std::optional<Failure> failure;
-  const bool ended = open->kept->WaitForEnd(waitStop_, failure);
+  const bool ended = open->kept->WaitForEnd(stop, failure);
   if (!failure) open->JudgeEncodingAgain(failure);
   return {ended, failure};
 }

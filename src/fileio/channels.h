@@ -74,8 +74,8 @@ class Channels {
   // Input that is still arriving: its end has not come yet.
   bool StillArriving(int channel) const;
   // Waits until input still arriving has ended (at once for any other);
-  // false when a key stopped the wait.
-  Outcome<bool> WaitForInputEnd(int channel);
+  // false when `stop`, asked between reads, stopped the wait.
+  Outcome<bool> WaitForInputEnd(int channel, const std::function<bool()>& stop);
   // A closed channel: nothing happens. Every channel is released, also when
   // closing it fails; CloseAll reports the first failure.
   [[nodiscard]] std::optional<Failure> Close(int channel);

@@ -1,5 +1,5 @@
-// Copy (C): the viewed file to a new name, byte for byte, in rounds of two
-// blocks sized from the free text storage.
+// Copy (C) copies the viewed file to a new name byte for byte, in rounds of
+// two blocks sized from the free text storage.
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +20,15 @@ constexpr int kSourceChannel = kViewedFileChannel;
 constexpr int kTargetChannel = kHelpChannel;
 constexpr int kTargetWidth = 28;
 
+// A block is half of the free text storage less 16 bytes, rounded.
 std::int64_t BlockSize() {
   const auto n = static_cast<std::int64_t>(std::lround((FreeTextStorage() - 16) / 2.0));
   // No budget may make a round that moves nothing.
   return std::max<std::int64_t>(n, 1);
 }
 
-// `lead` and the name in double quotes, the name shortened to fit the box.
+// Gives `lead` and the name in double quotes, the name shortened to fit the
+// box.
 Text Quoted(std::string_view lead, std::string_view name) {
   Text quoted(lead);
   quoted += '"';
@@ -35,6 +37,8 @@ Text Quoted(std::string_view lead, std::string_view name) {
   return quoted;
 }
 
+// Copies `length` bytes from the source channel to the target, two blocks a
+// round.
 void Transfer(Paglet& p, std::int64_t length) {
   std::int64_t read = 0;
   while (read < length) {

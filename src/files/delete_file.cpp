@@ -1,4 +1,5 @@
-// Delete (D): the viewed file, after a question whose shown answer is N.
+// Delete (D) deletes the viewed file after a question whose shown answer is
+// N.
 
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kYesNo = "? (Y/N):";
 constexpr int kQuestionColumn = 24;
-constexpr int kLastAnswerColumn = 57;  // a blank before the box's frame
+constexpr int kLastAnswerColumn = 57;  // It leaves a blank before the box's frame.
 // The answer's "N" stands at column L + 26 for a question of length L.
 constexpr std::size_t kQuestionRoom = kLastAnswerColumn - 26;
 

@@ -8,7 +8,7 @@ constexpr int kBoxBottom = 21;
 constexpr int kBoxLeft = 20;
 constexpr int kMonochromeMode = 7;
 constexpr int kPressAnyKeyRow = 18;
-constexpr int kMessageRow = 14;  // where an operation asks, or says why it will not
+constexpr int kMessageRow = 14;  // An operation asks here, or says why it will not.
 
 // Code page 437's single-line box drawing.
 constexpr char kTopLeft = '\xDA';

@@ -17,24 +17,25 @@ inline constexpr std::size_t kBoxInside = 38;
 // The widest text in the box: a blank stays on either side, inside the frame.
 inline constexpr std::size_t kBoxTextWidth = kBoxInside - 2;
 
-// By display: colour, forced monochrome (option W on colour), monochrome.
+// The dialog's colours differ by display: colour, forced monochrome (option W
+// on colour) and monochrome.
 struct DialogColours {
-  int dimmed = 8;  // foreground of the page under the dialog, on 0
-  int frame = 4;   // on 0; also the choice prompt's other characters
+  int dimmed = 8;  // The foreground of the page under the dialog, on 0.
+  int frame = 4;   // The frame's and the choice prompt's other characters', on 0.
   std::uint8_t captionHot = 14;
   std::uint8_t promptHot = 14;
 };
 
 DialogColours ColoursOf(const Paglet& p);
 
-// Rows 8-21, columns 20-59; erases everything inside it.
+// Draws the box on rows 8-21, columns 20-59, and erases everything inside it.
 void DrawDialogBox(Paglet& p);
 
-// `text` centred on `row` through the BIOS.
+// Writes `text` centred on `row` through the BIOS.
 void WriteCentred(Paglet& p, int row, std::string_view text, std::uint8_t attr);
 
-// A field with echo and the normal cursor shape; the accepted text, or
-// nothing after Escape.
+// Edits a field with echo and the normal cursor shape. It gives the accepted
+// text, or nothing after Escape.
 std::optional<Text> AskField(Paglet& p, FieldRequest request);
 
 // The text padded with blanks, or cut, to exactly `width` characters.
@@ -45,14 +46,15 @@ Text Padded(std::string_view text, std::size_t width);
 // that a long name keeps its drive and its file name.
 Text Shortened(std::string_view text, std::size_t width);
 
-// For standard input, a pipe or a FIFO: "Not a file on disk." in the box and
-// a key, and true, since there is no file to act on by its name.
+// For standard input, a pipe or a FIFO, shows "Not a file on disk." in the
+// box, waits for a key and returns true, since there is no file to act on by
+// its name.
 bool RefusedAsNotOnDisk(Paglet& p);
 
-// Waits for one key.
+// Waits for one key with the normal cursor shape; the key does nothing.
 void WaitAnyKey(Paglet& p);
 
-// "Press any key to continue." on row 18, then the key.
+// Shows "Press any key to continue." on row 18, then waits for a key.
 void PressAnyKeyToContinue(Paglet& p);
 
 }  // namespace paglet

@@ -62,7 +62,7 @@ class Listing {
   }
 
  private:
-  // The prompt; false after Escape.
+  // Asks which files to list; false after Escape.
   bool Ask() {
     int row = 12;
     con_.PutTextAttr(28, row, kListPrompt, 7);
@@ -119,7 +119,7 @@ class Listing {
         placedOnPage = false;
       }
     }
-    // A full page that was the last: its prompt was the last one.
+    // A full page that was the last has had the last prompt.
     if (!placedOnPage) return ListingStatus::Listed;
     con_.MoveCursor(24, 27);
     return Finish(Choose(false));

@@ -10,17 +10,17 @@ namespace paglet {
 enum class ListingStatus { Listed, Escaped, Picked, NothingMatched };
 
 struct ListingRequest {
-  bool selectionAllowed = false;  // from the file-name prompt
-  bool perCharacter = false;      // names written cell by cell, with a pause
+  bool selectionAllowed = false;  // Only the file-name prompt's listing picks a name.
+  bool perCharacter = false;      // Names are written cell by cell, with a pause between.
 };
 
-// `result`: the picked name with the listed folder in front of it, the
-// specification searched for, empty after Escape at a page's choice, or
-// unchanged after Escape at the prompt.
+// Lists the files asked for. `result` ends as the picked name with the
+// listed folder in front of it, the specification searched for, empty after
+// Escape at a page's choice, or unchanged after Escape at the prompt.
 ListingStatus ListDirectory(Paglet& p, const ListingRequest& request, Text& result);
 
-// "?" at the file-name prompt: the listing until something other than
-// "nothing matched"; a picked name is taken as the file to view.
+// "?" at the file-name prompt lists until something matched; a picked name
+// is taken as the file to view.
 Step DirectoryListing(Paglet& p);
 
 }  // namespace paglet

@@ -106,7 +106,8 @@ void RestoreRows(Paglet& p, const DialogState& dialog) {
   con.WriteText(dialog.savedStatus);
 }
 
-// The page under the dialog, as it was shown, in the dimmed colour.
+// Writes the page under the dialog again, as it was shown, in the dimmed
+// colour.
 void DimLines(Paglet& p) {
   Console& con = p.console;
   // The same page, only dimmer: nothing new to hear.
@@ -118,6 +119,8 @@ void DimLines(Paglet& p) {
   }
 }
 
+// Puts rows 1 and 25 back and, unless the prompt comes next, the page in its
+// own colours, or a cleared window after a shell.
 void Leave(Paglet& p, const DialogState& dialog, AfterOperation after) {
   Console& con = p.console;
   con.SetTextWindow();

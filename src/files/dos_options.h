@@ -7,12 +7,13 @@
 
 namespace paglet {
 
-// How it ended: Leave shows the same file again; LeaveToPrompt after the
-// file was deleted or the listing was left with Escape or found nothing.
+// Runs the dialog and says how it ended: Leave shows the same file again;
+// LeaveToPrompt follows when the file was deleted, or the listing was left
+// with Escape or found nothing.
 AfterOperation DosOptions(Paglet& p);
 
-// The O command: the dialog with its own trap, then the page again or the
-// file-name prompt.
+// The O command runs the dialog with its own trap, then shows the page again
+// or goes to the file-name prompt.
 Step FileOperations(Paglet& p);
 
 }  // namespace paglet

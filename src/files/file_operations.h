@@ -1,6 +1,6 @@
 #pragma once
 // The file-operations dialog: its state for one opening, and the operations
-// it runs, one file each.
+// it runs, each in a file of its own.
 
 #include <array>
 #include <string_view>
@@ -18,13 +18,14 @@ struct DialogState {
   explicit DialogState(TrapState& trap) : trapFrame(trap, TrapMode::FileOperations) {}
   // The dialog's trap stands while the dialog is open, however it ends.
   TrapFrame trapFrame;
-  Text savedTop;     // the characters of row 1 when the dialog opened
-  Text savedStatus;  // and of row 25
+  Text savedTop;     // The characters of row 1 when the dialog opened.
+  Text savedStatus;  // The characters of row 25 then, kept up to date by a rename.
+  // The version lines have been shown in this opening of the dialog.
   bool versionShown = false;
-  bool pageMayHaveChanged = false;  // a shell ran: the page is not shown over its old text
+  bool pageMayHaveChanged = false;  // A shell ran: the page is not shown over its old text.
 };
 
-// The saved rows back on rows 1 and 25, and the page dimmed under them.
+// Puts the saved rows back on rows 1 and 25 and dims the page under them.
 void DimPage(Paglet& p, const DialogState& dialog);
 
 AfterOperation CopyViewedFile(Paglet& p, DialogState& dialog);

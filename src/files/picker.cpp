@@ -15,7 +15,8 @@ constexpr std::string_view kQuestion = "This file?:  ";
 constexpr std::string_view kNoFiles = "No files found.";
 constexpr std::size_t kNameCells = 12;
 
-// One keystroke in a width-1 field showing "Y"; nothing after Escape.
+// Asks for one keystroke in a width-1 field showing "Y"; it gives nothing
+// after Escape.
 std::optional<Text> AskOneKey(Paglet& p, int columnBase, int row) {
   FieldResult answer = EditField(p.console, {.normalShape = p.program.cursorShape,
                                              .row = row,
@@ -30,7 +31,7 @@ Step NoFilesFound(Paglet& p) {
   Console& c = p.console;
   c.MoveCursor(12, 1);
   c.WriteText(Text(kScreenColumns, ' '));
-  c.WriteText(Text(14, ' '));  // on to the next 14-column zone
+  c.WriteText(Text(14, ' '));  // It moves on to the next 14-column zone.
   c.DosPrint(kNoFiles);
   if (!AskOneKey(p, 1, 14)) p.program.fileSpec.clear();
   return Step::NewFileReset;
@@ -41,7 +42,8 @@ bool TakeFound(Paglet& p, bool found) {
   return found;
 }
 
-// The next of the names given, as the next match of a search.
+// Takes the next of the names given as the candidate, as a search takes its
+// next match.
 bool NextName(PickerState& picker) {
   const bool more = picker.nextName < picker.nameList.size();
   picker.candidateName = more ? picker.nameList[picker.nextName++] : Text{};
@@ -56,7 +58,8 @@ bool NextMatch(Paglet& p) {
   return TakeFound(p, p.dos.FindNextFile());
 }
 
-// A given name with its own folder, as TakeFileSpec would leave it.
+// Puts a given name in fileSpec and its folder in dirPart, as TakeFileSpec
+// would leave them.
 void TakeCandidate(Paglet& p) {
   const Text& name = p.picker.candidateName;
   p.program.fileSpec = name;

@@ -1,4 +1,4 @@
-// Rename (R): the viewed file to a new name in its own folder; a name that
+// Rename (R) gives the viewed file a new name in its own folder; a name that
 // is taken is never replaced.
 
 #include <string_view>
@@ -17,7 +17,7 @@ constexpr std::string_view kAcrossDrives = "Can't rename across drives.";
 constexpr std::string_view kNoWildcards = "No wildcards allowed!";
 constexpr std::string_view kAlreadyExists = "That file already exists.";
 constexpr std::size_t kNameField = 12;
-constexpr int kNameFieldColumn = 47;  // of the status line's file field
+constexpr int kNameFieldColumn = 47;  // The status line's file field starts here.
 
 // A bare new name stays in the file's folder: the host would otherwise move
 // the file into the current directory.
@@ -57,7 +57,8 @@ AfterOperation RenameViewedFile(Paglet& p, DialogState& dialog) {
     Text answer;
     while (answer.empty()) {
       con.MoveCursor(14, 41);
-      // Empty, so that no key takes over a name that was never typed.
+      // The field starts empty, so that no key takes over a name that was
+      // never typed.
       const std::optional<Text> typed = AskField(p, {.row = 14, .columnBase = 40, .width = 12});
       if (!typed) return AfterOperation::Menu;
       answer = UpperCaseAz(*typed);

@@ -5,7 +5,8 @@
 
 namespace paglet {
 
-// The version lines on rows 11 and 12, once while `shown` is false.
+// Shows the version lines on rows 11 and 12 when `shown` is false, and sets
+// it.
 void ShowVersion(Paglet& p, bool& shown);
 
 }  // namespace paglet

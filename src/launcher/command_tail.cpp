@@ -5,8 +5,9 @@
 namespace paglet {
 namespace {
 
-// "/vi" is an editor command; "/tmp/x.txt" a name, even a missing one,
-// since the host has its first folder.
+// "/vi" is an editor command unless the host has a file of that name, and
+// "/tmp/x.txt" is a name, even a missing one, since the host has its first
+// folder.
 bool IsEditorCommand(std::string_view arg) {
   if (!arg.starts_with('/') || arg.size() < 2) return false;
   const std::size_t next = arg.find('/', 1);

@@ -24,20 +24,22 @@ inline constexpr std::string_view kStandardInputArgument = "-";
 struct LaunchRequest {
   enum class Kind { Help, Version, Run, BadOption };
   Kind kind = Kind::Run;
-  std::string badOption;  // for BadOption, as given
+  std::string badOption;  // The option as given, for BadOption.
   // Every DOS option block merged into one ("-n -r" is "-nr"), or empty.
   std::string optionBlock;
-  // A "/" and the editor's command given as an argument of its own.
+  // A "/" and the editor's command given as an argument of its own, or
+  // empty.
   std::string editorCommand;
-  std::vector<std::string> names;  // as the host spells them, in their order
-  // Names from this index on came after "--": names whatever they look like.
+  std::vector<std::string> names;  // They are as the host spells them, in their order.
+  // Names from this index on came after "--", so they are names whatever
+  // they look like; without "--" it is SIZE_MAX.
   std::size_t firstNameAfterEnd = SIZE_MAX;
 };
 
-// `args` without the program's own name. Every argument that starts with
-// "--" is the launcher's, wherever it stands, until "--" ends them; the
-// first of --help, --version or an unknown one decides. After "--" every
-// argument is a name ("-" still standard input).
+// Reads `args`, which lack the program's own name. Every argument that
+// starts with "--" is the launcher's, wherever it stands, until "--" ends
+// them; the first of --help, --version or an unknown one decides. After
+// "--" every argument is a name ("-" is still standard input).
 LaunchRequest ReadArguments(std::span<const std::string_view> args);
 
 // What standard error says for an unknown long option.

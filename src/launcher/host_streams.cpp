@@ -18,8 +18,8 @@ constexpr std::size_t kCopyBytes = 128 * 1024;
 
 std::string HostError(int error) { return std::strerror(error); }
 
-// 0, or the errno of the read or the write that failed; `writeFailed` says
-// which.
+// Copies `in` to `out` up to its end. It returns 0, or the errno of the read
+// or the write that failed; `writeFailed` says which.
 int Copy(int in, int out, bool& writeFailed) {
   std::array<char, kCopyBytes> buffer{};
   while (true) {
@@ -34,8 +34,9 @@ int Copy(int in, int out, bool& writeFailed) {
   }
 }
 
-// A compressed file's text, as its format's own tool gives it. 0, or the
-// errno of the read or write that failed; `damaged` when the data was.
+// Copies a compressed file's text, as its format's own tool gives it. It
+// returns 0, or the errno of the read or the write that failed; `damaged`
+// is set when the data was.
 int CopyDecoded(int in, int out, Compression compression, bool& writeFailed, bool& damaged) {
   Decompressor decoder(compression);
   const TextSink write = [out, &writeFailed](std::string_view text) {

@@ -11,7 +11,8 @@
 
 namespace paglet {
 
-// All of `text` to `fd`; false on a write error (a full disk, /dev/full).
+// Writes all of `text` to `fd`; false on a write error (a full disk,
+// /dev/full).
 bool WriteAll(int fd, std::string_view text);
 
 // Copies each host file named, or standard input for "-" or when none is,
@@ -24,7 +25,7 @@ int CopyToOutput(const std::vector<std::string>& names, int out);
 // its place so that keys come from it.
 struct TakenInput {
   UniqueFd input;
-  std::string error;  // empty when it worked
+  std::string error;  // It is empty when it worked.
 };
 TakenInput TakeStandardInput();
 

@@ -17,16 +17,19 @@ namespace paglet {
 inline constexpr std::string_view kStandardInputName = "STDIN";
 
 struct LaunchPlan {
+  // The tail DOS takes apart: the option block, a single name and the
+  // editor command.
   Text commandTail;
-  // Several names: walked in their order as a pattern's matches are.
+  // Several names are walked in their order, as a pattern's matches are.
   std::vector<Text> nameList;
+  // Standard input is kept and viewed under kStandardInputName.
   bool keepStandardInput = false;
   // For standard error: names that cannot be walked.
   std::vector<std::string> notices;
-  bool nothingToView = false;  // names were given and none can be viewed
+  bool nothingToView = false;  // Names were given and none can be viewed.
 };
 
-// `standardInputIsTerminal`: with no name, input from elsewhere is viewed,
+// When standard input is no terminal, it is viewed when no name is given,
 // and a name that leads to it ("/dev/stdin") views it as "-" does: the
 // terminal takes its place before anything is opened.
 LaunchPlan PlanLaunch(const LaunchRequest& request, bool standardInputIsTerminal);

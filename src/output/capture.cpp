@@ -14,7 +14,7 @@ namespace paglet {
 namespace {
 
 constexpr std::uint16_t kHalfBlock = 0x0407;
-constexpr int kFirstRow = 1;  // 0-based: screen row 2
+constexpr int kFirstRow = 1;  // Rows are 0-based here: this is screen row 2.
 constexpr int kLastRow = kPageLines;
 constexpr std::string_view kDefaultName = "PAGLET.CAP";
 constexpr std::string_view kCaptureOn = "Capture: ON";
@@ -23,7 +23,7 @@ constexpr std::string_view kAskAction = "Print/Save/Abort:";
 constexpr std::string_view kAskName = "File name:";
 constexpr std::string_view kAskAppend = "Append or Overwrite?:";
 constexpr int kActionColumn = 60;
-constexpr int kPromptColumn = 38;  // "File name:" and the append question
+constexpr int kPromptColumn = 38;  // Both "File name:" and the append question start here.
 constexpr int kNameColumnBase = 50;
 constexpr int kNameWidth = 28;
 constexpr int kAppendColumnBase = 60;
@@ -46,7 +46,8 @@ const Text& LineOf(const Paglet& p, int row) {
   return p.view.pageLines[static_cast<std::size_t>(row - 1)];
 }
 
-// A row as the viewed file holds its text: a UTF-8 file's capture is UTF-8.
+// Gives a row's text in the viewed file's own encoding: a UTF-8 file's
+// capture is UTF-8.
 Text RecordOf(const Paglet& p, int row) {
   return p.files.InFileEncoding(p.view.fileNumber, LineOf(p, row));
 }
@@ -66,7 +67,8 @@ int MarkingAttr(const Paglet& p) {
 
 void UseNormalColours(Paglet& p) { p.console.SetColours(p.program.normalFg, p.program.normalBg); }
 
-// One field on the status row, in black on light grey, its text shown first.
+// Edits one field on the status row in black on light grey; with echo on,
+// the field's text is shown first.
 Answer AskOnStatusRow(Paglet& p, int columnBase, int width, const Text& field, bool echo) {
   Console& con = p.console;
   con.SetColours(0, 7);
@@ -107,15 +109,16 @@ void MoveWithin(Paglet& p, Block& block, int step) {
   }
 }
 
-// A name with a drive or from a root names its folder itself; only a bare
-// name is put into the viewed file's folder.
+// A name with a drive, from a root or already holding the viewed file's
+// folder names its folder itself; any other is put into that folder.
 Text Placed(const Text& name, const Text& dirPart) {
   const DosNameParts parts = SplitDosName(name);
   if (parts.drive || parts.absolute || name.find(dirPart) != Text::npos) return name;
   return dirPart + name;
 }
 
-// The name typed, checked and placed; empty when the name was escaped.
+// Gives the name typed, checked and placed, or an empty one when the name
+// was escaped. The viewed file's name and a wildcard are asked for again.
 Text AskForName(Paglet& p) {
   p.console.ShowStatusField(kAskName, kPromptColumn);
   for (;;) {
@@ -131,8 +134,8 @@ Text AskForName(Paglet& p) {
   }
 }
 
-// Save: appended to an existing file after a record of one blank, or
-// written anew. A save never prints.
+// Save appends to an existing file after a record of one blank, or writes
+// the file anew. A save never prints.
 void Save(Paglet& p, const Block& block) {
   const Text name = AskForName(p);
   if (name.empty()) return;
@@ -156,6 +159,8 @@ void Save(Paglet& p, const Block& block) {
   p.Check(p.files.Close(kPrinterChannel));
 }
 
+// Shows the block's rows unmarked again, prints them when asked, and leaves
+// "Capture: OFF" in the message field.
 void Finish(Paglet& p, const Block& block, Output output) {
   Console& con = p.console;
   const bool printing = output == Output::Print;
@@ -175,7 +180,7 @@ void Finish(Paglet& p, const Block& block, Output output) {
   con.ShowStatusField(kCaptureOff, kMessageColumn);
 }
 
-// Print, save or abandon, asked with one key.
+// Asks with one key whether to print, save or abandon the block.
 void Ask(Paglet& p, const Block& block) {
   p.console.ShowStatusField(kAskAction, kActionColumn);
   p.console.SetCursorShape(p.program.cursorShape);

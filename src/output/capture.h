@@ -1,6 +1,6 @@
 #pragma once
-// Capture: a block of the page's screen lines marked with the cursor keys,
-// then printed or saved to a text file as they were laid out.
+// Capture: a block of the page's screen lines is marked with the cursor
+// keys, then printed or saved to a text file as it was laid out.
 
 #include <string_view>
 
@@ -12,12 +12,13 @@ namespace paglet {
 // plainly again and the message field reads "Capture: OFF".
 void CaptureLines(Paglet& p);
 
-// The text in the marking attribute from column 1 of the cursor's row, cell
-// by cell; the cursor ends at column 1 of that row.
+// Writes at most 80 cells of the text in the marking attribute, cell by
+// cell from column 1 of the cursor's row; the cursor ends at column 1 of
+// that row.
 void WriteMarked(Paglet& p, std::string_view text);
 
-// The C key of the command wait: capture, then the status line's name and
-// the review cursor back; the wait goes on.
+// The C key of the command wait captures, then puts back the status line's
+// name and the review cursor; the wait goes on.
 Step CaptureCommand(Paglet& p);
 
 }  // namespace paglet

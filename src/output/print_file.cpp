@@ -13,8 +13,8 @@ constexpr std::string_view kPrinting = "Printing";
 constexpr std::string_view kPrintFinished = "Print Finished";
 constexpr std::string_view kFormFeed = "\f";
 
-// Broken by characters, written as the file holds them: a UTF-8 file
-// prints as UTF-8.
+// Prints one line, broken by characters and written as the file holds
+// them: a UTF-8 file prints as UTF-8.
 void PrintLine(Paglet& p, int fileNumber, std::string_view line) {
   while (line.size() > kPrintWidth) {
     const std::size_t cut = PrintBreak(line);
@@ -52,9 +52,9 @@ void PrintFile(Paglet& p, int fileNumber, std::string_view printerDevice) {
   const std::int64_t ownEnd =
       p.files.SameFile(fileNumber, kPrinterChannel) ? p.Check(p.files.Length(fileNumber), 0) : -1;
   for (;;) {
-    // Polled once per file line: Escape stops before the next one is read.
-    const KeyCode key = con.PollKey();
-    if (key == KeyCode(1, key::kEscape) || p.files.GivenUp(kPrinterChannel) ||
+    // Polled once per file line: Escape stops before the next one is read;
+    // another key waits for the page end.
+    if (con.PollForStop(IsEscape) == TypedKey::Stop || p.files.GivenUp(kPrinterChannel) ||
         p.Check(p.files.AtEnd(fileNumber), true) ||
         (ownEnd >= 0 && p.Check(p.files.Position(fileNumber), 1) > ownEnd))
       break;

@@ -1,6 +1,6 @@
 #pragma once
-// Printing the whole viewed file, its lines broken to at most 80 characters,
-// and a closing form feed.
+// Printing sends the whole viewed file to the printer, its lines broken to
+// at most 80 characters, and then a form feed.
 
 #include <string_view>
 
@@ -10,7 +10,8 @@ namespace paglet {
 
 // Where a line of more than 80 characters is broken: after the last
 // character within the first 80 that is no letter or digit and does not
-// follow a blank, or after 80. The length of the printed part.
+// follow a blank, or else after 80. It returns the length of the printed
+// part.
 std::size_t PrintBreak(std::string_view line);
 
 // No header is printed, so the file's name is not needed. Leaves the viewed

@@ -1,14 +1,70 @@
 #pragma once
-// Key codes: one character for an ordinary key, or character 0 followed by
-// the scan code for an extended key. Empty means no key.
+// Keys as DOS reads them: an ordinary key is one character, an extended key
+// (the cursor and function keys, Alt with a letter) a scan code.
 
 #include <string>
+#include <string_view>
+
+#include "pc/text.h"
 
 namespace paglet {
 
+// Key codes as text: one character for an ordinary key, or character 0
+// followed by the scan code for an extended key. Empty means no key.
 using KeyCode = std::string;
 
 inline KeyCode ExtendedKey(unsigned char scan) { return KeyCode{'\0', static_cast<char>(scan)}; }
+
+// One key, or no key. Character 0 is an ordinary key of its own, apart
+// from every extended key: a field's text can hold it.
+class Key {
+ public:
+  constexpr Key() = default;  // no key
+
+  static constexpr Key Character(char c) {
+    return Key(Kind::Character, static_cast<unsigned char>(c));
+  }
+  static constexpr Key Extended(unsigned char scan) { return Key(Kind::Extended, scan); }
+
+  // Whether there is a key.
+  constexpr explicit operator bool() const { return kind_ != Kind::None; }
+  constexpr bool IsExtended() const { return kind_ == Kind::Extended; }
+  // The character of an ordinary key; 0 for any other.
+  constexpr char character() const {
+    return kind_ == Kind::Character ? static_cast<char>(code_) : '\0';
+  }
+  // The scan code of an extended key; 0 for any other.
+  constexpr unsigned char scan() const { return kind_ == Kind::Extended ? code_ : 0; }
+
+  friend constexpr bool operator==(Key, Key) = default;
+
+ private:
+  enum class Kind : unsigned char { None, Character, Extended };
+  constexpr Key(Kind kind, unsigned char code) : kind_(kind), code_(code) {}
+
+  Kind kind_ = Kind::None;
+  unsigned char code_ = 0;
+};
+
+// The key's DOS key code as text: one character, or NUL and the scan code;
+// empty for no key.
+Text KeyCodeText(Key key);
+
+// The key whose code `text` is; no key for text that is not exactly one
+// key code.
+Key KeyFromCodeText(std::string_view text);
+
+// The key with a-z upper-cased, in the scan code of an extended key too, as
+// upper-casing its code text does: Alt+F1's 104, an "h", becomes 72, Up.
+constexpr Key UpperCaseAz(Key key) {
+  const auto upper = [](unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+  };
+  if (key.IsExtended()) return Key::Extended(upper(key.scan()));
+  if (key)
+    return Key::Character(static_cast<char>(upper(static_cast<unsigned char>(key.character()))));
+  return key;
+}
 
 namespace scan {
 inline constexpr unsigned char kF1 = 59;  // F1..F10 are 59..68
@@ -40,5 +96,26 @@ inline constexpr char kEnter = 13;
 inline constexpr char kEscape = 27;
 inline constexpr char kCtrlC = 3;
 }  // namespace key
+
+// The keys the program names.
+namespace keys {
+inline constexpr Key kBackspace = Key::Character(key::kBackspace);
+inline constexpr Key kTab = Key::Character(key::kTab);
+inline constexpr Key kEnter = Key::Character(key::kEnter);
+inline constexpr Key kEscape = Key::Character(key::kEscape);
+inline constexpr Key kCtrlC = Key::Character(key::kCtrlC);
+inline constexpr Key kUp = Key::Extended(scan::kUp);
+inline constexpr Key kDown = Key::Extended(scan::kDown);
+inline constexpr Key kLeft = Key::Extended(scan::kLeft);
+inline constexpr Key kRight = Key::Extended(scan::kRight);
+inline constexpr Key kHome = Key::Extended(scan::kHome);
+inline constexpr Key kEnd = Key::Extended(scan::kEnd);
+inline constexpr Key kPgUp = Key::Extended(scan::kPgUp);
+inline constexpr Key kPgDn = Key::Extended(scan::kPgDn);
+inline constexpr Key kIns = Key::Extended(scan::kIns);
+inline constexpr Key kDel = Key::Extended(scan::kDel);
+inline constexpr Key kCtrlPgUp = Key::Extended(scan::kCtrlPgUp);
+inline constexpr Key kCtrlPgDn = Key::Extended(scan::kCtrlPgDn);
+}  // namespace keys
 
 }  // namespace paglet

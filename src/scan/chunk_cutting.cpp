@@ -16,6 +16,9 @@ namespace {
 // at most this many lines again.
 constexpr std::int64_t kCheckpointLines = 64;
 constexpr std::int64_t kBlockBytes = 64;
+// Kept pages found again no further apart than this on average are read
+// again in one piece.
+constexpr std::int64_t kReadAgainBytes = 8 * 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
 // page cache runs on the same cache-line alignment as the file.
@@ -203,16 +206,28 @@ void CountLines(CountedChunk& c, BaselineBlocks) { CountLinesWith<BaselineBlocks
 }
 #endif
 
+// Bytes of a chunk read again for its page starts: those in [base, end).
+struct BytesAgain {
+  const char* data = nullptr;
+  std::int64_t base = 0;
+  std::int64_t end = 0;
+
+  const char* At(std::int64_t offset) const { return data + (offset - base); }
+};
+
 // The pages among the chunk's screen lines from the file line at `pos` on,
-// until `finder` has counted `until` lines.
-void FindPages(const CountedChunk& c, std::int64_t pos, PageFinder& finder, std::int64_t until) {
+// until `finder` has counted `until` lines. Every file line that starts in
+// `bytes` before the target is reached also ends in them.
+void FindPages(const PagesToFind& c, const BytesAgain& bytes, std::int64_t pos, PageFinder& finder,
+               std::int64_t until) {
   // Short of the text's end, every line ends before the data does.
   auto remains = [&c](std::int64_t next) { return !c.textEndsInData || next < c.dataEnd; };
-  const char* end = c.At(c.dataEnd);
-  while (finder.lines < until && pos < c.plan.end && pos < c.dataEnd && pos != c.resumeAt) {
-    const char* e = FirstLineEnd(c.At(pos), end);
-    const std::int64_t lineEnd = e == end ? c.dataEnd : OffsetOf(c, AfterLineEnd(e, end));
-    std::string_view rest(c.At(pos), static_cast<std::size_t>(e - c.At(pos)));
+  const char* end = bytes.At(bytes.end);
+  while (finder.lines < until && pos < c.end && pos < bytes.end && pos != c.resumeAt) {
+    const char* e = FirstLineEnd(bytes.At(pos), end);
+    const std::int64_t lineEnd =
+        e == end ? bytes.end : bytes.base + (AfterLineEnd(e, end) - bytes.data);
+    std::string_view rest(bytes.At(pos), static_cast<std::size_t>(e - bytes.At(pos)));
     if (rest.size() <= kScreenLineWidth && rest.find(kTabCharacter) == std::string_view::npos) {
       finder.Line(lineEnd, remains(lineEnd));
     } else {
@@ -256,26 +271,59 @@ void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t le
   }
 }
 
-void FindChunkPages(const CountedChunk& c, std::int64_t linesBefore, FoundPages& pages) {
-  pages.Clear();
+void PagesToFindIn(const CountedChunk& c, std::int64_t linesBefore, PagesToFind& find) {
+  find.end = c.plan.end;
+  find.dataEnd = c.dataEnd;
+  find.textEndsInData = c.textEndsInData;
+  find.resumeAt = c.resumeAt;
+  find.form = c.form;
+  find.kept.clear();
   const std::int64_t total = linesBefore + c.lines;
   // A page begins after every 23rd screen line, but for the one that ends
   // the text.
   const std::int64_t lastBoundary =
       c.textEnds && c.lines > 0 && total % kPageLines == 0 ? total - 1 : total;
+  find.count = lastBoundary / kPageLines - linesBefore / kPageLines;
   constexpr std::int64_t kKeptLines = std::int64_t{kPageLines} * kKeepEveryPage;
   for (std::int64_t kept = (linesBefore / kKeptLines + 1) * kKeptLines; kept <= lastBoundary;
        kept += kKeptLines) {
-    const std::int64_t local = kept - linesBefore;
-    const auto checkpoint =
-        std::prev(std::upper_bound(c.checkpoints.begin(), c.checkpoints.end(), local - 1,
-                                   [](std::int64_t lines, const CountedChunk::Checkpoint& at) {
-                                     return lines < at.linesBefore;
-                                   }));
-    PageFinder finder{linesBefore + checkpoint->linesBefore, &pages};
-    FindPages(c, c.dataBase + checkpoint->start, finder, kept);
+    const auto next =
+        std::upper_bound(c.checkpoints.begin(), c.checkpoints.end(), kept - linesBefore - 1,
+                         [](std::int64_t lines, const CountedChunk::Checkpoint& at) {
+                           return lines < at.linesBefore;
+                         });
+    const auto checkpoint = std::prev(next);
+    // The kept page's line ends before the next checkpoint, where a file
+    // line starts; after the last one it ends within the data.
+    find.kept.push_back({.line = kept,
+                         .linesBefore = linesBefore + checkpoint->linesBefore,
+                         .from = c.dataBase + checkpoint->start,
+                         .to = next == c.checkpoints.end() ? c.dataEnd : c.dataBase + next->start});
   }
-  pages.count = lastBoundary / kPageLines - linesBefore / kPageLines;
+}
+
+void FindKeptPages(const PagesToFind& find, const ScanSource& source, std::vector<char>& bytes,
+                   FoundPages& pages) {
+  pages.Clear();
+  BytesAgain again;
+  auto readAgain = [&](std::int64_t from, std::int64_t to) {
+    const auto want = static_cast<std::size_t>(to - from);
+    if (bytes.size() < want) bytes.resize(want);
+    const std::size_t got = source(from, std::span<char>(bytes.data(), want));
+    again = {.data = bytes.data(), .base = from, .end = from + static_cast<std::int64_t>(got)};
+  };
+  // Kept pages close together, as in a run of short lines, are found in
+  // one read of all of them; others each in a read of its own.
+  const auto keptCount = static_cast<std::int64_t>(find.kept.size());
+  const bool oneRead =
+      keptCount > 0 && find.kept.back().to - find.kept.front().from <= keptCount * kReadAgainBytes;
+  if (oneRead) readAgain(find.kept.front().from, find.kept.back().to);
+  for (const PagesToFind::Kept& kept : find.kept) {
+    if (!oneRead) readAgain(kept.from, kept.to);
+    PageFinder finder{kept.linesBefore, &pages};
+    FindPages(find, again, kept.from, finder, kept.line);
+  }
+  pages.count = find.count;
 }
 
 }  // namespace paglet

@@ -67,9 +67,33 @@ struct CountedChunk {
 void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
                 BlockInstructions blocks, CountedChunk& c);
 
-// The pages that begin among the chunk's screen lines when `linesBefore`
-// screen lines come before it.
-void FindChunkPages(const CountedChunk& c, std::int64_t linesBefore, FoundPages& pages);
+// What finding a chunk's page starts needs once the screen lines before it
+// are known: how many pages begin in it and, for each kept one, the bytes
+// to cut again from the checkpoint before it, with the chunk's own ends.
+struct PagesToFind {
+  std::int64_t count = 0;
+  struct Kept {
+    std::int64_t line = 0;         // the screen line after which it begins
+    std::int64_t linesBefore = 0;  // the screen lines before `from`
+    std::int64_t from = 0;         // a file line's start
+    std::int64_t to = 0;           // where the lines to cut have ended
+  };
+  std::vector<Kept> kept;
+  std::int64_t end = 0;  // of the chunk's own file lines
+  std::int64_t dataEnd = 0;
+  bool textEndsInData = false;
+  std::int64_t resumeAt = -1;
+  TextForm form;
+};
+
+// What finding the chunk's page starts needs when `linesBefore` screen
+// lines come before it; its bytes are no longer needed.
+void PagesToFindIn(const CountedChunk& c, std::int64_t linesBefore, PagesToFind& find);
+
+// The pages that `find` holds, each kept start found by reading the bytes
+// before it again from `source` into `bytes`.
+void FindKeptPages(const PagesToFind& find, const ScanSource& source, std::vector<char>& bytes,
+                   FoundPages& pages);
 
 // Counts screen lines and finds the pages they end.
 struct PageFinder {

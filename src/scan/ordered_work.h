@@ -2,9 +2,11 @@
 // Items 0, 1, 2, ... done on worker threads in any order and taken in
 // their own order, one at a time, by whichever worker finds the next one
 // done, so that no thread waits to be woken for each item. At most `window`
-// items are started ahead of the oldest one not yet taken, so the results
-// held stay bounded however far the workers run ahead. Taking an item may
-// hold it, and every item after it, for the thread that owns the work.
+// items are started ahead of the oldest one not yet taken, and none while
+// the results done and not yet taken weigh `weightAhead` or more, so the
+// results held stay bounded however far the workers run ahead. Taking an
+// item may hold it, and every item after it, for the thread that owns the
+// work.
 //
 // The oldest item not yet done, once it has run twice as long as items
 // take on average and no other can be started, is done again by an idle
@@ -18,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,21 +35,28 @@ class OrderedWork {
  public:
   using Clock = std::chrono::steady_clock;
   // Does item `item` into `result`, which may hold an earlier item's result
-  // (its buffers are reused). Called on the workers, several at once.
-  using Work = std::function<void(std::int64_t item, Result& result)>;
+  // (its buffers are reused). Called on the workers, several at once;
+  // `worker`, from 0 to threads - 1, lets the work keep what one thread
+  // reuses from item to item.
+  using Work = std::function<void(std::int64_t item, Result& result, int worker)>;
   // Takes item `item`, once and in order; true lets it go, false holds it
   // until Continue.
   using Take = std::function<bool(std::int64_t item, Result& result)>;
+  // What a result done holds, in any unit.
+  using Weigh = std::function<std::int64_t(const Result& result)>;
   enum class Waited { Held, Finished, Timeout };
 
-  OrderedWork(int threads, int window, std::int64_t items, Work work, Take take)
+  OrderedWork(int threads, int window, std::int64_t items, Work work, Take take,
+              std::int64_t weightAhead = std::numeric_limits<std::int64_t>::max(), Weigh weigh = {})
       : work_(std::move(work)),
         take_(std::move(take)),
+        weigh_(std::move(weigh)),
+        weightAhead_(weightAhead),
         items_(items),
         slots_(static_cast<std::size_t>(std::max(window, 1))),
         results_(slots_.size() + static_cast<std::size_t>(std::max(threads, 1))) {
     for (Result& r : results_) free_.push_back(&r);
-    for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this] { Run(); });
+    for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this, i] { Run(i); });
   }
 
   // Stops the workers once their items are done and joins them.
@@ -81,6 +91,7 @@ class OrderedWork {
     std::int64_t item = -1;
     bool done = false;
     int attempts = 0;
+    std::int64_t weight = 0;  // once done
     Clock::time_point started;
     Result* result = nullptr;  // once done
   };
@@ -92,7 +103,8 @@ class OrderedWork {
   std::int64_t Pick(Clock::time_point& wakeAt) {
     wakeAt = Clock::time_point::max();
     if (free_.empty() || quit_) return -1;
-    if (started_ < items_ && started_ < taken_ + static_cast<std::int64_t>(slots_.size())) {
+    if (started_ < items_ && started_ < taken_ + static_cast<std::int64_t>(slots_.size()) &&
+        weightDone_ < weightAhead_) {
       SlotOf(started_) = Slot{.item = started_, .attempts = 1, .started = Clock::now()};
       return started_++;
     }
@@ -116,6 +128,7 @@ class OrderedWork {
   void LetGo() {
     Slot& s = SlotOf(taken_);
     free_.push_back(s.result);
+    weightDone_ -= s.weight;
     s = Slot{};
     ++taken_;
     if (idle_ > 0) workReady_.notify_one();
@@ -142,7 +155,7 @@ class OrderedWork {
     if (held_ || taken_ >= items_) ownerWaits_.notify_one();
   }
 
-  void Run() {
+  void Run(int worker) {
     std::unique_lock lock(mutex_);
     while (!quit_) {
       Clock::time_point wakeAt;
@@ -161,8 +174,9 @@ class OrderedWork {
       free_.pop_back();
       lock.unlock();
       const Clock::time_point began = Clock::now();
-      work_(item, *result);
+      work_(item, *result, worker);
       const Clock::duration took = Clock::now() - began;
+      const std::int64_t weight = weigh_ ? weigh_(*result) : 0;
       lock.lock();
       averageItem_ += (took - averageItem_) / 8;
       Slot& s = SlotOf(item);
@@ -173,12 +187,17 @@ class OrderedWork {
       }
       s.done = true;
       s.result = result;
+      s.weight = weight;
+      weightDone_ += weight;
       if (item == taken_) TakeOn(lock);
     }
   }
 
   Work work_;
   Take take_;
+  Weigh weigh_;
+  std::int64_t weightAhead_ = 0;
+  std::int64_t weightDone_ = 0;    // of the results done and not yet taken
   Clock::duration averageItem_{};  // a running mean of the items' time
   std::mutex mutex_;
   std::condition_variable workReady_;

@@ -14,15 +14,26 @@ namespace paglet {
 namespace {
 
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
-constexpr std::size_t kCutsWaiting = 64;
+// However much memory allows, so many chunks started ahead of one that is
+// held up are enough to ride out a thread that sleeps for a time slice.
+constexpr int kMostAhead = 1024;
 constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
+
+// What a chunk's count holds once its bytes are gone.
+std::int64_t CountBytes(const CountedChunk& c) {
+  return static_cast<std::int64_t>(sizeof c + c.checkpoints.capacity() * sizeof c.checkpoints[0]);
+}
 
 // What a chunk taken in order leaves for the stitching.
 struct Cut {
-  FoundPages pages;
-  std::int64_t end = 0;
-  std::int64_t textEnd = -1;  // where the text ends in the chunk, if it does
+  PagesToFind pages;
+  bool textEnds = false;
 };
+
+std::int64_t CutBytes(const Cut& cut) {
+  return static_cast<std::int64_t>(sizeof cut +
+                                   cut.pages.kept.capacity() * sizeof cut.pages.kept[0]);
+}
 
 class Scan {
  public:
@@ -64,44 +75,60 @@ class Scan {
 
  private:
   // Once no key is waiting the rest is cut in chunks: the workers count
-  // each chunk's screen lines and, taking the chunks in file order, find
-  // their page starts from the lines before them. This thread stitches
-  // those into the table, cuts a file line that runs on past its chunk's
-  // data, and polls the keyboard.
+  // each chunk's screen lines and take the chunks in file order, adding up
+  // the lines before each. This thread finds each chunk's page starts from
+  // those, stitches them into the table, cuts a file line that runs on past
+  // its chunk's data, and polls the keyboard.
   bool CutInChunks(std::int64_t from) {
     if (from >= length_) return true;
     const int workers = WorkerCount(from);
-    // Room for the workers to run ahead of a chunk that holds them up.
-    const int window = 2 * workers;
-    chunkBytes_ = std::clamp(tuning_.bufferBytes / (window + workers) - tuning_.marginBytes,
+    chunkBytes_ = std::clamp(tuning_.bufferBytes / workers - tuning_.marginBytes,
                              tuning_.minChunkBytes, tuning_.maxChunkBytes);
     const std::int64_t first = from / chunkBytes_;
     const std::int64_t chunks = (length_ - 1) / chunkBytes_ - first + 1;
-    const CountedChunk* held = nullptr;
+    // Why a chunk taken was held, once it is.
+    struct Hold {
+      std::int64_t resumeAt = -1;
+      bool textEnds = false;
+    } held;
     linesTaken_ = lines_;
+    // Each worker reads its chunks into a buffer of its own, which stays in
+    // its cache; the count alone goes on.
+    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(workers));
+    // The counts wait, done but not yet taken, for as long as one chunk is
+    // held up, and the cuts wait to be stitched, then as those stitched,
+    // for as long as this thread is: as many as their memory allows, a
+    // third each, so that the workers seldom wait.
+    const std::int64_t partBytes = tuning_.countBytes / 3;
     OrderedWork<CountedChunk> counts(
-        workers, window, chunks,
-        [this, first, from](std::int64_t n, CountedChunk& c) {
+        workers, kMostAhead, chunks,
+        [this, first, from, &buffers](std::int64_t n, CountedChunk& c, int worker) {
           const std::int64_t begin = n == 0 ? from : (first + n) * chunkBytes_;
           const std::int64_t end = std::min((first + n + 1) * chunkBytes_, length_);
           const ChunkPlan plan{.begin = begin,
                                .end = end,
                                .dataEnd = std::min(end + tuning_.marginBytes, length_),
                                .lineStartAtBegin = n == 0};
+          std::vector<char>& bytes = buffers[static_cast<std::size_t>(worker)];
+          c.storage.swap(bytes);
           CountChunk(plan, source_, length_, form_, tuning_.blockInstructions, c);
+          c.storage.swap(bytes);
+          c.data = nullptr;
         },
-        [this, &held](std::int64_t, const CountedChunk& c) {
-          Cut cut{.end = c.plan.end, .textEnd = c.textEnds ? c.dataEnd : -1};
-          FindChunkPages(c, linesTaken_, cut.pages);
+        [this, &held, partBytes](std::int64_t, const CountedChunk& c) {
+          Cut cut{.textEnds = c.textEnds};
+          PagesToFindIn(c, linesTaken_, cut.pages);
           linesTaken_ += c.lines;
           const std::lock_guard lock(cutsMutex_);
+          cutsBytes_ += CutBytes(cut);
           cuts_.push_back(std::move(cut));
           // The cuts wait for this thread, however long it is kept from
           // running: so many of them hold the rest back.
-          const bool letGo = c.resumeAt < 0 && !c.textEnds && cuts_.size() < kCutsWaiting;
-          if (!letGo) held = &c;
+          const bool letGo = c.resumeAt < 0 && !c.textEnds && cutsBytes_ < partBytes;
+          if (!letGo) held = {.resumeAt = c.resumeAt, .textEnds = c.textEnds};
           return letGo;
-        });
+        },
+        partBytes, [](const CountedChunk& c) { return CountBytes(c); });
     auto lastPoll = std::chrono::steady_clock::now();
     std::vector<Cut> cuts;
     while (true) {
@@ -109,19 +136,20 @@ class Scan {
       {
         const std::lock_guard lock(cutsMutex_);
         cuts.swap(cuts_);
+        cutsBytes_ = 0;
       }
       for (const Cut& cut : cuts) Stitch(cut);
       cuts.clear();
       if (waited == OrderedWork<CountedChunk>::Waited::Finished) break;
       if (waited == OrderedWork<CountedChunk>::Waited::Held) {
-        if (held->resumeAt >= 0) {
+        if (held.resumeAt >= 0) {
           // A file line that runs on past its chunk's data, cut here alone.
           lines_ = linesTaken_;
           bool textEnds = false;
-          if (!ResumeFileLine(held->resumeAt, textEnds)) return false;
+          if (!ResumeFileLine(held.resumeAt, textEnds)) return false;
           if (textEnds) break;
           linesTaken_ = lines_;
-        } else if (held->textEnds) {
+        } else if (held.textEnds) {
           break;
         }
         counts.Continue();
@@ -179,11 +207,12 @@ class Scan {
   }
 
   void Stitch(const Cut& cut) {
-    Stitch(cut.pages);
-    if (cut.textEnd >= 0) {
-      textEnd_ = cut.textEnd;
+    FindKeptPages(cut.pages, source_, bytesAgain_, found_);
+    Stitch(found_);
+    if (cut.textEnds) {
+      textEnd_ = cut.pages.dataEnd;
     } else {
-      figures_.CutTo(cut.end, pages_, page_);
+      figures_.CutTo(cut.pages.end, pages_, page_);
     }
   }
 
@@ -214,7 +243,10 @@ class Scan {
   // this thread's while it holds one.
   std::int64_t linesTaken_ = 0;
   std::mutex cutsMutex_;
-  std::vector<Cut> cuts_;  // taken, not yet stitched
+  std::vector<Cut> cuts_;       // taken, not yet stitched
+  std::int64_t cutsBytes_ = 0;  // what they hold
+  std::vector<char> bytesAgain_;
+  FoundPages found_;
   std::int32_t page_ = 0;
   std::int64_t textEnd_ = 0;
 };

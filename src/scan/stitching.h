@@ -24,9 +24,11 @@ struct ScanHooks {
 struct ScanTuning {
   // 0: one for each processor the process may run on but the scanning one.
   int workers = 0;
-  // What the chunks' buffers may hold in all; each chunk is then as large
+  // What the workers' buffers may hold in all; each chunk is then as large
   // as that allows, between the two bounds.
-  std::int64_t bufferBytes = 7 * 1024 * 1024;
+  std::int64_t bufferBytes = 6 * 1024 * 1024;
+  // What the counts of the chunks done and not yet stitched may hold.
+  std::int64_t countBytes = 512 * 1024;
   std::int64_t minChunkBytes = 64 * 1024;
   std::int64_t maxChunkBytes = 512 * 1024;
   // Read past each chunk for the file line that crosses its end; a longer

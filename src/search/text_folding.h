@@ -1,7 +1,7 @@
 #pragma once
-// How the search compares text: a-z as A-Z unless the case is exact, and a
-// form feed as the code 2 the display reads it as; every other code, the
-// accented letters too, as it is.
+// The search compares a-z as A-Z unless the case is exact, and a form feed
+// as the code 2 the display reads it as; every other code, the accented
+// letters too, is compared as it is.
 
 #include <string_view>
 
@@ -12,6 +12,7 @@ namespace paglet {
 class TextFolding {
  public:
   explicit TextFolding(bool exactCase);
+  // The code that `c` is compared as.
   unsigned char operator()(unsigned char c) const { return table_[c]; }
   // Whether `text` holds `part`; an empty part is held by every text.
   // Looks at 16 places at once for the part's first and last characters.

@@ -42,8 +42,8 @@ FieldAnswer AskField(Paglet& p, int row, int columnBase, int width, const Text& 
   return answer;
 }
 
-// The search text on row 10. False when escaped or left empty; the text
-// kept from before then stays as it was.
+// Asks for the search text on row 10. It returns false when escaped or left
+// empty, and the text kept from before then stays as it was.
 bool AskForText(Paglet& p) {
   Text& kept = p.search.searchText;
   p.console.ClearTextWindow();
@@ -58,8 +58,9 @@ bool AskForText(Paglet& p) {
   return true;
 }
 
-// The case question on row 12: Y turns exact comparison on; N, or any
-// other key, turns it off; Enter keeps the answer shown. False when escaped.
+// Asks the case question on row 12: Y turns exact comparison on; N, or any
+// other key, turns it off; Enter keeps the answer shown. It returns false
+// when escaped.
 bool AskForCase(Paglet& p) {
   bool& caseSensitive = p.search.caseSensitive;
   p.console.SetCursorPos(BiosPos{0, 11});
@@ -77,8 +78,8 @@ bool AskForCase(Paglet& p) {
 // each blanked to the end of its field: a search back from page 1000 to
 // page 1 would otherwise leave "1  0".
 void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
-  constexpr std::size_t kPageCells = 7;    // columns 8-14, before "Bytes: "
-  constexpr std::size_t kBytesCells = 11;  // columns 22-32, before the percentage
+  constexpr std::size_t kPageCells = 7;    // Columns 8-14, before "Bytes: ".
+  constexpr std::size_t kBytesCells = 11;  // Columns 22-32, before the percentage.
   const auto filled = [](Text figure, std::size_t cells) {
     if (figure.size() < cells) figure.resize(cells, ' ');
     return figure;
@@ -92,10 +93,10 @@ void ShowFigures(Paglet& p, std::int32_t page, std::int64_t position) {
   con.SetColours(p.program.normalFg, p.program.normalBg);
 }
 
-// The examination: the pages in the search's direction laid out by the
-// display's page rule on several threads, and the nearest one that holds a
-// hit found. A page holds a hit when one of its screen lines holds the text
-// whole: its file line then holds it too, and the page written next marks it.
+// Examines the pages in the search's direction, laid out by the display's
+// page rule on several threads, and gives the nearest one that holds a hit.
+// A page holds a hit when one of its screen lines holds the text whole: its
+// file line then holds it too, and the page written next marks it.
 std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   const bool forward = direction == '>';
   const std::int32_t shown = p.view.pageIndex;
@@ -141,7 +142,7 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
         });
       });
   p.Check(failure.First());
-  // The figures of the page found, or of the last one examined.
+  // The figures end on the page found, or else on the last one examined.
   const std::int32_t last = found.value_or(search.to);
   ShowFigures(p, last, PageStartOf(p, last));
   return found;

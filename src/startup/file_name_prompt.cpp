@@ -20,10 +20,10 @@ constexpr std::string_view kListingHint = "Enter \"?\" to display a directory li
 constexpr int kFieldColumns = 40;
 constexpr int kFieldLength = 127;
 
-// The file part of an entry, after its option block, taken by the rule the
-// command line's names are taken by: a host path ("/home/me/notes.txt",
-// "../notes.txt", "docs/") in DOS form, so that its "/" starts no editor
-// command; anything else as typed.
+// Puts the file part of an entry, after its option block, into DOS form when
+// it is a host path ("/home/me/notes.txt", "../notes.txt", "docs/"), by the
+// rule the command line's names are taken by, so that its "/" starts no
+// editor command. Anything else stays as typed.
 Text HostPathInDosForm(std::string_view entry) {
   std::size_t start = 0;
   if (entry.starts_with('-')) {
@@ -47,7 +47,7 @@ void DrawPrompt(Paglet& p) {
   c.WriteLine(Text(kScreenColumns, ' '));
   c.MoveCursor(1, 1);
   Text prompt(kPromptText);
-  c.DosPrint(prompt);  // appends its "$": the field starts after it
+  c.DosPrint(prompt);  // The "$" it appends makes the size the column after the text.
   c.MoveCursor(1, static_cast<int>(prompt.size()));
   c.SetColours(p.program.normalFg, p.program.normalBg);
   c.WriteLine(std::string_view(p.program.fileSpec).substr(0, kFieldColumns));
@@ -115,8 +115,8 @@ Step TakeFileSpec(Paglet& p) {
   ApplyOptions(p);
   fileSpec = Text(TrimLeading(fileSpec));
 
-  // The editor command: a "/" with something after it. A "/" at the very end
-  // stays part of the name.
+  // The editor command is a "/" with something after it. A "/" at the very
+  // end stays part of the name.
   const std::size_t slash = fileSpec.find('/');
   if (slash != Text::npos && slash + 1 < fileSpec.size()) {
     settings.editorPath = fileSpec.substr(slash + 1);

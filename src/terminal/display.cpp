@@ -113,7 +113,7 @@ void TerminalDisplay::Draw() {
     const int row = page.cursor.row - top_ == 0 ? rows - 1 : 0;
     if (row != noticeRow_) rowShown_[top_ + noticeRow_] = false;
     noticeRow_ = row;
-    rowShown_[top_ + row] = false;  // drawn again once the notice goes
+    rowShown_[top_ + row] = false;  // The row is drawn again once the notice goes.
     DrawNotice();
     changed = true;
   }

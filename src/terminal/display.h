@@ -16,8 +16,8 @@ class TerminalDisplay {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Once curses has the terminal: sets up the colour pairs and finds the
-  // cursor style capabilities.
+  // Called once curses has the terminal, it sets up the colour pairs and
+  // finds the cursor style capabilities.
   void Start(bool noColor, bool utf8);
 
   ColourDepth depth() const { return depth_; }
@@ -29,7 +29,8 @@ class TerminalDisplay {
   void Draw();
   // Draws everything again, at the terminal's current size.
   void Redraw();
-  // Before a child gets the terminal: the cursor style as the child expects it.
+  // Puts the cursor style back as a child expects it, before the child gets
+  // the terminal.
   void LeaveCursorStyle();
   // The terminal comes back from someone else: nothing on it is known.
   void TakeBack();
@@ -47,20 +48,27 @@ class TerminalDisplay {
   const Video* video_ = nullptr;
   ColourDepth depth_ = ColourDepth::Monochrome;
   bool utf8_ = true;
-  std::string cursorStyleTemplate_;  // terminfo Ss; empty when the terminal has none
-  std::string cursorStyleReset_;     // terminfo Se
+  // The terminfo Ss, or empty when the terminal has no Ss or no Se to undo it.
+  std::string cursorStyleTemplate_;
+  std::string cursorStyleReset_;  // The terminfo Se.
 
   // What the terminal shows: page 0 as last drawn, row by row.
   std::array<Cell, kScreenColumns * kScreenRows> shown_{};
+  // A row not shown is drawn at the next Draw, whatever shown_ holds for it.
   std::array<bool, kScreenRows> rowShown_{};
-  int top_ = 0;  // first screen row and column on the terminal
+  int top_ = 0;  // The first screen row and column the terminal shows.
   int left_ = 0;
+  // While cursorKnown_, the terminal's cursor has the style cursor_.
   bool cursorKnown_ = false;
   CursorStyle cursor_ = CursorStyle::Hidden;
+  // A cursor style was sent, so Se must undo it before a child runs.
   bool cursorShapeSet_ = false;
 
+  // The notice is given at most once a run.
   bool noticeGiven_ = false;
   bool noticeShowing_ = false;
+  // The notice stands on the terminal's top row, or on its bottom row while
+  // the cursor is on the top one.
   int noticeRow_ = 0;
   Clock::time_point noticeUntil_{};
 };

@@ -58,7 +58,7 @@ bool TerminalInput::ReadBytes() {
     inputDeadline_ = Clock::now() + kEscapeDelay;
     return true;
   }
-  if (n == 0 || (errno != EINTR && errno != EAGAIN)) closed_ = true;  // the terminal has gone
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) closed_ = true;  // The terminal has gone.
   return false;
 }
 

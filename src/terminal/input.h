@@ -18,9 +18,9 @@ class TerminalInput {
   using Clock = std::chrono::steady_clock;
 
   struct Arrived {
-    bool keys = false;     // at least one key was decoded
-    bool resized = false;  // `resizeFd` became readable
-    bool host = false;     // `hostFd` became ready for its events
+    bool keys = false;     // At least one key was decoded.
+    bool resized = false;  // Set when `resizeFd` became readable.
+    bool host = false;     // Set when `hostFd` became ready for its events.
   };
   // Waits up to `timeout` (negative: for ever) for input, for `resizeFd` or
   // for `hostFd` to be ready for `events`, reads what came and decodes it.
@@ -31,6 +31,7 @@ class TerminalInput {
   bool Drop();
 
   bool empty() const { return keys_.empty(); }
+  // Takes the oldest key decoded; there must be one.
   KeyCode Take();
   // The terminal has gone: no key will ever come again.
   bool closed() const { return closed_; }
@@ -43,9 +44,10 @@ class TerminalInput {
  private:
   // One read of what standard input holds; true when bytes came.
   bool ReadBytes();
+  // Decodes every key input_ holds whole; true when one was kept.
   bool Decode();
 
-  std::string input_;  // bytes read but not yet decoded
+  std::string input_;  // The bytes read but not yet decoded.
   Clock::time_point inputDeadline_{};
   std::deque<KeyCode> keys_;
   bool closed_ = false;

@@ -67,7 +67,7 @@ constexpr std::array<TildeKey, 18> kTildeKeys{{
     {21, FunctionKey(10)},
 }};
 
-// ESC [ 1 ; m X and ESC O X.
+// The keys sent as ESC [ 1 ; m X and as ESC O X.
 struct LetterKey {
   char final = 0;
   ScanCodes codes;
@@ -90,11 +90,11 @@ constexpr std::array<unsigned char, 26> kLetterScans{
     30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
 };
-constexpr unsigned char kAltDigitOne = 120;  // Alt+1..9, 0, -, = are 120..131
+constexpr unsigned char kAltDigitOne = 120;  // Alt+1..9, 0, - and = are 120..131.
 constexpr unsigned char kShiftTab = 15;
 constexpr unsigned char kCtrlAt = 3;
 
-// xterm's modifier parameter: 1 + Shift(1) + Alt(2) + Ctrl(4).
+// The xterm modifier parameter is 1 + Shift(1) + Alt(2) + Ctrl(4).
 constexpr int kModNone = 1;
 constexpr int kModShift = 2;
 constexpr int kModAlt = 3;
@@ -102,13 +102,14 @@ constexpr int kModCtrl = 5;
 
 constexpr std::size_t kLongestSequence = 32;
 
-DecodedKey Key(std::size_t length, KeyCode key) {
+DecodedKey Decoded(std::size_t length, KeyCode key) {
   return {DecodedKey::Kind::Key, length, std::move(key)};
 }
 DecodedKey Dropped(std::size_t length) { return {DecodedKey::Kind::Dropped, length, {}}; }
 DecodedKey NeedMore() { return {DecodedKey::Kind::NeedMore, 0, {}}; }
 
-// A sequence cut short: wait for the rest, or drop what came.
+// A sequence cut short waits for the rest, or drops what came once no more
+// may follow or it has grown too long for any key.
 DecodedKey Unfinished(std::string_view bytes, bool moreMayFollow) {
   if (moreMayFollow && bytes.size() < kLongestSequence) return NeedMore();
   return Dropped(bytes.size());
@@ -124,7 +125,7 @@ DecodedKey WithModifier(std::size_t length, const ScanCodes& codes, int modifier
     default: break;
   }
   if (code == 0) return Dropped(length);
-  return Key(length, ExtendedKey(code));
+  return Decoded(length, ExtendedKey(code));
 }
 
 const ScanCodes* FindTildeKey(int number) {
@@ -165,10 +166,10 @@ std::optional<std::vector<int>> Parameters(std::string_view text) {
 
 bool IsFinal(char c) { return c >= 0x40 && c <= 0x7E; }
 
-// ESC [ ... with `bytes` starting at the ESC.
+// Decodes ESC [ ..., with `bytes` starting at the ESC.
 DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() < 3) return Unfinished(bytes, moreMayFollow);
-  if (bytes[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. E
+  if (bytes[2] == '[') {  // The Linux console's F1-F5 are ESC [ [ A .. E.
     if (bytes.size() < 4) return Unfinished(bytes, moreMayFollow);
     const char c = bytes[3];
     if (c >= 'A' && c <= 'E') return WithModifier(4, FunctionKey(c - 'A' + 1), kModNone);
@@ -177,16 +178,16 @@ DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
   std::size_t pos = 2;
   while (pos < bytes.size() && bytes[pos] >= 0x30 && bytes[pos] <= 0x3F) ++pos;
   const std::string_view params = bytes.substr(2, pos - 2);
-  // rxvt ends modified keys with "$" (Shift), a byte that is otherwise an
-  // intermediate; no key sends an intermediate, so "$" is always final.
+  // An rxvt terminal ends a key with Shift in "$", a byte that is otherwise
+  // an intermediate; no key sends an intermediate, so "$" is always final.
   if (pos < bytes.size() && bytes[pos] != '$') {
     while (pos < bytes.size() && bytes[pos] >= 0x20 && bytes[pos] <= 0x2F) ++pos;
   }
   if (pos >= bytes.size()) return Unfinished(bytes, moreMayFollow);
   const char final = bytes[pos];
-  if (!IsFinal(final) && final != '$') return Dropped(pos);  // broken off by another key
+  if (!IsFinal(final) && final != '$') return Dropped(pos);  // Another key broke it off.
   const std::size_t length = pos + 1;
-  if (length - 2 != params.size() + 1) return Dropped(length);  // had intermediates
+  if (length - 2 != params.size() + 1) return Dropped(length);  // It had intermediates.
 
   const auto p = Parameters(params);
   if (!p) return Dropped(length);
@@ -206,12 +207,12 @@ DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
       return WithModifier(length, *codes, rxvtModifier);
     }
     case 'Z':
-      if (params.empty()) return Key(length, ExtendedKey(kShiftTab));
+      if (params.empty()) return Decoded(length, ExtendedKey(kShiftTab));
       return Dropped(length);
     case 'a':
     case 'b':
     case 'c':
-    case 'd':  // rxvt's Shift+arrows
+    case 'd':  // ESC [ a..d are rxvt's Shift+arrows.
       if (!params.empty()) return Dropped(length);
       return WithModifier(length, *FindLetterKey(static_cast<char>(final - 'a' + 'A')), kModShift);
     default: break;
@@ -232,23 +233,24 @@ KeyCode AltKey(char c) {
   return {};
 }
 
-// ESC O ... with `bytes` starting at the ESC. "ESC O" alone is Alt+O.
+// Decodes ESC O ..., with `bytes` starting at the ESC. "ESC O" alone is
+// Alt+O.
 DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() < 3) {
     if (moreMayFollow) return NeedMore();
-    return Key(2, AltKey('O'));
+    return Decoded(2, AltKey('O'));
   }
   std::size_t pos = 2;
   while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9') ++pos;
   if (pos >= bytes.size()) return Unfinished(bytes, moreMayFollow);
   const char final = bytes[pos];
-  if (pos == 2 && !IsFinal(final)) return Key(2, AltKey('O'));
+  if (pos == 2 && !IsFinal(final)) return Decoded(2, AltKey('O'));
   if (!IsFinal(final)) return Dropped(pos);
   const std::size_t length = pos + 1;
   const auto p = Parameters(bytes.substr(2, pos - 2));
   const int modifier = pos > 2 && p ? (*p)[0] : kModNone;
-  if (final == 'M' && pos == 2) return Key(length, KeyCode(1, key::kEnter));  // keypad Enter
-  if (final >= 'a' && final <= 'd' && pos == 2) {                             // rxvt's Ctrl+arrows
+  if (final == 'M' && pos == 2) return Decoded(length, KeyCode(1, key::kEnter));  // Keypad Enter.
+  if (final >= 'a' && final <= 'd' && pos == 2) {  // ESC O a..d are rxvt's Ctrl+arrows.
     return WithModifier(length, *FindLetterKey(static_cast<char>(final - 'a' + 'A')), kModCtrl);
   }
   const ScanCodes* codes = FindLetterKey(final);
@@ -259,7 +261,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
 DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() == 1) {
     if (moreMayFollow) return NeedMore();
-    return Key(1, KeyCode(1, key::kEscape));
+    return Decoded(1, KeyCode(1, key::kEscape));
   }
   const char next = bytes[1];
   if (next == '[') return DecodeCsi(bytes, moreMayFollow);
@@ -268,9 +270,9 @@ DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
     // ESC ESC [ ... is rxvt's Alt with a cursor or function key: no DOS code.
     if (bytes.size() == 2) {
       if (moreMayFollow) return NeedMore();
-      return Key(1, KeyCode(1, key::kEscape));
+      return Decoded(1, KeyCode(1, key::kEscape));
     }
-    if (bytes[2] != '[' && bytes[2] != 'O') return Key(1, KeyCode(1, key::kEscape));
+    if (bytes[2] != '[' && bytes[2] != 'O') return Decoded(1, KeyCode(1, key::kEscape));
     const DecodedKey inner = DecodeEscape(bytes.substr(1), moreMayFollow);
     if (inner.kind == DecodedKey::Kind::NeedMore) return inner;
     return Dropped(inner.length + 1);
@@ -278,7 +280,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
   if (next >= 0x20 && next < 0x7F) {
     KeyCode alt = AltKey(next);
     if (alt.empty()) return Dropped(2);
-    return Key(2, std::move(alt));
+    return Decoded(2, std::move(alt));
   }
   // Alt with a control key has no DOS code; Alt with a non-ASCII character
   // drops only the Alt, and the character is typed.
@@ -296,7 +298,7 @@ DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
   }
   const auto code = sequence.c >= 0x80 ? Cp437FromUnicode(sequence.c) : std::nullopt;
   if (!code) return Dropped(sequence.length);
-  return Key(sequence.length, KeyCode(1, static_cast<char>(*code)));
+  return Decoded(sequence.length, KeyCode(1, static_cast<char>(*code)));
 }
 
 }  // namespace
@@ -304,9 +306,9 @@ DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, moreMayFollow);
-  if (first == 0x7F || first == 0x08) return Key(1, KeyCode(1, key::kBackspace));
-  if (first == 0x00) return Key(1, ExtendedKey(kCtrlAt));
-  if (first < 0x80) return Key(1, KeyCode(1, static_cast<char>(first)));
+  if (first == 0x7F || first == 0x08) return Decoded(1, KeyCode(1, key::kBackspace));
+  if (first == 0x00) return Decoded(1, ExtendedKey(kCtrlAt));
+  if (first < 0x80) return Decoded(1, KeyCode(1, static_cast<char>(first)));
   return TypedCharacter(bytes, moreMayFollow);
 }
 

@@ -14,9 +14,9 @@ namespace paglet {
 
 struct DecodedKey {
   enum class Kind {
-    Key,       // `key` is a DOS key code made of the first `length` bytes
-    Dropped,   // the first `length` bytes are a key DOS has no code for
-    NeedMore,  // the bytes so far begin a sequence: wait for more
+    Key,       // The first `length` bytes make the DOS key code `key`.
+    Dropped,   // The first `length` bytes are a key DOS has no code for.
+    NeedMore,  // The bytes so far begin a sequence, and more must come.
   };
   Kind kind = Kind::NeedMore;
   std::size_t length = 0;

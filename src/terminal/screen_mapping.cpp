@@ -7,8 +7,8 @@ namespace paglet {
 namespace {
 
 constexpr std::array<int, 8> kCursesColours{0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kCellLinesColour = 8;  // CGA cell height
-constexpr int kCellLinesMono = 14;   // MDA cell height
+constexpr int kCellLinesColour = 8;  // A CGA cell is 8 lines high.
+constexpr int kCellLinesMono = 14;   // An MDA cell is 14 lines high.
 constexpr std::uint8_t kStartLineHidden = 0x20;
 
 }  // namespace

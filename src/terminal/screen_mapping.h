@@ -9,19 +9,22 @@
 namespace paglet {
 
 enum class ColourDepth {
-  Sixteen,     // 16 or more colours and 128 pairs: every attribute exactly
-  Eight,       // bright foregrounds as bold; 63 pairs, as 8-colour terminals have 64
-  Monochrome,  // video mode 7
+  // With 16 or more colours and 128 pairs besides pair 0, every attribute
+  // shows exactly.
+  Sixteen,
+  // Bright foregrounds show as bold, in 63 pairs: 8-colour terminals have 64.
+  Eight,
+  Monochrome,  // Attributes show as video mode 7 shows them.
 };
 
 struct CellStyle {
-  int pair = 0;  // curses colour pair; 0 in monochrome
+  int pair = 0;  // The curses colour pair, 0 in monochrome.
   bool bold = false;
   bool dim = false;
   bool blink = false;
   bool reverse = false;
   bool underline = false;
-  bool hidden = false;  // shows as a blank
+  bool hidden = false;  // The cell shows as a blank.
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
@@ -33,7 +36,7 @@ int CursesColour(int dosColour);
 
 struct ColourPair {
   int pair = 0;
-  int foreground = 0;  // curses colours
+  int foreground = 0;  // Both are curses colours.
   int background = 0;
 };
 
@@ -46,7 +49,7 @@ enum class CursorStyle { Hidden, Underline, Block };
 // its low byte; `visible` is the console's own show/hide.
 CursorStyle CursorStyleFor(std::uint16_t shape, bool visible);
 
-// The DECSCUSR parameter: the PC's cursor blinks.
+// The DECSCUSR parameter is a blinking style, since the PC's cursor blinks.
 int CursorStyleParameter(CursorStyle style);
 
 // The first screen row (or column) a terminal of `terminalSize` shows out of

@@ -12,12 +12,14 @@
 namespace paglet {
 
 struct SpeakerChoice {
-  std::unique_ptr<Speaker> speaker;  // none: nobody listens
+  std::unique_ptr<Speaker> speaker;  // Without a speaker nobody listens.
   // Why the speaker asked for could not be had, and what stands in for it;
   // empty when it could.
   std::string trouble;
 };
 
+// Where speech-dispatcher cannot be had, espeak-ng speaks when it is on the
+// path.
 SpeakerChoice ChooseSpeaker(std::string_view setting, std::string_view punctuation,
                             const SpeechCommand::WaitForRoom& waitForRoom);
 

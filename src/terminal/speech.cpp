@@ -17,7 +17,8 @@
 namespace paglet {
 namespace {
 
-// Below PIPE_BUF, so that a line goes into the pipe whole or not at all.
+// A line stays below PIPE_BUF, so that it goes into the pipe whole or not at
+// all.
 constexpr std::size_t kLongestUtterance = 2048;
 constexpr auto kGoodbye = std::chrono::milliseconds(300);
 constexpr auto kReapStep = std::chrono::milliseconds(5);
@@ -37,7 +38,7 @@ bool WaitForEnd(pid_t child, std::chrono::milliseconds limit) {
 
 void Stop(pid_t child, int signal) {
   kill(-child, signal);
-  kill(child, signal);  // it may not have made its session yet
+  kill(child, signal);  // It may not have made its session yet.
 }
 
 }  // namespace
@@ -53,15 +54,16 @@ bool SpeechCommand::Start() {
   Reap(false);
   int fds[2] = {-1, -1};
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  // No signal between the start and the listing: the command would be left
-  // running.
+  // No signal may come between the fork and the command's listing among the
+  // child groups, or the command could be left running.
   sigset_t all;
   sigfillset(&all);
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &all, &before);
   const pid_t pid = fork();
   if (pid == 0) {
-    // Its own session: it never sees the terminal or its signals.
+    // In a session of its own the command never sees the terminal or its
+    // signals.
     setsid();
     dup2(fds[0], STDIN_FILENO);
     const int devNull = open("/dev/null", O_WRONLY);

@@ -41,24 +41,27 @@ class SpeechCommand : public Speaker {
   void Cancel() override;
 
  private:
+  // Starts the command on a new pipe; false when it cannot be started.
   bool Start();
   // Reaps the silenced commands that have ended, and kills those that
   // outstay their goodbye; with `wait`, ends them all.
   void Reap(bool wait);
   void TurnOff();
+  // Waits for room in the pipe `fd`; false when a key came first.
   bool WaitedForRoom(int fd);
 
   struct Stopping {
     pid_t child = -1;
+    // A command still there at this time is killed.
     std::chrono::steady_clock::time_point killAt{};
   };
 
-  std::string command_;  // empty: the speaker is off
+  std::string command_;  // It is empty when the speaker is off.
   WaitForRoom waitForRoom_;
-  int pipe_ = -1;
-  pid_t child_ = -1;
-  bool spoken_ = false;             // something was said since the command started
-  std::vector<Stopping> stopping_;  // silenced, not yet reaped
+  int pipe_ = -1;                   // The pipe to the command, or -1 while none is open.
+  pid_t child_ = -1;                // The command started last and not silenced, or -1.
+  bool spoken_ = false;             // Something was said since the command started.
+  std::vector<Stopping> stopping_;  // The commands silenced and not yet reaped.
 };
 
 }  // namespace paglet

@@ -13,8 +13,8 @@ namespace paglet {
 
 enum class Punctuation { Default, None, Some, All };
 
-// PAGLET_PUNCTUATION: none, some or all; anything else leaves the daemon's
-// own setting.
+// Reads PAGLET_PUNCTUATION: none, some or all; anything else leaves the
+// daemon's own setting.
 Punctuation PunctuationFromSetting(std::string_view setting);
 
 class SpeechdSpeaker : public Speaker {

@@ -20,7 +20,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-constexpr nanoseconds kFrameInterval = milliseconds(16);  // about 60 frames a second
+constexpr nanoseconds kFrameInterval = milliseconds(16);  // It allows about 60 frames a second.
 constexpr nanoseconds kInputInterval = milliseconds(4);
 
 // The coarse clock costs no system call: PollKey may read it every time.
@@ -49,7 +49,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  typeahead(-1);  // keys are read here, never by curses
+  typeahead(-1);  // Keys are read here, never by curses.
   leaveok(stdscr, FALSE);
   display_.Start(options.noColor, utf8);
 

@@ -22,14 +22,14 @@
 #include "terminal/speakers.h"
 #include "terminal/terminal_signals.h"
 
-struct screen;  // curses' SCREEN
+struct screen;  // This is curses' SCREEN.
 
 namespace paglet {
 
 struct TerminalOptions {
-  bool noColor = false;       // NO_COLOR: show the screen in monochrome
-  std::string speechCommand;  // PAGLET_SPEECH
-  std::string punctuation;    // PAGLET_PUNCTUATION
+  bool noColor = false;       // NO_COLOR asks for the screen in monochrome.
+  std::string speechCommand;  // The PAGLET_SPEECH setting.
+  std::string punctuation;    // The PAGLET_PUNCTUATION setting.
 };
 
 // There is no terminal PAGLET can use; what() says why, in one line.
@@ -71,10 +71,12 @@ class TerminalBackend : public Backend {
   // the host file is ready.
   bool ReadInput(std::chrono::milliseconds timeout, int hostFd = -1, short events = 0);
   void Pause(double seconds);
+  // The time until the next decode deadline or the notice's end; negative
+  // when there is neither.
   std::chrono::milliseconds UntilNextEvent() const;
   void TakeBackTerminal();
-  // Ctrl+Z: the terminal restored, PAGLET's process group stopped, and the
-  // screen drawn again once it continues (suspend.cpp).
+  // At Ctrl+Z, restores the terminal, stops PAGLET's process group and draws
+  // the screen again once it continues (suspend.cpp).
   void Suspend();
 
   // Waits for a speaker's pipe to take more; false when a key came first.
@@ -86,6 +88,7 @@ class TerminalBackend : public Backend {
   ::screen* screen_ = nullptr;
   TerminalDisplay display_;
   TerminalInput input_;
+  // Both are times on the coarse clock.
   std::chrono::nanoseconds lastDraw_{0};
   std::chrono::nanoseconds lastInputCheck_{0};
 };

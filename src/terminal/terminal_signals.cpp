@@ -89,7 +89,7 @@ void OnFatalSignal(int signal) {
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(signal, &dfl, nullptr);
-  raise(signal);  // delivered, with its usual effect, once this handler returns
+  raise(signal);  // It is delivered, with its usual effect, once this handler returns.
 }
 
 void OnResize(int) {

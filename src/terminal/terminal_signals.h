@@ -1,13 +1,14 @@
 #pragma once
-// Puts the terminal back on every way out of the program, and turns a
-// change of the terminal's size into something poll() can wait for.
+// Puts the terminal back on every way out of the program, and turns a change
+// of the terminal's size into something poll() can wait for.
 //
-// curses restores the terminal on its own normal end only; a signal, a
-// crash, an exit() from deep inside or an uncaught exception would leave the
-// user's shell in raw mode on the alternate screen. The handlers here write
-// a reset string prepared in advance and restore the saved terminal modes,
-// using nothing but system calls, end the commands that must not outlive
-// PAGLET (pc/child_groups.h), then let the signal take its usual course.
+// The curses library restores the terminal on its own normal end only; a
+// signal, a crash, an exit() from deep inside or an uncaught exception would
+// leave the user's shell in raw mode on the alternate screen. The handlers
+// here write a reset string prepared in advance and restore the saved
+// terminal modes, using nothing but system calls, end the commands that must
+// not outlive PAGLET (pc/child_groups.h), then let the signal take its usual
+// course.
 
 #include <signal.h>
 

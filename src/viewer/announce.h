@@ -7,10 +7,12 @@
 
 namespace paglet {
 
-// The key line, cell by cell, pausing at every blank (keys ? and /).
+// Announces the key line cell by cell, pausing at every blank (keys ? and
+// /).
 void AnnounceKeyLine(Paglet& p);
-// The page, byte and length figures where the frame shows them, and the
-// percentage spoken (key I).
+// Announces the name field, then the page, byte and length figures where
+// the frame shows them, with the count of pages once it is known, and speaks
+// the percentage (key I).
 void AnnounceStatus(Paglet& p);
 
 }  // namespace paglet

@@ -16,7 +16,7 @@
 namespace paglet {
 namespace {
 
-constexpr int kLastTextRow = kPageLines;  // 0-based: screen row 24
+constexpr int kLastTextRow = kPageLines;  // Rows are 0-based here: this is screen row 24.
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr std::string_view kBlankRow = "blank";
 
@@ -26,7 +26,7 @@ constexpr std::string_view kBlankRow = "blank";
 constexpr unsigned char kCtrlPgDnAsDelivered = 86;
 
 struct CommandKey {
-  KeyCode key;  // upper-cased
+  KeyCode key;  // The key is upper-cased.
   bool escaped = false;
   bool pageUp = false;
   bool leftOut = false;
@@ -39,7 +39,7 @@ using Action = Step (*)(Paglet&, const CommandKey&);
 
 struct Command {
   Matcher matches = nullptr;
-  bool notInHelp = false;  // in help mode the key counts as any other key
+  bool notInHelp = false;  // In help mode the key counts as any other key.
   Action act = nullptr;
 };
 
@@ -204,7 +204,8 @@ Step Edit(Paglet& p, const CommandKey&) { return EditCurrentFile(p); }
 
 Step FileOperations(Paglet&, const CommandKey&) { return Step::FileOperations; }
 
-// The first line that matches acts.
+// The first entry that matches acts; in help mode those marked notInHelp
+// are passed over.
 constexpr Command kCommands[] = {
     {Extended<scan::kUp>, false, ReviewUp},
     {Extended<scan::kDown>, false, ReviewDown},

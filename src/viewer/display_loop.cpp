@@ -27,7 +27,7 @@ int TextAttrFor(const Paglet& p) {
   return p.settings.helpMode ? 2 : 5;
 }
 
-// The keys that act while a page is written. True when Escape or Ctrl+C
+// Acts on a key polled while a page is written. True when Escape or Ctrl+C
 // stopped the display.
 bool TakePolledKey(Paglet& p) {
   const KeyCode polled = p.console.PollNewKey();

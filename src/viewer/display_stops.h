@@ -13,8 +13,8 @@ inline constexpr std::string_view kSentenceLabel = "Sentence: ";
 inline constexpr std::string_view kPauseLabel = "Pause: ";
 inline constexpr std::string_view kNonStopLabel = "Non-Stop: ";
 
-// Escape and Ctrl+C: they stop the writing of a page and the end-of-file
-// scan.
+// Escape and Ctrl+C are the keys that stop the writing of a page and the
+// end-of-file scan.
 bool IsStopKey(std::string_view key);
 // A toggle's status message: its label and the state after the flip.
 Text ToggleMessage(std::string_view label, bool on);

@@ -5,8 +5,8 @@
 
 namespace paglet {
 
-// "paglet.doc" when the current folder holds it, in any case, else the one
-// installed in the host's data folder, else the bare name again (and its
+// Gives "paglet.doc" when the current folder holds it, in any case, else the
+// one installed in the host's data folder, else the bare name again (and its
 // failure: a missing data folder must not fail as a missing path).
 Text HelpDocumentName(const Dos& dos);
 

@@ -59,7 +59,7 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& sty
   if (piece.empty()) piece.assign(1, ' ');
 
   if (returns && rawLine.empty()) {
-    const std::size_t kept = piece.find_last_not_of(' ') + 1;  // npos + 1 is 0
+    const std::size_t kept = piece.find_last_not_of(' ') + 1;  // For all blanks npos + 1 is 0.
     if (kept < kScreenLineWidth) {
       piece.resize(kept);
       piece += kEndMark;

@@ -11,7 +11,10 @@ namespace paglet {
 
 // Every form feed of a line just read becomes code 2.
 void SubstituteFormFeeds(Text& line);
-// What stays in rawLine is always the line's own bytes, as read.
+// Cuts the next screen line off the front of rawLine into `piece`, with the
+// end mark after the text of the line's last piece when `returns` is on and
+// the piece has room. What stays in rawLine is always the line's own bytes,
+// as read.
 void LayOutPiece(Text& rawLine, Text& piece, bool returns);
 // The same for formatted text, whose line's characters have `styles`:
 // `pieceStyles` gets the style of each character of the piece (a widened
@@ -25,8 +28,9 @@ void LayOutPiece(Text& rawLine, Text& piece, bool returns, const LineStyles& sty
                  std::vector<TextStyle>& pieceStyles, const std::u32string& lineChars,
                  std::u32string& pieceChars);
 
-// The characters of a line of which only the last `kept` cells are still
-// wanted, followed by those of the next piece of it, `moreCells` long.
+// Keeps the characters of a line's last `kept` cells and appends those of
+// its next piece, `moreCells` long; where either count does not match, no
+// characters are kept at all.
 void AppendChars(std::u32string& chars, std::size_t kept, const std::u32string& more,
                  std::size_t moreCells);
 

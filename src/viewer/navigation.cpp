@@ -12,12 +12,15 @@
 namespace paglet {
 namespace {
 
-// The scan's keyboard: Escape and Ctrl+C stop it, other keys are dropped.
+// The scan's keyboard: Escape and Ctrl+C stop it; other keys act once the
+// page it leads to is shown.
 ScanKey PollScanKey(Console& con) {
-  const KeyCode key = con.PollKey();
-  if (key.empty()) return ScanKey::None;
-  if (IsStopKey(key)) return ScanKey::Stop;
-  return ScanKey::Other;
+  switch (con.PollForStop(IsStopKey)) {
+    case TypedKey::None: return ScanKey::None;
+    case TypedKey::Kept: return ScanKey::Other;
+    case TypedKey::Stop: return ScanKey::Stop;
+  }
+  return ScanKey::None;
 }
 
 void ShowFindingEnd(Console& con, std::int64_t length) {
@@ -143,17 +146,20 @@ void FindEndOfFile(Paglet& p) {
   Console& con = p.console;
   ViewState& v = p.view;
   const int file = v.fileNumber;
-  // Input still arriving has its pages once it has ended; a key stops the
-  // wait as it stops the scan. Meanwhile the scan's own words say what
-  // PAGLET waits for, with what has arrived so far.
+  // Input still arriving has its pages once it has ended. Its wait is part
+  // of the scan: Escape or Ctrl+C stops it, and other keys are kept for the
+  // page. Meanwhile the scan's own words say what PAGLET waits for, with
+  // what has arrived so far.
   if (p.files.StillArriving(file)) ShowFindingEnd(con, p.Check(p.files.Length(file), 0));
-  const bool ended = p.Check(p.files.WaitForInputEnd(file), true);
-  if (!ended) {
-    // The wait is over, not the scan: every page that has arrived is found,
-    // so that a search examines them all.
-    PollScanKey(con);
-    p.files.Recheck(file);
-  }
+  bool stopped = false;
+  const auto stop = [&con, &stopped] {
+    stopped = stopped || PollScanKey(con) == ScanKey::Stop;
+    return stopped;
+  };
+  const bool ended = p.Check(p.files.WaitForInputEnd(file, stop), true);
+  // The wait is over, not the scan: every page that has arrived is found,
+  // so that a search examines them all.
+  if (!ended) p.files.Recheck(file);
   const std::int64_t kept = p.Check(p.files.Position(file), 1);
   const std::int64_t length = p.Check(p.files.Length(file), 0);
 
@@ -181,8 +187,9 @@ void FindEndOfFile(Paglet& p) {
   const TextForm form = p.files.Form(file);
   const bool completed = ScanPageStarts(source, length - base, hooks, found, {}, form);
   if (form.formatted) RecordKeptStyles(source, length - base, found, form, pages.KeptStyle(from));
-  // Moved over one kept start at a time, so that the two tables never both
-  // hold every page of a long file; plain text has no styles to keep.
+  // The pages are moved over one kept start at a time, so that the two tables
+  // never both hold every page of a long file; plain text has no styles to
+  // keep.
   for (std::int32_t page = 0; page <= found.lastKnownPage && !found.kept.empty();
        page += kKeepEveryPage) {
     pages.Record(from + page, found.kept.front() + base);
@@ -192,7 +199,8 @@ void FindEndOfFile(Paglet& p) {
   const std::int64_t reached = std::int64_t{from} + found.lastKnownPage;
   pages.lastKnownPage =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(reached, pages.lastKnownPage, INT32_MAX));
-  // And none past what the file holds now, should it shrink during the scan.
+  // No page is kept past what the file holds now, should it shrink during
+  // the scan.
   const std::int64_t now = p.Check(p.files.Length(file), 0);
   std::int32_t& last = p.pages.lastKnownPage;
   while (last > 0 && PageStartOf(p, last) > now) --last;

@@ -5,8 +5,14 @@
 
 namespace paglet {
 
-Step OpenViewedFile(Paglet& p);          // the frame entry
-Step OpenViewedFileAtOpen(Paglet& p);    // the open entry
-Step OpenViewedFileAtStatus(Paglet& p);  // the status entry
+// Puts the folder before a name that lacks it and draws the frame, then
+// opens the document.
+Step OpenViewedFile(Paglet& p);
+// Opens the document on the frame already drawn, the help document in help
+// mode; an empty name goes back to the prompt.
+Step OpenViewedFileAtOpen(Paglet& p);
+// Writes the open document's length field and opening status line, printing
+// it first under option P, and starts its first page.
+Step OpenViewedFileAtStatus(Paglet& p);
 
 }  // namespace paglet

@@ -19,7 +19,7 @@ void UseColoursOf(Console& con, int attr) { con.SetColours(attr % 16, attr / 16)
 void UseSwappedColoursOf(Console& con, int attr) { con.SetColours(attr / 16, attr % 16); }
 void UseNormalColours(Paglet& p) { p.console.SetColours(p.program.normalFg, p.program.normalBg); }
 
-constexpr int kUnderlineColour = 11;  // light cyan
+constexpr int kUnderlineColour = 11;  // This is light cyan.
 constexpr int kMonoUnderline = 1;
 constexpr int kBright = 8;
 
@@ -37,9 +37,9 @@ int CellAttr(const Paglet& p, std::size_t i, int attr) {
   return StyledAttr(attr, styles[i], p.program.videoMode == kMonochromeTextMode);
 }
 
-// Formatted text's characters from `from` up to `to` of the text just
-// written in `attr`, given their own colours; the cursor stays where the
-// text left it.
+// Gives formatted text's characters from `from` up to `to` of the text just
+// written in `attr` their own colours; the cursor stays where the text left
+// it.
 void PaintStyledCells(Paglet& p, std::string_view written, std::size_t from, std::size_t to,
                       int attr) {
   Console& con = p.console;
@@ -183,7 +183,7 @@ int StyledAttr(int attr, const TextStyle& style, bool monochrome) {
   int bg = attr / 16 % 8;
   if (!monochrome) {
     if (style.fg >= 0) fg = style.fg;
-    if (style.bg >= 0) bg = style.bg % 8;  // no bright background without blinking
+    if (style.bg >= 0) bg = style.bg % 8;  // A background above 7 would blink instead.
   }
   if (style.underline) fg = monochrome ? (bg == 0 ? kMonoUnderline : fg) : kUnderlineColour;
   if (style.bold) fg |= kBright;

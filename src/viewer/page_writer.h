@@ -8,9 +8,9 @@ namespace paglet {
 
 // How a control character (codes 0-31 that layout left) is shown.
 enum class ControlLook {
-  Blank,          // filter ON: the cell stays blank
-  SwappedLetter,  // filter OFF, swap ON: code + 64 in swapped colours
-  OwnGlyph,       // filter and swap OFF: its own glyph in the text colours
+  Blank,          // With filter ON the cell stays blank.
+  SwappedLetter,  // With filter OFF and swap ON it shows code + 64 in swapped colours.
+  OwnGlyph,       // With filter and swap OFF it shows its own glyph in the text colours.
 };
 
 ControlLook ControlLookFor(bool filter, bool swap);
@@ -20,8 +20,8 @@ int SwappedAttr(int attr);
 
 // The attribute of a character of formatted text in `style`, on a line
 // written in `attr`: bold is the colour + 8; underlined is light cyan on a
-// colour display and the underline (foreground 1) on a monochrome one,
-// which shows no SGR colours.
+// colour display, and on a monochrome one, which shows no SGR colours, the
+// underline (foreground 1) where the background is black.
 int StyledAttr(int attr, const TextStyle& style, bool monochrome);
 
 // Writes view.piece on row view.screenRow + 1 in view.textAttr. Returns

@@ -9,10 +9,10 @@ namespace {
 constexpr int kStatusRow = 25;
 constexpr int kBytesColumn = 15;
 constexpr int kPercentEnd = 35;
-constexpr int kFiguresEnd = 39;  // "File: " begins at 40
+constexpr int kFiguresEnd = 39;  // "File: " begins at column 40.
 constexpr std::size_t kNameCells = 12;
 constexpr int kLengthColumn = 70;
-constexpr std::size_t kLengthFieldCells = 11;  // columns 70-80
+constexpr std::size_t kLengthFieldCells = 11;  // The field covers columns 70-80.
 
 int EndOf(int column, const Text& text) { return column + static_cast<int>(text.size()) - 1; }
 
@@ -29,9 +29,9 @@ std::int64_t Percentage(std::int64_t position, std::int64_t length) {
   // The next byte of a file read to its end lies one past it: a file of
   // 100 bytes or fewer would otherwise show more than 100.
   if (position >= length) return 100;
-  // position * 100 overflows 32 bits past 21 MB, and 64 bits too for the
-  // largest files: position's share is added up a hundred times instead,
-  // and the sum never reaches twice the length.
+  // Multiplying position by 100 overflows 32 bits past 21 MB, and 64 bits
+  // too for the largest files: position's share is added up a hundred times
+  // instead, and the sum never reaches twice the length.
   const auto part = static_cast<std::uint64_t>(position);
   const auto whole = static_cast<std::uint64_t>(length);
   std::int64_t percent = 0;
@@ -69,7 +69,7 @@ StatusFigures LayOutStatusFigures(std::int64_t page, std::int64_t position,
   f.percent = LongToText(percentage) + "%";
   f.bytesColumn = std::max(kBytesColumn, EndOf(f.pageColumn, f.page) + 2);
   f.percentColumn = std::max(PercentColumn(percentage), EndOf(f.bytesColumn, f.bytes) + 2);
-  // One blank before "File: ".
+  // One blank must stay before "File: ".
   if (EndOf(f.percentColumn, f.percent) < kFiguresEnd) return f;
 
   f.page = "P:" + LongToText(page);
@@ -128,8 +128,8 @@ void UpdateStatusLine(Paglet& p) {
   Console& con = p.console;
   const int file = p.view.fileNumber;
   con.SetColours(0, 7);
-  // All three fields at once, so that nothing of longer figures before
-  // stays behind.
+  // All three fields are written at once, so that nothing of longer figures
+  // before stays behind.
   const std::int64_t position = p.Check(p.files.Position(file), 1);
   const std::int64_t percent = Percentage(position, p.Check(p.files.Length(file), 0));
   con.MoveCursor(kStatusRow, 2);

@@ -11,19 +11,19 @@ namespace paglet {
 namespace {
 
 enum class CursorAfter {
-  Review,         // back to the review cursor
-  Taken,          // where it stood before the toggle
-  TakenRowStart,  // column 1 of the row it stood on
-  Marked,         // where painting the key-line letter left it
+  Review,         // The cursor goes back to the review cursor.
+  Taken,          // It goes back where it stood before the toggle.
+  TakenRowStart,  // It goes to column 1 of the row it stood on.
+  Marked,         // It stays where painting the key-line letter left it.
 };
 
 struct ToggleKey {
   char key = ' ';
   bool ViewerSettings::*setting = nullptr;
   std::string_view label;
-  bool redWhen = true;  // the letter is red while the setting is in this state
+  bool redWhen = true;  // The letter is red while the setting is in this state.
   CursorAfter cursor = CursorAfter::Review;
-  bool pauses = false;  // a short pause before the message and after the mark
+  bool pauses = false;  // A short pause comes before the message and after the mark.
 };
 
 constexpr ToggleKey kToggles[] = {

@@ -25,7 +25,8 @@ class FileOperationsInTmux : public test::BinaryInTmux {
     if (IsSkipped()) return;
     dir.Write("notes.txt", "first line\nsecond line\n");
   }
-  // PAGLET in the folder with `arguments`; then the terminal's modes.
+  // Runs PAGLET in the folder with `arguments`, then shows its exit status
+  // and the terminal's modes.
   std::string Command(const std::string& arguments) const {
     return "cd " + ShellQuote(dir.path().string()) + " && " + Paglet() + " " + arguments +
            "; echo EXIT=$?; stty -a; exec sleep 60";
@@ -159,7 +160,8 @@ TEST_F(FileOperationsInTmux, NoKeyButATypedYesDeletesAndNoNameIsOffered) {
   EXPECT_EQ(dir.Read("notes.txt"), before);
 }
 
-// E and Enter in one burst: the command line would be the file's own name.
+// E and Enter come in one burst, where the command line would be the file's
+// own name.
 TEST_F(FileOperationsInTmux, EnterAtAnEmptyEditorPromptRunsNothing) {
   Executable(dir, "tool.sh");
   const std::string before = dir.Read("tool.sh");

@@ -1,11 +1,13 @@
-// Page keys faster than pages are written, in a real terminal: a burst in
-// one send-keys and a held-down key's pace. Every key turns a page, and the
-// screen settles soon after the last.
+// Keys faster than the program, in a real terminal: page keys in a burst in
+// one send-keys and at a held-down key's pace, and a search typed with the
+// key that finds the end of a large file. Every key acts, in order.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +25,7 @@ constexpr int kKeys = 30;
 constexpr milliseconds kRepeatPace{33};
 constexpr milliseconds kSettled{300};
 
-// 100 pages of 23 lines: "Line 0001" to "Line 2300".
+// Gives 100 pages of 23 lines, "Line 0001" to "Line 2300".
 std::string HundredPages() {
   std::string text;
   for (int i = 1; i <= 2300; ++i) {
@@ -74,7 +76,7 @@ TEST_F(KeyBurstInTmux, EveryPageKeyTurnsAPageInABurstAndAtKeyRepeatPace) {
     TmuxSession tmux(Command());
     ASSERT_TRUE(tmux.WaitFor([](const auto& rows) { return OnPage(rows, 1); })) << tmux.Screen();
     if (c.from != 1) {
-      tmux.SendKey("4");  // four tenths into the file
+      tmux.SendKey("4");  // This goes four tenths into the file.
       ASSERT_TRUE(tmux.WaitFor([&](const auto& rows) { return OnPage(rows, c.from); }))
           << tmux.Screen();
     }
@@ -94,6 +96,52 @@ TEST_F(KeyBurstInTmux, EveryPageKeyTurnsAPageInABurstAndAtKeyRepeatPace) {
     EXPECT_EQ(tmux.Rows(), settled)
         << "the screen still changed after " << kSettled.count() << " ms";
   }
+}
+
+class ScanBurstInTmux : public test::BinaryInTmux {
+ protected:
+  static constexpr int kLines = 12'000'000;
+  static constexpr int kWordLine = 9'000'001;
+
+  // Numbered lines, "000000001" on, about 114 MiB; "word" stands on one.
+  void SetUp() override {
+    BinaryInTmux::SetUp();
+    if (IsSkipped()) return;
+    std::ofstream out(dir.path() / "big.txt", std::ios::binary);
+    std::string block;
+    char line[32];
+    for (int i = 1; i <= kLines; ++i) {
+      block.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "%09d%s\n", i,
+                                                                i == kWordLine ? " word" : "")));
+      if (block.size() >= (1 << 20)) {
+        out << block;
+        block.clear();
+      }
+    }
+    out << block;
+  }
+  TempDir dir;
+};
+
+// The keys typed while the end of the file is found search back from the
+// last page for the text, and the page found is shown.
+TEST_F(ScanBurstInTmux, ASearchTypedWithCtrlPgDnFindsItsPageOnceTheEndIsFound) {
+  TmuxSession tmux("cd " + ShellQuote(dir.path().string()) + " && " + Paglet() +
+                   " big.txt; exec sleep 60");
+  ASSERT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
+  tmux.SendKeys({"C-NPage", "<", "w", "o", "r", "d", "Enter", "Enter"});
+  constexpr int kPage = (kWordLine - 1) / 23 + 1;
+  char first[16];
+  std::snprintf(first, sizeof first, "%09d", (kPage - 1) * 23 + 1);
+  const bool found = tmux.WaitFor(
+      [&](const std::vector<std::string>& rows) {
+        return rows.size() == 25 && rows[1].starts_with(first) &&
+               rows[24].starts_with(" Page: " + std::to_string(kPage) + " ") &&
+               rows[24].find("<More>") != std::string::npos;
+      },
+      std::chrono::seconds(30));
+  EXPECT_TRUE(found) << tmux.Screen();
+  EXPECT_TRUE(tmux.Rows()[9].starts_with("009000001 word")) << tmux.Screen();
 }
 
 }  // namespace

@@ -36,14 +36,14 @@ TEST_F(LauncherInTmux, AGlobOfThreeFilesIsWalkedInOrder) {
   EXPECT_TRUE(tmux.WaitForRow(2, "This file?: Y")) << tmux.Screen();
   tmux.SendKey("y");
   ASSERT_TRUE(tmux.WaitForRow(2, "first file")) << tmux.Screen();
-  EXPECT_EQ(tmux.Rows()[1].substr(0, 11), "first file ");  // -r: no line-end mark
-  tmux.SendKey("Escape");                                  // leaving it offers the next
+  EXPECT_EQ(tmux.Rows()[1].substr(0, 11), "first file ");  // With -r there is no line-end mark.
+  tmux.SendKey("Escape");                                  // Leaving it offers the next.
   ASSERT_TRUE(tmux.WaitForRow(4, "b.txt       ")) << tmux.Screen();
   tmux.SendKey("n");
   ASSERT_TRUE(tmux.WaitForRow(4, "c.txt       ")) << tmux.Screen();
   tmux.SendKey("Enter");
   ASSERT_TRUE(tmux.WaitForRow(2, "third file")) << tmux.Screen();
-  tmux.SendKey("Escape");  // the last: the prompt, offering it again
+  tmux.SendKey("Escape");  // Leaving the last brings the prompt, offering it again.
   ASSERT_TRUE(tmux.WaitForRow(1, std::string(kPrompt) + "c.txt")) << tmux.Screen();
   tmux.SendKey("Escape");
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
@@ -77,13 +77,13 @@ TEST_F(LauncherInTmux, APipeIsPagedAsItArrivesAndLeft) {
   EXPECT_EQ(tmux.Rows()[24].substr(46, 12), "STDIN       ");
   // A key while the page is written would be one of its own.
   ASSERT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
-  tmux.SendKey("C-NPage");  // waits for the input's end
+  tmux.SendKey("C-NPage");  // It waits for the input's end.
   ASSERT_TRUE(tmux.WaitForRow(2, "line 47")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("<End of File>")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("Len: 0K")) << tmux.Screen();
   tmux.SendKey("Escape");
   ASSERT_TRUE(tmux.WaitForRow(1, std::string(kPrompt) + "STDIN")) << tmux.Screen();
-  tmux.SendKey("Enter");  // again, from its start
+  tmux.SendKey("Enter");  // This views it again from its start.
   ASSERT_TRUE(tmux.WaitForRow(2, "line 1")) << tmux.Screen();
   tmux.SendKey("Escape");
   tmux.SendKey("Escape");

@@ -83,7 +83,8 @@ TEST_F(OtherProgramsInTmux, ManShowsItsHeadingsBold) {
   tmux.SendKey("Escape");
 }
 
-// git's yellow (ANSI 33) is DOS brown, which the terminal shows as yellow.
+// The yellow of git (ANSI 33) is DOS brown, which the terminal shows as
+// yellow.
 TEST_F(OtherProgramsInTmux, GitLogShowsColouredHashes) {
   if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "git is not installed";
   TempDir dir;

@@ -67,7 +67,7 @@ TEST_F(PagerHabitsInTmux, CtrlZStopsTheJobAndFgDrawsTheScreenAgain) {
   ASSERT_TRUE(tmux.WaitForRow(24, "line 23")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForRow(1, " ? <> . 1-9")) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitForText("<More>")) << tmux.Screen();
-  tmux.SendKey("Enter");  // still PAGLET's keys
+  tmux.SendKey("Enter");  // The keys are still PAGLET's.
   ASSERT_TRUE(tmux.WaitForRow(2, "line 24")) << tmux.Screen();
   tmux.SendKey("Escape");
   ASSERT_TRUE(tmux.WaitForRow(1, kPrompt)) << tmux.Screen();

@@ -64,7 +64,8 @@ TEST_F(PagletBinary, HelpAndVersionAnswerOnStandardOutputWhereverTheyStand) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "PAGLET 2.72\n");
   // Beside a name that does not exist, and before DOS letters that would
-  // otherwise turn help mode on: help, nothing viewed or printed.
+  // otherwise turn help mode on, --help gives the help alone: nothing is
+  // viewed or printed.
   for (const char* args : {" --help", " missing.txt --help", " --help -lp notes.txt"}) {
     const Finished help = RunQuietly(Paglet() + args + " </dev/null 2>&1");
     EXPECT_EQ(help.status, 0) << args;
@@ -83,8 +84,8 @@ TEST_F(PagletBinary, AnUnknownLongOptionIsAnErrorWithAHint) {
             "paglet: unknown option '--bogus'\nTry 'paglet --help' for more information.\n");
 }
 
-// As pagers do: an output that is not a terminal gets the file, or the
-// input, unchanged, and the names that are not there are told of.
+// As pagers do, PAGLET gives an output that is not a terminal the file, or
+// the input, unchanged, and tells of the names that are not there.
 TEST_F(PagletBinary, AnOutputThatIsNoTerminalGetsTheFilesUnchanged) {
   TempDir dir;
   std::string bytes;
@@ -132,7 +133,8 @@ TEST_F(PagletInTmux, WithoutATerminalForKeysItSaysWhyAndEndsWithStatus2) {
   EXPECT_TRUE(detached.WaitForText("paglet: no terminal to read keys from")) << detached.Screen();
 }
 
-// As a terminal that cannot place the cursor: the file is copied to it.
+// An unknown terminal type counts as one that cannot place the cursor: the
+// file is copied to it.
 TEST_F(PagletInTmux, AnUnknownTerminalTypeGetsTheFileCopied) {
   TempDir dir;
   dir.Write("notes.txt", "the text\n");
@@ -172,16 +174,16 @@ TEST_F(PagletInTmux, ShowsTheFrameAndFirstPageAndPagesWithRealKeys) {
         << "row " << line + 1 << ": " << rows[line];
   }
 
-  tmux.SendKey("C-NPage");  // the last page: lines 93-100
+  tmux.SendKey("C-NPage");  // The last page holds lines 93-100.
   EXPECT_TRUE(page(93, "<End of File>")) << tmux.Screen();
   tmux.SendKey("PPage");
   EXPECT_TRUE(page(70, "<More>")) << tmux.Screen();
   tmux.SendKey("C-PPage");
   EXPECT_TRUE(page(1, "<More>")) << tmux.Screen();
 
-  tmux.SendKey("Escape");  // leaves the file for the prompt
+  tmux.SendKey("Escape");  // This leaves the file for the prompt.
   ASSERT_TRUE(tmux.WaitForRow(1, "Enter pathname of file to print: ")) << tmux.Screen();
-  tmux.SendKey("Escape");  // and PAGLET
+  tmux.SendKey("Escape");  // This leaves PAGLET.
   ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
   EXPECT_FALSE(tmux.alternateScreen());
   EXPECT_EQ(CookedModesMissing(tmux.Screen()), std::vector<std::string>{}) << tmux.Screen();
@@ -222,7 +224,7 @@ TEST_F(PagletInTmux, AUtf8FileShowsItsAccentsAndBoxLines) {
   EXPECT_TRUE(rows[1].starts_with("┌──────┐■")) << rows[1];
   EXPECT_TRUE(rows[2].starts_with("│ café │■")) << rows[2];
   EXPECT_TRUE(rows[3].starts_with("└──────┘■")) << rows[3];
-  // Look-alikes and a stand-in for what CP437 lacks, one cell each.
+  // Look-alikes and a stand-in for what CP437 lacks take one cell each.
   EXPECT_TRUE(rows[4].starts_with("naïve \"quoted\" ¿¿■")) << rows[4];
   EXPECT_EQ(rows[24].substr(46, 12), "utf8.txt    ") << rows[24];
 }

@@ -17,7 +17,7 @@ constexpr const char* kPrompt = "Enter pathname of file to print: ";
 
 class PromptInTmux : public test::BinaryInTmux {
  protected:
-  // PAGLET started in `dir` with these shell words; its exit status and the
+  // Starts PAGLET in `dir` with these shell words; its exit status and the
   // terminal's modes are printed once it ends.
   static std::string Command(const TempDir& dir, const std::string& arguments) {
     return "cd " + ShellQuote(dir.path().string()) + " && " + ShellQuote(PAGLET_BINARY) + " " +
@@ -65,7 +65,7 @@ TEST_F(PromptInTmux, AQuotedWildcardWalksThroughItsMatches) {
   tmux.SendKey("y");
   ASSERT_TRUE(tmux.WaitForRow(2, "second file")) << tmux.Screen();
 
-  tmux.SendKey("Escape");  // leaves B.TXT: no further match, the prompt
+  tmux.SendKey("Escape");  // Leaving B.TXT finds no further match: the prompt.
   ASSERT_TRUE(tmux.WaitForRow(1, std::string(kPrompt) + "*.TXT")) << tmux.Screen();
 }
 

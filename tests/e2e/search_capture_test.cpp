@@ -69,7 +69,7 @@ TEST_F(SearchAndCapture, ASearchShowsThePageFoundWithItsLineMarked) {
   const std::string capture = tmux.CaptureWithAttributes();
   const auto marked = OpeningSgr(capture, 15);
   const auto plain = OpeningSgr(capture, 16);
-  // Black on magenta, then magenta on black again.
+  // Row 15 is black on magenta, and row 16 magenta on black again.
   auto holds = [](const std::vector<std::string>& params, const std::string& code) {
     for (const std::string& p : params) {
       for (std::size_t at = 0; at <= p.size();) {

@@ -51,14 +51,14 @@ bool Running(int pid) {
   return !stat.empty() && stat.substr(stat.rfind(')') + 2, 1) != "Z";
 }
 
-// Clock ticks of processor time the process has used.
+// Gives the clock ticks of processor time the process has used.
 long CpuTicks(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (stat.empty()) return -1;
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string field;
-  for (int i = 3; i < 14; ++i) fields >> field;  // up to utime, field 14
+  for (int i = 3; i < 14; ++i) fields >> field;  // Fields 3 to 13 come before utime, field 14.
   long user = 0;
   long system = 0;
   fields >> user >> system;
@@ -78,12 +78,12 @@ TEST_P(Signals, EveryFatalSignalRestoresTheTerminalAndEndsTheCommands) {
     SCOPED_TRACE(signal.name);
     TempDir dir;
     dir.Write("notes.txt", Lines(500));
-    // Nothing but the sparse end of file: the scan is still going when the
-    // signal comes.
+    // A sparse terabyte holds nothing but zeros, and the scan is still going
+    // when the signal comes.
     std::filesystem::resize_file(dir.Write("huge.txt", ""), std::uintmax_t{1} << 40);
     const std::string folder = ShellQuote(dir.path().string());
     const std::string file = GetParam() == Busy::Scanning ? "huge.txt" : "notes.txt";
-    // Stand-ins that stay after the end of their input, as a speaker does
+    // These stand-ins stay after the end of their input, as a speaker does
     // until it has said everything and a stuck printer does for ever.
     TmuxSession tmux(
         "ulimit -c 0; cd " + folder + "; sh -c 'echo $$ > pid; exec \"$0\" " + file + "' " +
@@ -128,7 +128,7 @@ TEST_P(Signals, EveryFatalSignalRestoresTheTerminalAndEndsTheCommands) {
   }
 }
 
-// As under nohup: what the user had ignored stays ignored.
+// As under nohup, what the user had ignored stays ignored.
 TEST_F(Signals, ASignalIgnoredAtStartStaysIgnored) {
   TempDir dir;
   dir.Write("notes.txt", Lines(500));
@@ -158,7 +158,7 @@ TEST_F(Signals, AFatalSignalWhileTheEditorOrShellRunsEndsThemToo) {
       SCOPED_TRACE(std::string(shell ? "shell, " : "editor, ") + signal.name);
       TempDir dir;
       dir.Write("notes.txt", Lines(50));
-      // Stands in for an editor, or a command the shell runs: it stays.
+      // It stands in for an editor, or a command the shell runs, and stays.
       dir.Write("child.sh", "echo $$ >> children; exec sleep 100\n");
       const std::string folder = ShellQuote(dir.path().string());
       TmuxSession tmux("ulimit -c 0; cd " + folder + "; sh -c 'echo $$ > pid; exec \"$0\" " +

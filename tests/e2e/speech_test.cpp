@@ -40,7 +40,7 @@ class Speaking : public test::BinaryInTmux {
     dir.Write("notes.txt", text);
   }
 
-  // PAGLET on notes.txt with `speaker` as its speech command.
+  // Starts PAGLET on notes.txt with `speaker` as its speech command.
   std::unique_ptr<TmuxSession> Start(const std::string& speaker) const {
     return std::make_unique<TmuxSession>("cd " + ShellQuote(dir.path().string()) + "; " +
                                              ShellQuote(PAGLET_BINARY) +
@@ -52,7 +52,7 @@ class Speaking : public test::BinaryInTmux {
 };
 
 TEST_F(Speaking, AKeyPressSilencesTheRestOfThePage) {
-  // Slow enough that a page takes seconds to say.
+  // The speaker is slow enough that a page takes seconds to say.
   auto tmux = Start(
       "while IFS= read -r line; do sleep 0.2; printf '%s\\n' \"$line\" >> spoken; "
       "done");
@@ -61,7 +61,8 @@ TEST_F(Speaking, AKeyPressSilencesTheRestOfThePage) {
   tmux->SendKey("NPage");
   ASSERT_TRUE(Eventually([&] { return Heard(dir, "Line 25"); })) << dir.Read("spoken");
   const std::vector<std::string> spoken = SpokenLines(dir);
-  // Line 1, perhaps the line being said at the key press, then page 2.
+  // Line 1, perhaps the line being said at the key press, comes just before
+  // page 2.
   const auto line1 = std::find(spoken.begin(), spoken.end(), "Line 1");
   const auto page2 = std::find(spoken.begin(), spoken.end(), "Line 24");
   ASSERT_NE(page2, spoken.end()) << dir.Read("spoken");
@@ -76,7 +77,7 @@ TEST_F(Speaking, AKeyPressSilencesTheRestOfThePage) {
 TEST_F(Speaking, AKeyStopsTheInformationAndActs) {
   auto tmux = Start("cat >> spoken");
   ASSERT_TRUE(tmux->WaitForRow(25, " Page: 1")) << tmux->Screen();
-  tmux->SendText("i?");  // the key line straight after the status's first item
+  tmux->SendText("i?");  // The key line comes straight after the status's first item.
   ASSERT_TRUE(Eventually([&] { return Heard(dir, "page up"); }, std::chrono::seconds(15)))
       << dir.Read("spoken");
   EXPECT_FALSE(Heard(dir, "Len: 0K")) << dir.Read("spoken");
@@ -100,7 +101,7 @@ TEST_F(Speaking, AListenerHearsThePromptTheirTypingThePageAndASearch) {
     return heard;
   };
   struct Step {
-    std::string key;  // tmux's name for it; empty: none, only listen
+    std::string key;  // The key in tmux's name; empty when the step only listens.
     std::vector<std::string> heard;
   };
   std::vector<Step> steps = {

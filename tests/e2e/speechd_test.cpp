@@ -33,8 +33,8 @@ class SpeechDispatcher : public testing::Test {
     if (!std::filesystem::exists(PAGLET_BINARY)) GTEST_SKIP() << "paglet is not built";
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     if (access(kDaemon, X_OK) != 0) GTEST_SKIP() << "speech-dispatcher is not installed";
-    // Headless: the libao output with its null driver reports the end of
-    // every message as if it had been played.
+    // The daemon runs headless: the libao output with its null driver
+    // reports the end of every message as if it had been played.
     std::filesystem::create_directory(Runtime());
     chmod(Runtime().c_str(), 0700);
     std::filesystem::copy("/etc/speech-dispatcher", Conf(),
@@ -81,7 +81,7 @@ TEST_F(SpeechDispatcher, EveryUtteranceOfAPageEndsAndOnlyAKeyCancels) {
   ASSERT_TRUE(tmux->WaitForRow(25, " Page: 1")) << tmux->Screen();
   const std::string last = "Queueing message |<End of File>|";
   ASSERT_TRUE(Eventually([&] { return Log().find(last) != std::string::npos; })) << Log();
-  // Each queued in order, each said to its end, none cancelled.
+  // Each is queued in order and said to its end, and none is cancelled.
   std::size_t queued = 0;
   ASSERT_TRUE(Eventually(
       [&] {
@@ -134,7 +134,7 @@ TEST(SpeechDispatcherOutOfReach, EspeakNgSpeaksInsteadAndTheReasonComesAtTheEnd)
                   25,
                   {"PAGLET_SPEECH=speechd", "XDG_RUNTIME_DIR=" + (dir.path() / "run").string(),
                    "HOME=" + (dir.path() / "run").string(),
-                   // No daemon there, and none may be started for another.
+                   // No daemon is there, and none may be started for another.
                    "SPEECHD_ADDRESS=unix_socket:" + (dir.path() / "run/none.sock").string(),
                    "PATH=" + (dir.path() / "bin").string() + ":/usr/bin:/bin",
                    // What the client library leaks is its own (a sanitizer build).

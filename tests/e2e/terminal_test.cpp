@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 // One cell of a `capture-pane -e` capture.
 struct ShownCell {
   char32_t glyph = U' ';
-  int foreground = -1;  // -1: the terminal's default
+  int foreground = -1;  // -1 is the terminal's default.
   int background = -1;
   bool bold = false;
   bool dim = false;
@@ -255,8 +255,8 @@ TEST_F(Terminal, SpecialKeysArriveAsDosKeyCodes) {
 TEST_F(Terminal, TheTerminalIsSaneAfterEveryWayOut) {
   struct WayOut {
     const char* name;
-    const char* key;  // pressed to leave, or
-    int signal;       // sent to leave
+    const char* key;  // The key pressed to leave, or null.
+    int signal;       // The signal sent to leave, or 0.
     bool streaming;
   };
   for (const WayOut& way :
@@ -354,7 +354,7 @@ TEST_F(Terminal, AResizeRedrawsTheScreenThroughTheWindow) {
         !rows[24].starts_with(" Status line"))
       return false;
     for (int row = 0; row < 30; ++row) {
-      if (row >= 6 && row < 10) continue;  // glyph rows: more bytes than cells
+      if (row >= 6 && row < 10) continue;  // Glyph rows hold more bytes than cells.
       const std::size_t from = row < 25 ? 80 : 0;
       if (rows[row].find_first_not_of(' ', from) != std::string::npos) return false;
     }

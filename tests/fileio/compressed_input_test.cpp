@@ -21,7 +21,7 @@ class CompressedInputTest : public ChannelsTest {
  protected:
   // The whole text the channel gives once its input has ended.
   std::string WholeText(int channel) {
-    EXPECT_TRUE(Note(files.WaitForInputEnd(channel)));
+    EXPECT_TRUE(Note(files.WaitForInputEnd(channel, [] { return false; })));
     std::string text(static_cast<std::size_t>(Note(files.Length(channel))), '\0');
     EXPECT_EQ(Note(files.ReadAt(channel, 0, text)), text.size());
     return text;

@@ -68,13 +68,13 @@ TEST_F(KeptInputTest, ReadsPastWhatArrivedWaitForMoreAndAKeyStopsTheWait) {
   keyWaiting = true;
   EXPECT_EQ(Note(files.ReadLine(1)), "third");
   EXPECT_TRUE(Note(files.AtEnd(1)));
-  EXPECT_FALSE(Note(files.WaitForInputEnd(1)));
+  EXPECT_FALSE(Note(files.WaitForInputEnd(1, [this] { return keyWaiting; })));
   EXPECT_TRUE(Raised().empty());
 
   keyWaiting = false;
   in.Send("\nfourth\n");
   in.writeEnd.Close();
-  EXPECT_TRUE(Note(files.WaitForInputEnd(1)));
+  EXPECT_TRUE(Note(files.WaitForInputEnd(1, [this] { return keyWaiting; })));
   EXPECT_EQ(Note(files.Length(1)), 26);
   EXPECT_EQ(Note(files.ReadLine(1)), "");  // the rest of "third": its line end
   EXPECT_EQ(Note(files.ReadLine(1)), "fourth");
@@ -245,6 +245,31 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   sender.join();
   EXPECT_EQ(waiting, "Finding end of file...240 bytes");
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
+}
+
+// Ctrl+PgDn while the input still arrives: keys typed during the wait for
+// its end are kept, as the scan keeps them, and the wait goes on. Once the
+// input has ended the last page is shown, and then they act on it.
+TEST(KeptInputEnd, KeysTypedDuringTheWaitForItActOnTheLastPage) {
+  test::Harness h;
+  UniqueFd writeEnd = PipeInto(h);
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+  const std::size_t firstPart = text.find("line 61");
+  ASSERT_EQ(write(writeEnd.get(), text.data(), firstPart), static_cast<ssize_t>(firstPart));
+  std::thread sender([&writeEnd, &text, firstPart] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::size_t rest = text.size() - firstPart;
+    ASSERT_EQ(write(writeEnd.get(), text.data() + firstPart, rest), static_cast<ssize_t>(rest));
+    writeEnd.Close();
+  });
+  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
+  h.keys.TypeAhead(ExtendedKey(scan::kPgUp));  // at "Finding end of file..."
+  h.Launch({});
+  sender.join();
+  EXPECT_TRUE(h.paglet->pages.endKnown);
+  EXPECT_EQ(h.paglet->pages.lastKnownPage, 4);
+  EXPECT_EQ(h.RowTrimmed(2), "line 70\xFE") << "PgUp from the last page";
 }
 
 // A search while the input still arrives, the wait for its end stopped

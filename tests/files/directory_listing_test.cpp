@@ -23,13 +23,13 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// "?" at the prompt with the listing's answer `answer`, then `keys`; per
-// character output off (option D) unless asked for.
+// Types "?" at the prompt, `answer` at the listing's, then `keys`. The
+// default options, "-d", turn per-character output off.
 void ListFromPrompt(Harness& h, const std::string& answer, std::initializer_list<KeyCode> keys,
                     const std::string& options = "-d") {
   h.keys.Type(options.empty() ? "?" : options + " ");
   if (!options.empty()) {
-    h.keys.Press(kEnter);  // the options alone: the prompt comes back
+    h.keys.Press(kEnter);  // The options alone bring the prompt back.
     h.keys.Type("?");
   }
   h.keys.Press(kEnter);
@@ -42,15 +42,15 @@ void ListFromPrompt(Harness& h, const std::string& answer, std::initializer_list
 std::string Heading(const Harness& h) { return Trimmed(h.Row(1)); }
 
 TEST(DirectoryListingTest, WhatIsTypedBecomesTheSpecificationOnTheHeading) {
-  // With the current folder's own DOS path in front where "@" stands.
+  // The current folder's own DOS path stands in front where "@" stands.
   const struct {
     const char* answer;
     std::string heading;
   } cases[] = {
       {"", " @*.*"},          {"*.TXT", " @*.TXT"},
-      {"SUB", " SUB\\*.*"},  // a bare name is a folder
+      {"SUB", " SUB\\*.*"},  // A bare name is a folder.
       {"sub\\", " sub\\*.*"}, {"C:", " C:*.*"},
-      {"   ", " \\*.*"},  // blanks only: the root of the drive
+      {"   ", " \\*.*"},  // Blanks alone list the root of the drive.
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -98,7 +98,8 @@ TEST(DirectoryListingTest, APickedNameIsViewedWithItsFolder) {
   EXPECT_EQ(h.Row(2).substr(0, 6), "second");
 }
 
-// Names the host holds that 8.3 cannot: shown by their aliases, and opened.
+// Names the host holds that 8.3 cannot are shown by their aliases, and
+// open.
 TEST(DirectoryListingTest, LongAndInvalidNamesAppearAsAliasesAndOpen) {
   Harness h;
   h.dir.Write("a long name.text", "long\n");
@@ -129,7 +130,7 @@ TEST(DirectoryListingTest, NothingMatchedAsksForTheFolderAgain) {
     std::filesystem::create_directory(h.dir.path() / "OLD.DIR");
     h.dir.Write("OLD.DIR/A.TXT", "a\n");
     ListFromPrompt(h, answer, {kEnter});
-    // After "File not found." and a key, the listing's own prompt again.
+    // After "File not found." and a key, the listing's own prompt is back.
     EXPECT_EQ(Trimmed(h.Row(12)).substr(27), "Enter directory to list:");
     EXPECT_EQ(h.keys.tones.size(), 1u);
   }
@@ -153,7 +154,7 @@ TEST(DirectoryListingTest, PagesHold110NamesAndAFullLastPageEndsTheListing) {
       EXPECT_EQ(Trimmed(h.Row(2)), "F110.TXT");
       EXPECT_EQ(Trimmed(h.Row(24)).substr(23), "Press cursor arrows or <ENTER>.");
     } else {
-      // Continuing past a full last page: back at the file-name prompt.
+      // Continuing past a full last page leads back to the file-name prompt.
       EXPECT_TRUE(h.RowTrimmed(1).starts_with(kPrompt));
     }
   }
@@ -171,8 +172,8 @@ TEST(DirectoryListingTest, EscapeWhileNamesAreWrittenStopsAndOffersWhatIsShown) 
   h.keys.Type("?");
   h.keys.Press(kEnter);
   h.keys.Press(kEnter);
-  // Typed ahead: seen by the poll after the second name, with output
-  // written cell by cell (option D off).
+  // A key typed ahead is seen by the poll after the second name, with
+  // output written cell by cell (option D off).
   h.keys.TypeAhead(kEscape);
   h.Run("");
   EXPECT_EQ(Trimmed(h.Row(2)), "F1000.TXT");

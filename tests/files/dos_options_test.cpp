@@ -34,7 +34,8 @@ bool ScreenHas(const Harness& h, const std::string& text) {
   return false;
 }
 
-// Inside the dialog box: columns 21-58 of a row, blanks trimmed.
+// Gives what a row holds inside the dialog box, columns 21-58, with the
+// blanks after it trimmed.
 std::string BoxRow(const Harness& h, int row) {
   std::string text = h.Row(row).substr(20, 38);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -66,7 +67,7 @@ TEST_F(DialogTest, TheMenuStandsInItsBoxOverTheDimmedPageInEachDisplaysColours) 
     std::uint8_t dimmed, frame, captionHot, promptHot;
   } cases[] = {
       {"", false, 0x08, 0x04, 14, 14},
-      {"-w ", false, 0x07, 0x07, 112, 15},  // forced monochrome on a colour display
+      {"-w ", false, 0x07, 0x07, 112, 15},  // This is forced monochrome on a colour display.
       {"", true, 0x05, 0x07, 112, 15},
   };
   for (const auto& c : cases) {
@@ -83,7 +84,7 @@ TEST_F(DialogTest, TheMenuStandsInItsBoxOverTheDimmedPageInEachDisplaysColours) 
     const char* captions[] = {"Copy this file",   "Delete this file", "directory Listing",
                               "Rename this file", "Shell to dos",     "program Version"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(BoxRow(run, 12 + i), captions[i]);
-    EXPECT_EQ(run.At(12, 33).attr, c.captionHot);  // C
+    EXPECT_EQ(run.At(12, 33).attr, c.captionHot);  // This is the C of "Copy".
     EXPECT_EQ(run.At(12, 34).attr, 7);
     EXPECT_EQ(run.Row(19).substr(32, 14), "(C/D/L/R/S/V):");
     EXPECT_EQ(run.At(19, 34).attr, c.promptHot);
@@ -136,11 +137,11 @@ TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
     std::string bytes;
     const char* label;
     const char* source;
-    const char* copying;  // centred on row 13
+    const char* copying;  // It is centred on row 13.
   } cases[] = {
       {std::string(1234, 'x'), "Length:  1234  ", "NOTES.TXT", "Copying \"NOTES.TXT\""},
       {"", "Length:  0  ", "NOTES.TXT", "Copying \"NOTES.TXT\""},
-      // Shortened in the middle to stay in the box.
+      // The name is shortened in the middle to stay in the box.
       {"x", "Length:  1  ", "SUBFOLDER\\DEEPER\\DEEPEST\\NOTES.TXT",
        "Copying \"SUBFOLDER\\DE...T\\NOTES.TXT\""},
   };
@@ -176,7 +177,7 @@ TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
 TEST_F(DialogTest, CopyIsByteForByteAcrossRoundsAndShowsTheLength) {
   std::string bytes;
   for (int i = 0; i < 100'000; ++i) bytes += static_cast<char>(i % 251);
-  bytes[10] = 26;  // Ctrl+Z ends text, not a copy
+  bytes[10] = 26;  // Ctrl+Z ends text, not a copy.
   bytes[11] = 0;
   h.dir.Write("NOTES.TXT", bytes);
   h.keys.Press("O");
@@ -185,7 +186,7 @@ TEST_F(DialogTest, CopyIsByteForByteAcrossRoundsAndShowsTheLength) {
   h.keys.Press(kEnter);
   h.Run("NOTES.TXT");
   EXPECT_EQ(h.dir.Read("COPY.TXT"), bytes);
-  // Back at the menu afterwards.
+  // The menu is back afterwards.
   EXPECT_EQ(BoxRow(h, 19), "(C/D/L/R/S/V):");
 
   Harness empty;
@@ -226,9 +227,9 @@ TEST_F(DialogTest, CopyFailuresGoToTheTrapAndLeaveTheSourceAlone) {
     const char* target;
     const char* report;
   } cases[] = {
-      {"SUB", "Disk Error  75"},    // a folder
-      {"SUB\\", "Disk Error  75"},  // not completed with the source's name
-      {"B:\\", "Disk Error  76"},   // a drive with no folder behind it
+      {"SUB", "Disk Error  75"},    // This is a folder.
+      {"SUB\\", "Disk Error  75"},  // It is not completed with the source's name.
+      {"B:\\", "Disk Error  76"},   // This drive has no folder behind it.
       {"NO\\X.TXT", "Disk Error  76"},
   };
   for (const auto& c : cases) {
@@ -306,8 +307,8 @@ TEST_F(DialogTest, DeleteTakesOnlyATypedYes) {
   EXPECT_EQ(shown.Row(14).substr(23, 27), "Delete NOTES.TXT? (Y/N):  N");
 }
 
-// Inside the box or on the page beneath it: a row with the box's columns
-// (20-59) taken out shows the dimmed page line there, and nothing else.
+// Nothing shows outside the box on the page beneath it: a row with the
+// box's columns (20-59) taken out shows the dimmed page line there alone.
 void ExpectNothingOutsideTheBox(const Harness& h) {
   for (int row = 8; row <= 21; ++row) {
     SCOPED_TRACE(row);
@@ -318,14 +319,14 @@ void ExpectNothingOutsideTheBox(const Harness& h) {
   }
 }
 
-// "/body" and Enter typed in one go at a page end, a search habit from
+// "/body" and Enter are typed in one go at a page end, a search habit from
 // other viewers: "/" speaks the key line, B toggles beeps, O opens the
 // dialog and D asks to delete. The Y and Enter typed with them were never
 // meant as the answer: only a key pressed once the question shows is one.
 TEST_F(DialogTest, KeysTypedBeforeTheDeleteQuestionNeverAnswerIt) {
   const struct {
     const char* name;
-    bool pressFirst;  // "/" pressed at the page end, the rest typed ahead
+    bool pressFirst;  // The "/" is pressed at the page end, the rest typed ahead.
     std::vector<KeyCode> pressedAfter;
     bool deleted;
   } cases[] = {
@@ -361,7 +362,7 @@ TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
     const char* name;
     std::vector<KeyCode> keys;
     int row;
-    const char* shown;  // nullptr: back at the menu
+    const char* shown;  // With nullptr the menu is back.
   } cases[] = {
       {"delete", {KeyCode("D")}, 14, "Delete SUBFOLD...ES.TXT? (Y/N):  N"},
       {"copy", {KeyCode("C"), KeyCode("X"), kEnter}, 19, nullptr},
@@ -371,7 +372,7 @@ TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
     SCOPED_TRACE(c.name);
     Harness run;
     std::filesystem::create_directories(run.dir.path() / "SUBFOLDER/DEEPER/DEEPEST");
-    // Lines as wide as the screen: the rows beside the box are all page.
+    // With lines as wide as the screen the rows beside the box are all page.
     std::string wide;
     for (int i = 0; i < 30; ++i) wide += std::string(80, static_cast<char>('a' + i % 26)) + "\n";
     run.dir.Write("SUBFOLDER/DEEPER/DEEPEST/NOTES.TXT", wide);
@@ -405,7 +406,7 @@ TEST_F(DialogTest, TheShellRunsAndTheDialogComesBackOverTheDimmedPage) {
 TEST_F(DialogTest, OnlyAShellEndedByASignalIsReportedInTheBox) {
   const struct {
     const char* body;
-    const char* report;  // nullptr: back at the menu
+    const char* report;  // With nullptr the menu is back.
   } cases[] = {
       {"false; exit", nullptr},
       {"exit 3", nullptr},
@@ -496,7 +497,7 @@ TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
   const struct {
     const char* name;
     std::vector<KeyCode> keys;
-    bool refusalShown;  // the keys end at the refusal's key wait
+    bool refusalShown;  // The keys end at the refusal's key wait.
   } cases[] = {
       {"delete", {KeyCode("D")}, true},
       {"rename", {KeyCode("R")}, true},
@@ -536,7 +537,7 @@ TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
 TEST_F(DialogTest, RenameKeepsTheFileInItsFolderAndShowsTheNewName) {
   std::filesystem::create_directory(h.dir.path() / "SUB");
   h.dir.Write("SUB/NOTES.TXT", Lines(40));
-  // On page 2, then the rename: the twelfth character ends the field.
+  // On page 2 comes the rename, and the twelfth character ends the field.
   h.keys.Press(kEnter);
   Open({KeyCode("R"), KeyCode("L"), KeyCode("O"), KeyCode("N"), KeyCode("G"), KeyCode("E"),
         KeyCode("R"), KeyCode("N"), KeyCode("M"), KeyCode("."), KeyCode("T"), KeyCode("X"),
@@ -554,10 +555,11 @@ TEST_F(DialogTest, ListingFromTheDialogDecidesWhatTheViewerDoesNext) {
     std::vector<KeyCode> keys;
     bool backAtThePrompt;
   } cases[] = {
-      {{KeyCode("L"), kEnter, kEnter}, false},  // a pick changes nothing
-      {{KeyCode("L"), kEnter, kEscape}, true},  // Escape at the final choice
-      {{KeyCode("L"), kEscape}, true},          // Escape at its prompt
-      {{KeyCode("L"), KeyCode("X"), KeyCode("."), KeyCode("Z"), kEnter, kEnter}, true},  // none
+      {{KeyCode("L"), kEnter, kEnter}, false},  // A pick changes nothing.
+      {{KeyCode("L"), kEnter, kEscape}, true},  // Escape comes at the final choice.
+      {{KeyCode("L"), kEscape}, true},          // Escape comes at its prompt.
+      // Nothing matches.
+      {{KeyCode("L"), KeyCode("X"), KeyCode("."), KeyCode("Z"), kEnter, kEnter}, true},
   };
   for (const auto& c : cases) {
     Harness run;

@@ -76,10 +76,10 @@ TEST(HelpDocumentTest, EveryTopicBeginsAPage) {
 // cannot hold.
 TEST(HelpDocumentTest, TheCurrentFolderComesFirstInAnyCaseThenTheDataFolder) {
   const struct {
-    const char* here;        // a file in the current folder, or nullptr
-    const char* folderHere;  // a folder in the current folder, or nullptr
-    const char* dataFolder;  // below the test folder, holding paglet.doc
-    const char* shown;       // row 2 after H
+    const char* here;        // A file in the current folder, or nullptr.
+    const char* folderHere;  // A folder in the current folder, or nullptr.
+    const char* dataFolder;  // It is below the test folder and holds paglet.doc.
+    const char* shown;       // Row 2 shows this after H.
   } cases[] = {
       {"paglet.doc", nullptr, "data", "HERE"},
       {"PAGLET.DOC", nullptr, "data", "HERE"},

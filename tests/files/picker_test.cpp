@@ -114,7 +114,7 @@ TEST(PickerTest, FoldersAndHiddenFilesAreNeverOffered) {
   h.dir.Write("C.TXT", "c\n");
   h.keys.Press("N");
   h.Run("*.TXT");
-  EXPECT_TRUE(AtThePrompt(h));  // C.TXT was the only match
+  EXPECT_TRUE(AtThePrompt(h));  // C.TXT was the only match.
 }
 
 TEST(PickerTest, LeavingAnAcceptedFileOffersTheNextMatch) {
@@ -122,9 +122,9 @@ TEST(PickerTest, LeavingAnAcceptedFileOffersTheNextMatch) {
   h.dir.Write("A.TXT", "a\n");
   h.dir.Write("B.TXT", "b\n");
   h.dir.Write("C.TXT", "c\n");
-  h.keys.Press("N");      // not A.TXT
-  h.keys.Press("Y");      // B.TXT
-  h.keys.Press(kEscape);  // leave it
+  h.keys.Press("N");      // This refuses A.TXT.
+  h.keys.Press("Y");      // This takes B.TXT.
+  h.keys.Press(kEscape);  // This leaves it.
   h.Run("*.TXT");
   EXPECT_EQ(Offered(h), "C.TXT       ");
   EXPECT_EQ(h.paglet->picker.savedPattern, "*.TXT");
@@ -133,8 +133,8 @@ TEST(PickerTest, LeavingAnAcceptedFileOffersTheNextMatch) {
 TEST(PickerTest, NoFilesFoundAfterAnotherPatternsFileWasViewed) {
   Harness h;
   h.dir.Write("A.TXT", "a\n");
-  h.keys.Press("Y");      // A.TXT
-  h.keys.Press(kEscape);  // leave it: no further match, the prompt
+  h.keys.Press("Y");      // This takes A.TXT.
+  h.keys.Press(kEscape);  // Leaving it finds no further match: the prompt.
   h.keys.Type("*.XYZ");
   h.keys.Press(kEnter);
   h.Run("*.TXT");
@@ -161,11 +161,11 @@ TEST(PickerTest, MatchesLeftAfterAFileOpenedByNameStayInThePatternsFolder) {
   h.dir.Write("SUB/C.TXT", "sub c\n");
   h.dir.Write("OTHER/C.TXT", "the other folder's c\n");
   h.dir.Write("OTHER/D.TXT", "d\n");
-  h.keys.Type("Y");       // view SUB\A.TXT
-  h.keys.Press(kEscape);  // leave it: B is offered
-  h.keys.Press(kEscape);  // back to the prompt
+  h.keys.Type("Y");       // This views SUB\A.TXT.
+  h.keys.Press(kEscape);  // Leaving it offers B.
+  h.keys.Press(kEscape);  // This goes back to the prompt.
   h.keys.Type("OTHER\\D.TXT\r");
-  h.keys.Press(kEscape);  // leave D: the pattern goes on with C
+  h.keys.Press(kEscape);  // Leaving D goes on with the pattern's C.
   h.keys.Type("Y");
   h.Run("SUB\\*.TXT");
   EXPECT_EQ(h.RowTrimmed(2).substr(0, 5), "sub c");
@@ -174,9 +174,9 @@ TEST(PickerTest, MatchesLeftAfterAFileOpenedByNameStayInThePatternsFolder) {
   none.dir.Write("SUB/A.TXT", "sub a\n");
   none.dir.Write("OTHER/D.TXT", "d\n");
   none.keys.Type("Y");
-  none.keys.Press(kEscape);  // leave A: no more matches, the prompt
+  none.keys.Press(kEscape);  // Leaving A finds no more matches: the prompt.
   none.keys.Type("OTHER\\D.TXT\r");
-  none.keys.Press(kEscape);  // leave D: still none, the prompt again
+  none.keys.Press(kEscape);  // Leaving D finds none still: the prompt again.
   none.Run("SUB\\*.TXT");
   EXPECT_EQ(none.RowTrimmed(1), std::string(kPrompt) + " SUB\\*.TXT");
 }

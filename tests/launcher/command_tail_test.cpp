@@ -29,12 +29,13 @@ TEST(CommandTail, LongOptionsAreTheLaunchersWhereverTheyStand) {
       {{"notes.txt", "--help"}, Kind::Help, "", {"notes.txt"}},
       {{"--help", "missing.txt"}, Kind::Help, "", {"missing.txt"}},
       {{"-n", "--version", "x"}, Kind::Version, "", {"x"}},
-      {{"--help", "--bogus"}, Kind::Help, "", {}},  // the first decides
+      {{"--help", "--bogus"}, Kind::Help, "", {}},  // The first decides.
       {{"--bogus", "--help"}, Kind::BadOption, "--bogus", {}},
       {{"notes.txt", "--HELP"}, Kind::BadOption, "--HELP", {"notes.txt"}},
-      {{"--", "--help", "-n"}, Kind::Run, "", {"--help", "-n"}},  // "--" ends them
-      {{"--", "/vi", "-"}, Kind::Run, "", {"/vi", "-"}},          // names, standard input still "-"
-      {{"-h"}, Kind::Run, "", {}},                                // help mode, a DOS letter
+      {{"--", "--help", "-n"}, Kind::Run, "", {"--help", "-n"}},  // "--" ends them.
+      // After "--" both are names, and "-" is still standard input.
+      {{"--", "/vi", "-"}, Kind::Run, "", {"/vi", "-"}},
+      {{"-h"}, Kind::Run, "", {}},  // This is help mode, a DOS letter.
       {{"-"}, Kind::Run, "", {"-"}},
   };
   for (const Case& c : cases) {
@@ -72,12 +73,12 @@ TEST_F(LaunchFiles, OptionBlocksMergeAndOneNameIsTheTailsFileArgument) {
   const std::vector<Case> cases = {
       {{}, ""},
       {{"-nb", "docs/guide.txt"}, "-nb docs\\guide.txt"},
-      {{"-n", "-r", "notes.txt"}, "-nr notes.txt"},  // one block, not a name "-r notes.txt"
+      {{"-n", "-r", "notes.txt"}, "-nr notes.txt"},  // It is one block, not a name "-r notes.txt".
       {{"notes.txt", "-n", "-r"}, "-nr notes.txt"},
       {{"-n"}, "-n"},
       {{"docs"}, "docs\\"},
       {{"notes.txt/vi"}, "notes.txt/vi"},
-      {{"notes.txt", "/vi -w"}, "notes.txt/vi -w"},  // the editor as an argument of its own
+      {{"notes.txt", "/vi -w"}, "notes.txt/vi -w"},  // The editor is an argument of its own.
       {{"/vi"}, "/vi"},
       {{"caf\xc3\xa9.txt"}, "caf\x82.txt"},
       {{"-n\xe2\x82\xac", "\xe2\x82\xac"}, "-n_ _"},
@@ -88,7 +89,7 @@ TEST_F(LaunchFiles, OptionBlocksMergeAndOneNameIsTheTailsFileArgument) {
       {{"-n", "--", "-rf.txt"}, "-n -rf.txt"},
       {{"--", "/vi"}, "\\vi"},
       {{"--", "notes.txt/vi"}, "notes.txt\\vi"},
-      {{"notes.txt", "--", "/vi"}, "", false},  // two names: a list
+      {{"notes.txt", "--", "/vi"}, "", false},  // Two names make a list.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -97,7 +98,7 @@ TEST_F(LaunchFiles, OptionBlocksMergeAndOneNameIsTheTailsFileArgument) {
     EXPECT_EQ(plan.keepStandardInput, c.keepsStandardInput);
     EXPECT_EQ(plan.nameList.empty(), !c.tail.empty() || c.args.empty());
   }
-  // No name, and standard input is no terminal: it is viewed.
+  // With no name and no terminal on standard input, standard input is viewed.
   const LaunchPlan piped = Plan({"-n"}, false);
   EXPECT_EQ(piped.commandTail, "-n STDIN");
   EXPECT_TRUE(piped.keepStandardInput);
@@ -228,7 +229,8 @@ TEST(CommandTailProgram, TheAliasTheLauncherWritesOpensTheFileAskedFor) {
     h.dir.Write(nihon + "\xE8\xAA\x9E.txt", "third\n");
     h.dir.Write(nihon + "/\xE8\xAA\x9E.txt", "inner\n");
     h.Launch({arg});
-    // Not "This file?:" for a pattern that matched the wrong ones.
+    // The file is shown, not "This file?:" for a pattern that matched the
+    // wrong ones.
     EXPECT_EQ(h.RowTrimmed(2).substr(0, text.size()), text);
   }
 }

@@ -41,7 +41,6 @@ TEST(HelpTextTest, TheSynopsisIsTheSameInTheReadmeAndTheHelpDocument) {
   }
 }
 
-// Every key of the key line, and the table for a less user.
 TEST(HelpTextTest, HelpNamesTheKeysOfTheKeyLineAndWhatALessUserLooksFor) {
   const std::string help = HelpText();
   for (const char* key : {"\n  ?  ",
@@ -87,7 +86,7 @@ TEST(HelpTextTest, TheManualPageListsEveryCommandKey) {
   EXPECT_NE(manual.find(".SH AS A PAGER\n"), std::string::npos);
 }
 
-// Words alone, so that line breaks and roff's "\-" do not count.
+// Keeps the words alone, so that line breaks and roff's "\-" do not count.
 std::string Words(std::string_view text) {
   std::string words;
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -25,7 +25,7 @@ std::string Lines(int n) {
   return text;
 }
 
-// "line 22" and "line 23" as records: the block of the last two rows.
+// The block of the last two rows is "line 22" and "line 23" as records.
 const std::string kTwoRecords = "line 22" + kMark + "\r\nline 23" + kMark + "\r\n";
 
 struct Capture : ::testing::Test {
@@ -53,13 +53,13 @@ struct Capture : ::testing::Test {
 
 // The script ends while marking: the screen shows the block.
 TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
-  const std::vector<KeyCode> toRow11(13, kUp);  // the review cursor, from row 24
+  const std::vector<KeyCode> toRow11(13, kUp);  // They move the review cursor up from row 24.
   const struct {
     const char* name;
     std::vector<KeyCode> before;
     std::vector<KeyCode> marking;
     std::vector<int> rows;
-    int cursorRow;  // screen row
+    int cursorRow;  // It is a screen row.
   } cases[] = {
       {"the starting row alone", {}, {}, {24}, 24},
       {"up twice then down", toRow11, {kUp, kUp, kDown}, {9, 10, 11}, 10},
@@ -74,7 +74,7 @@ TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
     test::Harness run;
     run.dir.Write("A.TXT", Lines(30));
     for (const KeyCode& k : c.before) run.keys.Press(k);
-    run.keys.Press(Key('c'));
+    run.keys.Press(Char('c'));
     for (const KeyCode& k : c.marking) run.keys.Press(k);
     run.Run("A.TXT");
     std::vector<int> marked;
@@ -94,7 +94,7 @@ TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
 }
 
 TEST_F(Capture, EscapeAtOnceMarksAndUnmarksTheRowAndWritesNothing) {
-  View({Key('C'), kEscape});
+  View({Char('C'), kEscape});
   EXPECT_EQ(RowsIn(0x50), std::vector<int>{});
   EXPECT_EQ(h.At(24, 1).attr, 0x05);
   EXPECT_EQ(h.RowTrimmed(24), "line 23" + kMark);
@@ -123,7 +123,7 @@ TEST_F(Capture, TheMarkingAndUnmarkingColoursFollowTheDisplay) {
       test::Harness run;
       run.pc.video.mode = static_cast<std::uint8_t>(c.mode);
       run.dir.Write("A.TXT", Lines(30));
-      run.keys.Press(Key('C'));
+      run.keys.Press(Char('C'));
       run.keys.Press(kUp);
       if (finished) run.keys.Press(kEscape);
       run.Run(std::string(c.options) + "A.TXT");
@@ -139,24 +139,24 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
   const struct {
     const char* name;
     bool exists;
-    std::vector<KeyCode> keys;  // after C and Up
-    std::string typed;          // into the name field, then Enter
+    std::vector<KeyCode> keys;  // They follow C and Up.
+    std::string typed;          // It goes into the name field, then Enter.
     std::vector<KeyCode> after;
     std::string file;
   } cases[] = {
-      {"a new file", false, {Key('s')}, "", {}, kTwoRecords},
-      {"Enter on the A appends", true, {Key('S')}, "", {kEnter}, before + " \r\n" + kTwoRecords},
-      {"O overwrites", true, {Key('S')}, "", {Key('o')}, kTwoRecords},
+      {"a new file", false, {Char('s')}, "", {}, kTwoRecords},
+      {"Enter on the A appends", true, {Char('S')}, "", {kEnter}, before + " \r\n" + kTwoRecords},
+      {"O overwrites", true, {Char('S')}, "", {Char('o')}, kTwoRecords},
       {"P at the question appends",
        true,
-       {Key('S')},
+       {Char('S')},
        "",
-       {Key('P')},
+       {Char('P')},
        before + " \r\n" + kTwoRecords},
-      {"asked: S saves", false, {Key('x'), Key('s')}, "", {}, kTwoRecords},
+      {"asked: S saves", false, {Char('x'), Char('s')}, "", {}, kTwoRecords},
       {"the ask's own answer in small letters",
        false,
-       {ExtendedKey(scan::kPgUp), Key('s')},
+       {ExtendedKey(scan::kPgUp), Char('s')},
        "",
        {},
        kTwoRecords},
@@ -167,7 +167,7 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
     run.host.lpt1 = (run.dir.path() / "printer.out").string();
     run.dir.Write("SUB/A.TXT", Lines(30));
     if (c.exists) run.dir.Write("SUB/PAGLET.CAP", before);
-    run.keys.Press(Key('C'));
+    run.keys.Press(Char('C'));
     run.keys.Press(kUp);
     for (const KeyCode& k : c.keys) run.keys.Press(k);
     run.keys.Type(c.typed);
@@ -193,15 +193,15 @@ TEST_F(Capture, AKeyTypedBeforeTheAppendQuestionNeverAnswersIt) {
     std::string file;
   } cases[] = {
       {"typed ahead", {}, before},
-      {"then O at the question", {Key('o')}, kTwoRecords},
+      {"then O at the question", {Char('o')}, kTwoRecords},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::Harness run;
     run.dir.Write("SUB/A.TXT", Lines(30));
     run.dir.Write("SUB/PAGLET.CAP", before);
-    run.keys.Press(Key('C'));
-    for (const KeyCode& k : {kUp, Key('s'), kEnter, Key('o')}) run.keys.TypeAhead(k);
+    run.keys.Press(Char('C'));
+    for (const KeyCode& k : {kUp, Char('s'), kEnter, Char('o')}) run.keys.TypeAhead(k);
     for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
     run.Run("SUB\\A.TXT");
     EXPECT_EQ(run.dir.Read("SUB/PAGLET.CAP"), c.file);
@@ -214,17 +214,17 @@ TEST_F(Capture, PrintingSendsTheBlockAndAFormFeed) {
     test::Harness run;
     run.host.lpt1 = (run.dir.path() / "printer.out").string();
     run.dir.Write("A.TXT", Lines(30));
-    run.keys.Press(Key('C'));
+    run.keys.Press(Char('C'));
     run.keys.Press(kUp);
-    if (asked) run.keys.Press(Key('?'));
-    run.keys.Press(Key('p'));
+    if (asked) run.keys.Press(Char('?'));
+    run.keys.Press(Char('p'));
     run.Run("A.TXT");
     EXPECT_EQ(run.dir.Read("printer.out"), kTwoRecords + "\f\r\n");
   }
 }
 
 TEST_F(Capture, AnyOtherAnswerAbandonsIt) {
-  View({Key('C'), kUp, Key('x'), Key('q')});
+  View({Char('C'), kUp, Char('x'), Char('q')});
   EXPECT_EQ(Message(), "Capture: OFF    ");
   EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "SUB" / "PAGLET.CAP"));
   EXPECT_EQ(h.At(23, 1).attr, 0x05);
@@ -232,7 +232,7 @@ TEST_F(Capture, AnyOtherAnswerAbandonsIt) {
 
 TEST_F(Capture, TheViewedFilesNameOrAWildcardAsksForTheNameAgain) {
   h.dir.Write("A.TXT", Lines(30));
-  Press({Key('C'), Key('S')});
+  Press({Char('C'), Char('S')});
   Type("A.TXT");
   Press({kEnter});
   Type("*.CAP");
@@ -265,12 +265,12 @@ TEST_F(Capture, TheViewedFileUnderAnotherNameIsNeverEmptied) {
     test::Harness run;
     run.dir.Write(c.file, Lines(30));
     run.dir.Write("paglet.doc", "help text\n");
-    if (c.inHelp) run.keys.Press(Key('H'));
-    run.keys.Press(Key('C'));
-    run.keys.Press(Key('S'));
+    if (c.inHelp) run.keys.Press(Char('H'));
+    run.keys.Press(Char('C'));
+    run.keys.Press(Char('S'));
     run.keys.Type(c.typed);
     run.keys.Press(kEnter);
-    run.keys.Press(kEnter);  // the name offered again: PAGLET.CAP
+    run.keys.Press(kEnter);  // This takes the name offered again, PAGLET.CAP.
     run.Run(c.fileSpec);
     EXPECT_EQ(run.dir.Read(c.file), Lines(30));
     const std::string folder = std::string(c.file).starts_with("SUB/") ? "SUB/" : "";
@@ -286,7 +286,7 @@ TEST_F(Capture, OnlyABareNameGetsTheViewedFilesFolderInFront) {
   const struct {
     const char* name;
     std::string typed;
-    std::string written;  // below the test's folder; empty: nothing written
+    std::string written;  // It is below the test's folder; empty when nothing is written.
   } cases[] = {
       {"bare", "B.CAP", "SUB/B.CAP"},
       {"a drive", "D:\\X.CAP", "OTHER/X.CAP"},
@@ -299,9 +299,9 @@ TEST_F(Capture, OnlyABareNameGetsTheViewedFilesFolderInFront) {
     test::Harness run;
     std::filesystem::create_directories(run.dir.path() / "OTHER");
     run.dir.Write("SUB/A.TXT", Lines(30));
-    run.host.drives[3] = (run.dir.path() / "OTHER").string();  // D:
-    run.keys.Press(Key('C'));
-    run.keys.Press(Key('S'));
+    run.host.drives[3] = (run.dir.path() / "OTHER").string();  // This is drive D:.
+    run.keys.Press(Char('C'));
+    run.keys.Press(Char('S'));
     // The field holds 28 characters: the test's folder from the root fits
     // where TMPDIR is short.
     const std::string typed = c.typed.empty() ? run.dir.DosPath() + "R.CAP" : c.typed;
@@ -338,11 +338,11 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
       {"another user's link, appended", std::filesystem::perms(01777), Planted::OthersLink, kEnter,
        true},
       {"another user's link, overwritten", std::filesystem::perms(01777), Planted::OthersLink,
-       Key('O'), true},
-      {"a link to nothing yet", std::filesystem::perms(01777), Planted::DanglingLink, Key('O'),
+       Char('O'), true},
+      {"a link to nothing yet", std::filesystem::perms(01777), Planted::DanglingLink, Char('O'),
        true},
       {"our own link", std::filesystem::perms(01777), Planted::OwnLink, kEnter, true},
-      {"another user's file", std::filesystem::perms(01777), Planted::OthersFile, Key('O'), true},
+      {"another user's file", std::filesystem::perms(01777), Planted::OthersFile, Char('O'), true},
       {"sticky alone", std::filesystem::perms(01755), Planted::OthersLink, kEnter, true},
       {"world-writable alone", std::filesystem::perms(0777), Planted::OthersLink, kEnter, true},
       {"a private folder follows the link", std::filesystem::perms(0755), Planted::OthersLink,
@@ -366,9 +366,9 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
       GTEST_SKIP() << "planting another user's file takes root";
     }
     std::filesystem::permissions(shared, c.folder);
-    run.keys.Press(Key('C'));
-    run.keys.Press(Key('S'));
-    run.keys.Press(kEnter);  // PAGLET.CAP
+    run.keys.Press(Char('C'));
+    run.keys.Press(Char('S'));
+    run.keys.Press(kEnter);  // This takes PAGLET.CAP.
     run.keys.Press(c.answer);
     run.Run("SHARED\\A.TXT");
     if (c.refused) {
@@ -390,9 +390,9 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
 // raised: a missing file named at the prompt afterwards is not kept by it.
 TEST_F(Capture, AFailedSaveLeavesNoProbeBehind) {
   h.dir.Write("A.TXT", Lines(30));
-  Press({Key('C'), Key('S')});
-  Type("NOSUCH\\X.CAP");  // Disk Error 76
-  Press({kEnter, Key('x')});
+  Press({Char('C'), Char('S')});
+  Type("NOSUCH\\X.CAP");  // This fails with Disk Error 76.
+  Press({kEnter, Char('x')});
   Type("MISSING.TXT");
   Press({kEnter});
   h.Run("A.TXT");
@@ -402,7 +402,7 @@ TEST_F(Capture, AFailedSaveLeavesNoProbeBehind) {
 
 TEST_F(Capture, AFullDiskIsReportedAndTheViewedFileIsUntouched) {
   h.dir.Write("A.TXT", Lines(30));
-  Press({Key('C'), Key('S'), kEnter});
+  Press({Char('C'), Char('S'), kEnter});
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
   rlimit small = previous;
@@ -418,7 +418,7 @@ TEST_F(Capture, AFullDiskIsReportedAndTheViewedFileIsUntouched) {
 // behind for capture.
 TEST_F(Capture, RowsThePageDidNotWriteHoldNothing) {
   h.dir.Write("A.TXT", Lines(30));
-  Press({ExtendedKey(scan::kPgDn), Key('C'), kHome, kEnd, Key('S'), kEnter});
+  Press({ExtendedKey(scan::kPgDn), Char('C'), kHome, kEnd, Char('S'), kEnter});
   h.Run("A.TXT");
   std::string expected;
   for (int i = 24; i <= 30; ++i) expected += "line " + std::to_string(i) + kMark + "\r\n";
@@ -450,9 +450,9 @@ TEST_F(Capture, SavedAndPrintedRowsAreInTheViewedFilesEncoding) {
       run.host.lpt1 = (run.dir.path() / "printer.out").string();
       std::string text = Lines(21) + c.line22 + "\n" + c.line23 + "\n" + Lines(7);
       run.dir.Write("A.TXT", text);
-      run.keys.Press(Key('C'));
+      run.keys.Press(Char('C'));
       run.keys.Press(kUp);
-      run.keys.Press(Key(printing ? 'P' : 'S'));
+      run.keys.Press(Char(printing ? 'P' : 'S'));
       if (!printing) run.keys.Press(kEnter);
       run.Run("A.TXT");
       const std::string records = c.line22 + c.mark + "\r\n" + c.line23 + c.mark + "\r\n";

@@ -16,7 +16,7 @@ namespace {
 using test::Harness;
 
 TEST(PrintBreak, BreaksAfterTheLastBreakCharacterThatDoesNotFollowABlank) {
-  const std::string words = std::string(76, 'a') + " bbbbbbbb";  // blank at 77
+  const std::string words = std::string(76, 'a') + " bbbbbbbb";  // The blank is at 77.
   EXPECT_EQ(PrintBreak(words), 77u);
   const std::string run = std::string(70, 'a') + std::string(15, ' ') + "b";
   EXPECT_EQ(PrintBreak(run), 71u) << "at the first blank of the run";
@@ -89,12 +89,27 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   EXPECT_EQ(next.RowTrimmed(2).substr(0, 7), "line 24") << "the read position was kept";
 }
 
+// A key typed while the file prints waits for the page end, as if typed
+// there, and the printing goes on to the file's end.
+TEST_F(Printing, KeysTypedWhileItPrintsActAtThePageEnd) {
+  std::string text;
+  for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
+  h.dir.Write("A.TXT", text);
+  h.keys.Press(KeyCode(1, 'P'));
+  h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+  h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+  h.Run("A.TXT");
+  EXPECT_EQ(Printed(), text + "\f\r\n");
+  EXPECT_EQ(h.RowTrimmed(2).substr(0, 7), "line 47");
+}
+
 TEST_F(Printing, EscapeStopsAfterTheCurrentLineAndStillEndsTheJob) {
   h.dir.Write("A.TXT", "one\r\ntwo\r\nthree\r\n");
-  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // dropped by the print loop
+  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // It is kept, and dropped with the Escape.
   h.keys.TypeAhead(KeyCode(1, key::kEscape));
   h.Run("-P A.TXT");
   EXPECT_EQ(Printed(), "one\r\n\f\r\n");
+  EXPECT_EQ(h.pc.video.pages[0].cursor.row, 3) << "Down moved the review cursor";
 }
 
 TEST(PrintingFails, ADeviceWithoutATargetIsReported) {
@@ -118,7 +133,7 @@ bool GroupRunning(int group) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
     if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid pgrp ...
+    // The line reads: pid (name) state ppid pgrp ...
     std::istringstream rest(line.substr(line.rfind(')') + 2));
     char state = 0;
     int parent = 0;
@@ -135,7 +150,7 @@ bool GroupRunning(int group) {
 TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
   struct Case {
     const char* name;
-    bool manyLines;  // more than the pipe holds: the writing waits, else the close
+    bool manyLines;  // More than the pipe holds makes the writing wait, else the close.
     bool escape;
     const char* command;
     std::string row2;
@@ -177,6 +192,23 @@ TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
     const int group = std::stoi(h.dir.Read("pid"));
     EXPECT_FALSE(GroupRunning(group)) << "the printer command is left running";
   }
+}
+
+// A printer slow to take its data: a key pressed while PAGLET waits on it
+// acts at the page end once the printing is done.
+TEST(SlowPrinter, AKeyPressedWhileItHoldsThePrintingUpActsAtThePageEnd) {
+  Harness h;
+  const std::filesystem::path out = h.dir.path() / "printer.out";
+  h.host.lpt1 = "|sleep 0.3; cat > " + out.string();
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\r\n";
+  h.dir.Write("A.TXT", text);
+  h.keys.Press(KeyCode(1, 'P'));
+  h.keys.PressWhileStuck(ExtendedKey(scan::kPgDn));
+  h.Run("A.TXT");
+  EXPECT_GT(h.keys.hostWaits, 0);
+  EXPECT_EQ(Read(out), text + "\f\r\n");
+  EXPECT_EQ(h.RowTrimmed(2).substr(0, 7), "line 24");
 }
 
 }  // namespace

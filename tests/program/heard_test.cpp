@@ -28,7 +28,7 @@ using Heard = std::vector<std::string>;
 
 std::vector<KeyCode> Typed(std::string_view text) {
   std::vector<KeyCode> keys;
-  for (const char c : text) keys.push_back(Key(c));
+  for (const char c : text) keys.push_back(Char(c));
   return keys;
 }
 
@@ -99,7 +99,7 @@ TEST_F(Listening, EveryTextTheScreenShowsIsHeardOnceInOrder) {
 
 TEST_F(Listening, TheDialogIsHeardAndThePageItCoveredIsNotHeardAgain) {
   h.dir.Write("A.TXT", Lines(3));
-  const Heard heard = Run("A.TXT", {Key('o'), kEscape, kEscape});
+  const Heard heard = Run("A.TXT", {Char('o'), kEscape, kEscape});
   EXPECT_TRUE(InOrder(heard, {"Line 3", "<End of File>", "Dos Options", "Copy this file",
                               "program Version", "(C/D/L/R/S/V):"}));
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Line 1"), 1);
@@ -108,7 +108,7 @@ TEST_F(Listening, TheDialogIsHeardAndThePageItCoveredIsNotHeardAgain) {
 TEST_F(Listening, TheWildcardOfferIsHeardWithItsName) {
   h.dir.Write("A.TXT", Lines(1));
   h.dir.Write("B.TXT", Lines(1));
-  const Heard heard = Run("*.TXT", {kEnter, kEscape, Key('n'), kEscape});
+  const Heard heard = Run("*.TXT", {kEnter, kEscape, Char('n'), kEscape});
   EXPECT_TRUE(
       InOrder(heard, {"A.TXT", "This file?: Y", "Line 1", "B.TXT", "This file?: Y", "[n]"}));
 }
@@ -117,7 +117,7 @@ TEST_F(Listening, EveryFieldEchoesItsKeys) {
   // Typed; Left twice onto "b", Right onto "c"; Delete "c", Backspace over
   // "b"; Enter says nothing of its own.
   const Heard heard =
-      Run("", {Key('a'), Key('b'), Key('c'), ExtendedKey(scan::kLeft), ExtendedKey(scan::kLeft),
+      Run("", {Char('a'), Char('b'), Char('c'), ExtendedKey(scan::kLeft), ExtendedKey(scan::kLeft),
                ExtendedKey(scan::kRight), ExtendedKey(scan::kDel), kBackspace, kEnter, kEscape});
   EXPECT_TRUE(InOrder(heard, {"Enter pathname of file to print:", "[a]", "[b]", "[c]", "[c]", "[b]",
                               "[c]", "[c]", "[b]", "No files found."}));
@@ -135,7 +135,7 @@ TEST_F(Listening, TheListingSaysTheEntryMarkedAndSpellsIt) {
   h.dir.Write("A.TXT", Lines(1));
   h.dir.Write("BB.TXT", Lines(1));
   const Heard heard =
-      Run("", {Key('?'), kEnter, kEnter, ExtendedKey(scan::kRight), Key('s'), kEscape, kEscape});
+      Run("", {Char('?'), kEnter, kEnter, ExtendedKey(scan::kRight), Char('s'), kEscape, kEscape});
   EXPECT_TRUE(InOrder(heard, {"A.TXT", "BB.TXT", "Press cursor arrows or <ENTER>.", "BB.TXT", "[B]",
                               "[B]", "[.]", "[T]", "[X]", "[T]"}));
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "A.TXT"), 1);
@@ -165,7 +165,7 @@ TEST_F(Listening, AControlCharactersOwnGlyphIsHeardAsShownInBothWaysOfWriting) {
 
 TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
   h.dir.Write("A.TXT", Lines(60));
-  const Heard heard = Run("A.TXT", {Key('?'), kEscape});
+  const Heard heard = Run("A.TXT", {Char('?'), kEscape});
   const Heard words = {"question mark",
                        "less than, greater than",
                        "period",
@@ -196,7 +196,7 @@ TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
   test::Harness again;
   again.keys.Listen();
   again.dir.Write("A.TXT", Lines(60));
-  again.keys.Press(Key('i'));
+  again.keys.Press(Char('i'));
   again.keys.TypeAhead(ExtendedKey(scan::kPgDn));
   again.keys.Press(kEscape);
   again.Run("A.TXT");
@@ -207,7 +207,7 @@ TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
 
 TEST_F(Listening, TheInformationSaysTheFileAndItsPagesOnceTheEndIsKnown) {
   h.dir.Write("A.TXT", Lines(60));
-  const Heard heard = Run("A.TXT", {Key('i'), ExtendedKey(scan::kCtrlPgDn), Key('i'), kEscape});
+  const Heard heard = Run("A.TXT", {Char('i'), ExtendedKey(scan::kCtrlPgDn), Char('i'), kEscape});
   EXPECT_TRUE(InOrder(
       heard, {"File:  A.TXT", "Page: 1", "Bytes: 176", "37 percent", "Len: 0K", "File:  A.TXT",
               "Page: 3", "of 3 pages", "Bytes: 472", "100 percent", "Len: 0K"}));
@@ -217,10 +217,10 @@ TEST_F(Listening, TheInformationSaysTheFileAndItsPagesOnceTheEndIsKnown) {
 TEST_F(Listening, NobodyListeningMeansNoPauses) {
   test::Harness quiet;
   quiet.dir.Write("A.TXT", Lines(60));
-  for (const KeyCode& k : {Key('i'), Key('?'), Key('/'), kEscape}) quiet.keys.Press(k);
+  for (const KeyCode& k : {Char('i'), Char('?'), Char('/'), kEscape}) quiet.keys.Press(k);
   quiet.Run("A.TXT");
   h.dir.Write("A.TXT", Lines(60));
-  Run("A.TXT", {Key('i'), Key('?'), Key('/'), kEscape});
+  Run("A.TXT", {Char('i'), Char('?'), Char('/'), kEscape});
   // The clock only moves on by the ticks its readings cost.
   EXPECT_LT(quiet.keys.clock_s - 36000.0, 1.0);
   EXPECT_GT(h.keys.clock_s - 36000.0, 5.0);

@@ -53,7 +53,7 @@ TEST(OrderedWork, TakesEveryItemOnceInOrderWithinTheWindow) {
       {
         Work work(
             threads, window, kItems,
-            [&](std::int64_t item, Done& done) {
+            [&](std::int64_t item, Done& done, int) {
               if (item >= taken + window) beyondWindow = true;
               thread_local std::mt19937 random(static_cast<unsigned>(item));
               if (random() % 16 == 0) std::this_thread::sleep_for(50us);
@@ -84,7 +84,7 @@ TEST(OrderedWork, AHeldItemHoldsTheRestUntilContinued) {
   std::atomic<std::int64_t> furthest{-1};
   Work work(
       4, kWindow, kItems,
-      [&](std::int64_t item, Done& done) {
+      [&](std::int64_t item, Done& done, int) {
         std::int64_t seen = furthest;
         while (item > seen && !furthest.compare_exchange_weak(seen, item)) {
         }
@@ -123,7 +123,7 @@ TEST(OrderedWork, AnItemThatStallsIsDoneAgainByAnIdleThread) {
   {
     Work work(
         4, 8, kItems,
-        [&](std::int64_t item, Done& done) {
+        [&](std::int64_t item, Done& done, int) {
           int attempt = 1;
           if (item == kStalled) {
             attempt = ++attempts;
@@ -148,13 +148,56 @@ TEST(OrderedWork, AnItemThatStallsIsDoneAgainByAnIdleThread) {
   EXPECT_EQ(taken[kStalled].attempt, 2);
 }
 
+// Behind an item that holds the rest up the workers go on, but stop once
+// the results done and not yet taken weigh the limit, however many more
+// the window would allow; those done are all taken once it ends.
+TEST(OrderedWork, ResultsWaitingToBeTakenWeighNoMoreThanTheLimit) {
+  constexpr std::int64_t kItems = 2000;
+  constexpr int kThreads = 4;
+  constexpr std::int64_t kLimit = 60;
+  constexpr std::int64_t kStuck = 10;
+  std::atomic<bool> release{false};
+  std::atomic<std::int64_t> taken{0};
+  std::atomic<std::int64_t> furthest{-1};
+  Work work(
+      kThreads, 1000, kItems,
+      [&](std::int64_t item, Done& done, int) {
+        while (item == kStuck && !release) std::this_thread::sleep_for(1ms);
+        std::int64_t seen = furthest;
+        while (item > seen && !furthest.compare_exchange_weak(seen, item)) {
+        }
+        done = {item, 1};
+      },
+      [&](std::int64_t, Done&) {
+        ++taken;
+        return true;
+      },
+      kLimit, [](const Done& done) { return done.item % 3 + 1; });
+  const struct Release {
+    std::atomic<bool>& release;
+    ~Release() { release = true; }
+  } letGo{release};
+  // Until the workers stand still.
+  for (std::int64_t seen = -2; seen != furthest;) {
+    seen = furthest;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(taken, kStuck);
+  // Each item weighs 1 to 3; each thread may have started one more while
+  // the weight was just short of the limit.
+  EXPECT_LE(furthest, kStuck + kLimit + 3 * kThreads);
+  release = true;
+  ASSERT_TRUE(TakeAll(work));
+  EXPECT_EQ(taken, kItems);
+}
+
 // The owner may give up at any point: the workers stop and are joined.
 TEST(OrderedWork, ItsOwnerMayLeaveAtAnyTime) {
   for (int stopAfter = 0; stopAfter < 20; ++stopAfter) {
     std::atomic<int> takes{0};
     Work work(
         6, 12, 1000000,
-        [](std::int64_t item, Done& done) {
+        [](std::int64_t item, Done& done, int) {
           done = {item, 1};
         },
         [&](std::int64_t, Done&) { return ++takes <= stopAfter * 50; });

@@ -19,15 +19,15 @@ constexpr std::uint8_t kMarkedAttr = 0x50;
 // the file holds them and as the screen shows them.
 struct Flavour {
   const char* name;
-  std::string a, b, c, d;  // one filler character each
-  std::string tagFile[2];  // the tag's middle, for even and odd lines
+  std::string a, b, c, d;  // Each is one filler character.
+  std::string tagFile[2];  // The tag's middle for even lines, then for odd ones.
   std::string tagShown[2];
 };
 
 const Flavour kFlavours[] = {
     {"CP437", "a", "b", "c", "d", {"", ""}, {"", ""}},
-    // Fillers of two and three bytes a character; tags with an accented
-    // letter and with a curly quote, shown as its one-cell look-alike.
+    // The fillers take two and three bytes a character; the tags hold an
+    // accented letter and a curly quote, shown as its one-cell look-alike.
     {"UTF-8",
      "\xC3\xA9",
      "\xE2\x94\x80",
@@ -47,9 +47,10 @@ std::string Tag(int i, const std::string (&middle)[2]) {
   return "k" + std::string(i < 10 ? "0" : "") + std::to_string(i) + middle[i % 2] + "x";
 }
 
-// Tab-indented lines that the display widens past 80 columns, long lines,
-// lines of 79 and 80 characters, empty lines, form feeds and a last line
-// without its line end: wherever the display's cut differs from a plain one.
+// The file has tab-indented lines that the display widens past 80 columns,
+// long lines, lines of 79 and 80 characters, empty lines, form feeds and a
+// last line without its line end: wherever the display's cut differs from a
+// plain one.
 std::string Awkward(const Flavour& f) {
   std::string text;
   for (int i = 0; i < 60; ++i) {
@@ -66,7 +67,7 @@ std::string Awkward(const Flavour& f) {
   return text + "last";
 }
 
-// What the display writes on each page reached through the page-start
+// Gives what the display writes on each page reached through the page-start
 // table, line by line, with the end marks left out.
 std::vector<std::vector<Text>> DisplayedPages(test::ViewerRun& run) {
   Paglet& p = run.p();

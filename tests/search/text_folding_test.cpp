@@ -22,7 +22,7 @@ TEST(TextFolding, ComparesLettersAToZWithoutCaseAndAFormFeedAsCodeTwo) {
       {"x\fy", "x\x02y", false, true},
       {"x\x02y", "x\fy", true, true},
       {"caf\x82 au lait", "CAF\x82", false, true},
-      {"caf\x82", "CAF\x90", false, false},  // e acute is not a letter a to z
+      {"caf\x82", "CAF\x90", false, false},  // An e acute is no letter a to z.
       {"anything", "", false, true},
       {"", "a", false, false},
   };

@@ -16,11 +16,11 @@ namespace {
 
 using namespace test::keys;
 
-constexpr std::uint8_t kMarkedAttr = 0x50;  // magenta text, its colours swapped
+constexpr std::uint8_t kMarkedAttr = 0x50;  // This is magenta text, its colours swapped.
 constexpr std::uint8_t kPlainAttr = 0x05;
 
-// "line 1" to "line n", each alone on its line, with `at` put behind the
-// lines it names.
+// Gives "line 1" to "line n", each alone on its line, with `at` put behind
+// the lines it names.
 std::string Lines(int n, const std::vector<std::pair<int, std::string>>& at = {}) {
   std::string text;
   for (int i = 1; i <= n; ++i) {
@@ -37,7 +37,7 @@ struct Search : ::testing::Test {
   // The keys of one search: the direction, the text typed, Enter, and the
   // case answer.
   void Ask(char direction, const std::string& typed, const KeyCode& answer = kEnter) {
-    h.keys.Press(Key(direction));
+    h.keys.Press(Char(direction));
     h.keys.Type(typed);
     if (typed.size() < 58) h.keys.Press(kEnter);
     h.keys.Press(answer);
@@ -63,7 +63,7 @@ TEST(SearchCases, FindThePageTheyShould) {
   const struct {
     const char* name;
     std::string text;
-    std::vector<KeyCode> before;  // keys at the page end first
+    std::vector<KeyCode> before;  // These keys come first, at the page end.
     char direction;
     std::string typed;
     KeyCode answer;
@@ -88,14 +88,14 @@ TEST(SearchCases, FindThePageTheyShould) {
       {"> on the last page", Lines(30, {{28, "needle"}}), {kPgDn}, '>', "needle", kEnter, -1},
       {"< on the first page", Lines(30, {{3, "needle"}}), {}, '<', "needle", kEnter, -1},
       {"small letters find capitals", Lines(50, {{40, "NeEdLe"}}), {}, '>', "needle", kEnter, 1},
-      {"Y: small letters do not", Lines(50, {{40, "NEEDLE"}}), {}, '>', "needle", Key('y'), -1},
-      {"Y: the same letters do", Lines(50, {{40, "needle"}}), {}, '>', "needle", Key('Y'), 1},
+      {"Y: small letters do not", Lines(50, {{40, "NEEDLE"}}), {}, '>', "needle", Char('y'), -1},
+      {"Y: the same letters do", Lines(50, {{40, "needle"}}), {}, '>', "needle", Char('Y'), 1},
       {"any other answer turns case off",
        Lines(50, {{40, "NEEDLE"}}),
        {},
        '>',
        "needle",
-       Key('x'),
+       Char('x'),
        1},
       {"accented letters as they are",
        Lines(50, {{40, "\x82t\x82"}}),
@@ -164,10 +164,10 @@ TEST(SearchCases, FindThePageTheyShould) {
     test::Harness h;
     h.dir.Write("A.TXT", c.text);
     for (const KeyCode& k : c.before) h.keys.Press(k);
-    h.keys.Press(Key(c.direction));
+    h.keys.Press(Char(c.direction));
     h.keys.Type(c.typed);
     if (c.typed.size() < 58) h.keys.Press(kEnter);
-    if (!c.typed.empty()) h.keys.Press(c.answer);  // no question follows an empty text
+    if (!c.typed.empty()) h.keys.Press(c.answer);  // No question follows an empty text.
     h.Run("A.TXT");
     const Paglet& p = *h.paglet;
     const std::int32_t shownBefore = c.before.empty() ? 0 : 1;
@@ -183,11 +183,11 @@ TEST_F(Search, EscapeInEitherPromptEndsWithNothingFoundAndKeepsTheText) {
     SCOPED_TRACE(inCase ? "case question" : "text prompt");
     test::Harness run;
     run.dir.Write("A.TXT", Lines(50, {{40, "needle"}}));
-    run.keys.Press(Key('>'));
+    run.keys.Press(Char('>'));
     run.keys.Type("needle");
     if (inCase) run.keys.Press(kEnter);
     run.keys.Press(kEscape);
-    if (!inCase) run.keys.Press(kEscape);  // the first only undoes the typing
+    if (!inCase) run.keys.Press(kEscape);  // The first only undoes the typing.
     run.Run("A.TXT");
     EXPECT_EQ(run.paglet->view.pageIndex, 0);
     EXPECT_NE(run.bios.Text(0).find("String Not Found"), std::string::npos);
@@ -198,14 +198,14 @@ TEST_F(Search, EscapeInEitherPromptEndsWithNothingFoundAndKeepsTheText) {
 
 TEST_F(Search, TheSecondSearchOffersTheTextAndTheAnswerOfTheFirst) {
   h.dir.Write("A.TXT", Lines(100, {{30, "needle"}, {60, "needle"}}));
-  Ask('>', "needle", Key('y'));
-  h.keys.Press(Key('>'));  // the script ends in the text prompt
+  Ask('>', "needle", Char('y'));
+  h.keys.Press(Char('>'));  // The script ends in the text prompt.
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(10), "Enter search string: needle");
 
   test::Harness atQuestion;
   atQuestion.dir.Write("A.TXT", Lines(100, {{30, "needle"}}));
-  for (const KeyCode& k : {Key('>'), Key('n'), kEnter, Key('Y'), Key('>'), kEnter}) {
+  for (const KeyCode& k : {Char('>'), Char('n'), kEnter, Char('Y'), Char('>'), kEnter}) {
     atQuestion.keys.Press(k);
   }
   atQuestion.Run("A.TXT");
@@ -214,8 +214,8 @@ TEST_F(Search, TheSecondSearchOffersTheTextAndTheAnswerOfTheFirst) {
 
 TEST_F(Search, ASecondSearchRepeatsTheFirstWithTheAnswerKept) {
   h.dir.Write("A.TXT", Lines(100, {{30, "NEEDLE"}, {60, "needle"}}));
-  Ask('>', "needle", Key('y'));  // exact: line 30 does not count
-  h.keys.Press(Key('<'));
+  Ask('>', "needle", Char('y'));  // The case is exact, so line 30 does not count.
+  h.keys.Press(Char('<'));
   h.keys.Press(kEnter);
   h.Run("A.TXT");
   EXPECT_EQ(p().view.pageIndex, 2);
@@ -224,8 +224,8 @@ TEST_F(Search, ASecondSearchRepeatsTheFirstWithTheAnswerKept) {
 }
 
 TEST_F(Search, TheFoundPageMarksEveryLineHoldingTheTextAndOnlyForOnePage) {
-  // On page 2: line 25 above the hit on 27, the hit, and line 40 where the
-  // text stands across a screen-line break.
+  // Page 2 marks line 25 above the hit on 27, the hit, and line 40, where
+  // the text stands across a screen-line break.
   std::string text = Lines(24) + "line 25 needle\nline 26\nline 27 needle\n";
   for (int i = 28; i <= 39; ++i) text += "line " + std::to_string(i) + "\n";
   text += std::string(76, 'x') + " nee" + "dle more\n" + Lines(20);
@@ -239,11 +239,11 @@ TEST_F(Search, TheFoundPageMarksEveryLineHoldingTheTextAndOnlyForOnePage) {
 
   test::Harness next;
   next.dir.Write("A.TXT", text);
-  next.keys.Press(Key('>'));
+  next.keys.Press(Char('>'));
   next.keys.Type("needle");
   next.keys.Press(kEnter);
   next.keys.Press(kEnter);
-  next.keys.Press(Key('s'));  // the page again, plainly
+  next.keys.Press(Char('s'));  // This shows the page again, plainly.
   next.Run("A.TXT");
   EXPECT_EQ(next.At(3, 1).attr, kPlainAttr);
 }
@@ -259,8 +259,8 @@ TEST_F(Search, AHitBeepsOnceWhateverTheBeepsSetting) {
 
 TEST_F(Search, TheEndOfFileScanComesFirstAndEscapeThereLimitsTheSearch) {
   h.dir.Write("A.TXT", Lines(3000, {{2900, "needle"}}));
-  h.keys.Press(Key('>'));
-  h.keys.TypeAhead(kEscape);  // seen by the scan's first poll
+  h.keys.Press(Char('>'));
+  h.keys.TypeAhead(kEscape);  // The scan's first poll sees it.
   h.keys.Type("needle");
   h.keys.Press(kEnter);
   h.keys.Press(kEnter);
@@ -271,7 +271,7 @@ TEST_F(Search, TheEndOfFileScanComesFirstAndEscapeThereLimitsTheSearch) {
 
   test::Harness whole;
   whole.dir.Write("A.TXT", Lines(3000, {{2900, "needle"}}));
-  whole.keys.Press(Key('>'));
+  whole.keys.Press(Char('>'));
   whole.keys.Type("needle");
   whole.keys.Press(kEnter);
   whole.keys.Press(kEnter);
@@ -294,7 +294,7 @@ TEST_F(Search, ThePageAndByteFiguresCountAlong) {
     int page = 0;
     long long bytes = 0;
     ASSERT_EQ(std::sscanf(row.c_str(), " Page: %d Bytes: %lld", &page, &bytes), 2);
-    EXPECT_GE(page, 2);  // never the page shown
+    EXPECT_GE(page, 2);  // It is never the page shown.
     EXPECT_EQ(bytes, static_cast<long long>(Lines(23 * (page - 1)).size()) + 1);
   }
   EXPECT_EQ(p().view.pageIndex, 299);
@@ -309,7 +309,8 @@ TEST_F(Search, FiguresCountingBackLeaveNoDigitBehind) {
   Ask('<', "needle");
   View(Lines(23 * 1100, {{23 * 4 + 1, "needle"}}));
   ASSERT_EQ(atBeep.size(), 1u);
-  // Up to column 32, where the percentage's field begins.
+  // The row is compared up to column 32, where the percentage's field
+  // begins.
   std::string expected = " Page: 5      Bytes: " + std::to_string(Lines(23 * 4).size() + 1);
   expected.resize(32, ' ');
   EXPECT_EQ(atBeep[0].substr(0, 32), expected);

@@ -70,7 +70,7 @@ TEST(TakeFileSpecTest, KeptBlockAndEditorApplyToLaterEntries) {
   Paglet& p = *owned;
   p.program.fileSpec = "-rb A.TXT/vi";
   TakeFileSpec(p);
-  p.settings.returns = true;  // toggled back while viewing
+  p.settings.returns = true;  // It was toggled back while viewing.
 
   p.program.fileSpec = "B.TXT";
   EXPECT_EQ(TakeFileSpec(p), Step::OpenViewedFile);
@@ -92,7 +92,7 @@ TEST(FileNamePromptTest, NoCommandLineShowsTheVersionAndThePrompt) {
 TEST(FileNamePromptTest, AnEntryIsTakenInCapitalsAndOpened) {
   Harness h;
   h.dir.Write("notes.txt", "hello\n");
-  h.keys.Press(kEnter);  // an empty field with nothing offered: edit again
+  h.keys.Press(kEnter);  // An empty field with nothing offered is edited again.
   h.keys.Type("notes.txt");
   h.keys.Press(kEnter);
   h.Run("");
@@ -106,7 +106,7 @@ TEST(FileNamePromptTest, AnEntryIsTakenInCapitalsAndOpened) {
 // characters, so a long one is neither cut nor widened into a pattern.
 TEST(FileNamePromptTest, HostPathsOpenAsOnTheCommandLine) {
   struct Case {
-    std::string entry;  // "@" stands for the test's folder
+    std::string entry;  // An "@" stands for the test's folder.
     std::string shows;
     std::string editor;
   };
@@ -114,9 +114,9 @@ TEST(FileNamePromptTest, HostPathsOpenAsOnTheCommandLine) {
       {"../docs/notes.txt", "in docs", ""},
       {"../up.txt", "one up", ""},
       {"@/a-long-folder-name/with-a-longer-sub-folder/deep.txt", "deep", ""},
-      {"../docs/notes.txt/vi -n", "in docs", "VI -N"},  // upper-cased with the entry
+      {"../docs/notes.txt/vi -n", "in docs", "VI -N"},  // It is upper-cased with the entry.
       {"-n @/docs/notes.txt", "in docs", ""},
-      {"./", "This file?:", ""},  // a folder offers its files
+      {"./", "This file?:", ""},  // A folder offers its files.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -145,8 +145,8 @@ TEST(FileNamePromptTest, EnterReopensANameThatDiffersFromAnotherOnlyInCase) {
     Harness h;
     h.dir.Write("Notes.txt", "capital\n");
     h.dir.Write("notes.txt", "small\n");
-    h.keys.Press(kEscape);  // leaves the file
-    h.keys.Press(kEnter);   // the offered name
+    h.keys.Press(kEscape);  // This leaves the file.
+    h.keys.Press(kEnter);   // This takes the offered name.
     h.Launch({name});
     EXPECT_EQ(h.Row(2).substr(0, 5), name[0] == 'N' ? "capit" : "small");
   }
@@ -178,7 +178,7 @@ TEST(FileNamePromptTest, QuestionMarkAloneListsAndAPickIsViewed) {
   h.dir.Write("B.TXT", "second\n");
   h.keys.Type("?");
   h.keys.Press(kEnter);
-  h.keys.Press(kEnter);  // the listing's prompt: the current folder
+  h.keys.Press(kEnter);  // At the listing's prompt this lists the current folder.
   h.keys.Press(ExtendedKey(scan::kRight));
   h.keys.Press(kEnter);
   h.Run("");
@@ -196,7 +196,7 @@ TEST(FileNamePromptTest, QuestionMarkAloneListsAndAPickIsViewed) {
 TEST(FileNamePromptTest, EnterTakesTheLastNameAgain) {
   Harness h;
   h.dir.Write("A.TXT", "a\n");
-  h.keys.Press(kEscape);  // leaves the file: the prompt offers A.TXT
+  h.keys.Press(kEscape);  // This leaves the file, and the prompt offers A.TXT.
   h.keys.Press(kEnter);
   h.Run("A.TXT");
   EXPECT_EQ(h.paglet->program.fileSpec, "A.TXT");

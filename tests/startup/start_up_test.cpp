@@ -43,7 +43,8 @@ TEST_F(Settings, LettersOnlyMoveSettingsTheirWayAndAreReappliedEachTime) {
               s.sentence);
   EXPECT_FALSE(s.filter || s.returns || s.swap);
 
-  // Toggled back while viewing, then the kept block is applied to the next file.
+  // The settings are toggled back while viewing, then the kept block is
+  // applied to the next file.
   p.settings.filter = true;
   p.settings.beeps = false;
   Apply(p.settings.optionLetters);
@@ -115,7 +116,7 @@ TEST(StartUp, TheExitStatusSaysWhetherWhatWasGivenWasShown) {
   const struct {
     const char* tail;
     std::vector<KeyCode> keys;
-    const char* typed;  // at the prompt, after the keys
+    const char* typed;  // This is typed at the prompt, after the keys.
     std::vector<KeyCode> after;
     int status;
   } cases[] = {

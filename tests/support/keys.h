@@ -21,6 +21,6 @@ inline const KeyCode kIns = ExtendedKey(scan::kIns);
 inline const KeyCode kDel = ExtendedKey(scan::kDel);
 
 // An ordinary key.
-inline KeyCode Key(char c) { return KeyCode(1, c); }
+inline KeyCode Char(char c) { return KeyCode(1, c); }
 
 }  // namespace paglet::test::keys

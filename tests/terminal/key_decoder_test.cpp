@@ -12,7 +12,7 @@ KeyCode Ext(int scan) { return ExtendedKey(static_cast<unsigned char>(scan)); }
 KeyCode Ch(char c) { return KeyCode(1, c); }
 
 struct KeyCase {
-  const char* terminal;  // where the bytes come from
+  const char* terminal;  // The terminal and the key the bytes come from.
   std::string bytes;
   KeyCode expected;
 };
@@ -122,22 +122,22 @@ TEST(KeyDecoder, KeysThatFollowInTheSameReadAreLeftForTheNextCall) {
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   const std::vector<std::string> unknown = {
-      "\x1b[23~",      // F11: no code on the PC keyboard
-      "\x1b[24;5~",    // Ctrl+F12
-      "\x1b[99~",      // no such key
-      "\x1b[1;6P",     // Ctrl+Shift+F1
-      "\x1b[1;5A",     // Ctrl+Up, an enhanced-keyboard code only
-      "\x1b[3;3~",     // Alt+Del
-      "\x1b[E",        // keypad 5
-      "\x1b[?1;2c",    // a device attributes reply
-      "\x1b[200~",     // start of a paste
-      "\x1b[1;2;3A",   // too many parameters
-      "\x1bOx",        // application keypad 8
-      "\x1b\x1b[A",    // rxvt Alt+Up
-      "\x1b\r",        // Alt+Enter
-      "\x1b!",         // Alt+!
-      "\xe2\x82\xac",  // the euro sign has no CP437 code
-      "\xe2\x98\xba",  // neither has a typed smiley, though 1 shows as one
+      "\x1b[23~",      // F11 has no code on the PC keyboard.
+      "\x1b[24;5~",    // Nor has Ctrl+F12.
+      "\x1b[99~",      // No key is numbered 99.
+      "\x1b[1;6P",     // Ctrl+Shift+F1 has no code.
+      "\x1b[1;5A",     // Ctrl+Up is an enhanced-keyboard code only.
+      "\x1b[3;3~",     // Alt+Del has no code.
+      "\x1b[E",        // This is keypad 5.
+      "\x1b[?1;2c",    // This is a device attributes reply.
+      "\x1b[200~",     // This starts a paste.
+      "\x1b[1;2;3A",   // It has too many parameters.
+      "\x1bOx",        // This is application keypad 8.
+      "\x1b\x1b[A",    // This is rxvt's Alt+Up.
+      "\x1b\r",        // Alt+Enter has no code.
+      "\x1b!",         // Nor has Alt+!.
+      "\xe2\x82\xac",  // The euro sign has no CP437 code.
+      "\xe2\x98\xba",  // Nor has a typed smiley, though 1 shows as one.
   };
   for (const std::string& bytes : unknown) {
     const DecodedKey d = DecodeKey(bytes, true);
@@ -152,12 +152,12 @@ TEST(KeyDecoder, BrokenBytesAreDroppedWithoutSwallowingTheNextKey) {
     std::size_t dropped;
   };
   const std::vector<Case> cases = {
-      {"\x80q", 1},          // a stray continuation byte
-      {"\xc3q", 1},          // a lead byte without its continuation
-      {"\xff", 1},           // never valid in UTF-8
-      {"\x1b[5\x1b[6~", 3},  // a sequence broken off by the next
-      {"\x1b[[\x1b", 3},     // the Linux console form broken off
-      {"\xc0\xa1", 1},       // an overlong "!": its lead starts no character
+      {"\x80q", 1},          // A continuation byte stands alone.
+      {"\xc3q", 1},          // A lead byte comes without its continuation.
+      {"\xff", 1},           // This byte is never valid in UTF-8.
+      {"\x1b[5\x1b[6~", 3},  // The next sequence breaks one off.
+      {"\x1b[[\x1b", 3},     // The Linux console form is broken off.
+      {"\xc0\xa1", 1},       // An overlong "!" has a lead that starts no character.
   };
   for (const Case& c : cases) {
     const DecodedKey d = DecodeKey(c.bytes, true);
@@ -184,8 +184,8 @@ TEST(KeyDecoder, AfterTheEscapeDelayBeginningsEndAsEscapeAltOOrNothing) {
   };
   const std::vector<Case> cases = {
       {"\x1b", DecodedKey::Kind::Key, 1, Ch(27)},
-      {"\x1b\x1b", DecodedKey::Kind::Key, 1, Ch(27)},  // Escape twice: the second comes next
-      {"\x1bO", DecodedKey::Kind::Key, 2, Ext(24)},    // Alt+Shift+O
+      {"\x1b\x1b", DecodedKey::Kind::Key, 1, Ch(27)},  // Of Escape twice the second comes next.
+      {"\x1bO", DecodedKey::Kind::Key, 2, Ext(24)},    // Alt+Shift+O sends this, DOS's Alt+O.
       {"\x1b[", DecodedKey::Kind::Dropped, 2, {}},
       {"\x1b[5;5", DecodedKey::Kind::Dropped, 5, {}},
       {"\xe2\x95", DecodedKey::Kind::Dropped, 2, {}},

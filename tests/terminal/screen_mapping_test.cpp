@@ -50,7 +50,7 @@ TEST(ScreenMapping, EightColoursShowBrightForegroundsAsBoldInTheTerminalsSixtyFo
   EXPECT_EQ(colours(0x16), colours(0x1E));
   EXPECT_TRUE(StyleFor(0x9E, ColourDepth::Eight).blink);
   EXPECT_EQ(colours(0x70), std::pair(CursesColour(0), CursesColour(7)));
-  EXPECT_TRUE(StyleFor(0x18, ColourDepth::Eight).bold);  // dark grey on blue
+  EXPECT_TRUE(StyleFor(0x18, ColourDepth::Eight).bold);  // Dark grey on blue is bold.
   // Black on black has no pair of its own.
   EXPECT_EQ(colours(0x00), std::pair(CursesColour(7), CursesColour(0)));
   EXPECT_TRUE(StyleFor(0x00, ColourDepth::Eight).hidden);
@@ -74,15 +74,15 @@ TEST(ScreenMapping, MonochromeFollowsTheMonochromeAdapter) {
     return s;
   };
   const std::vector<Case> cases = {
-      {0x07, style(false, false, false, false)},        // normal
-      {0x0F, style(true, false, false, false)},         // bright
-      {0x70, style(false, true, false, false)},         // status line, reverse video
-      {0x78, style(true, true, false, false)},          // bright reverse
-      {0x74, style(false, false, false, false)},        // a lit key-line letter stands out
-      {0x01, style(false, false, true, false)},         // underline
-      {0x09, style(true, false, true, false)},          // bright underline
-      {0x00, style(false, false, false, true)},         // nothing shows
-      {0x87, style(false, false, false, false, true)},  // blinking
+      {0x07, style(false, false, false, false)},        // Normal text is plain.
+      {0x0F, style(true, false, false, false)},         // Bright text is bold.
+      {0x70, style(false, true, false, false)},         // The status line is reverse video.
+      {0x78, style(true, true, false, false)},          // Bright reverse is both.
+      {0x74, style(false, false, false, false)},        // A lit key-line letter stands out.
+      {0x01, style(false, false, true, false)},         // Blue is underlined.
+      {0x09, style(true, false, true, false)},          // Bright blue is bold and underlined.
+      {0x00, style(false, false, false, true)},         // Black on black shows nothing.
+      {0x87, style(false, false, false, false, true)},  // The blink bit blinks.
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StyleFor(c.attr, ColourDepth::Monochrome), c.expected) << int{c.attr};
@@ -97,15 +97,15 @@ TEST(ScreenMapping, CursorShapes) {
     CursorStyle expected;
   };
   const std::vector<Case> cases = {
-      {0x0607, true, CursorStyle::Underline},  // colour normal
-      {0x0B0C, true, CursorStyle::Underline},  // monochrome normal
-      {0x0107, true, CursorStyle::Block},      // insert mode
-      {0x0407, true, CursorStyle::Block},      // capture: the lower half
-      {0x000D, true, CursorStyle::Block},      // monochrome full cell
+      {0x0607, true, CursorStyle::Underline},  // This is the colour normal shape.
+      {0x0B0C, true, CursorStyle::Underline},  // This is the monochrome normal one.
+      {0x0107, true, CursorStyle::Block},      // Insert mode's shape is a block.
+      {0x0407, true, CursorStyle::Block},      // So is the capture's lower half.
+      {0x000D, true, CursorStyle::Block},      // So is the monochrome full cell.
       {0x2000, true, CursorStyle::Hidden},
-      {0x2607, true, CursorStyle::Hidden},   // the hide bit on a real shape
-      {0x0706, true, CursorStyle::Hidden},   // start below end
-      {0x0607, false, CursorStyle::Hidden},  // the console hid it
+      {0x2607, true, CursorStyle::Hidden},   // The hide bit hides a real shape.
+      {0x0706, true, CursorStyle::Hidden},   // A start below the end hides it too.
+      {0x0607, false, CursorStyle::Hidden},  // The console hid it.
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CursorStyleFor(c.shape, c.visible), c.expected) << std::hex << c.shape;
@@ -120,11 +120,11 @@ TEST(ScreenMapping, ASmallerTerminalShowsAWindowHoldingTheCursor) {
     int expectedTop;
   };
   const std::vector<Case> cases = {
-      {25, 0, 0},                // all of it
-      {40, 24, 0},               // larger: the screen at the top left
-      {24, 12, 1},               // the status row rather than the key line
-      {24, 24, 1},  {24, 0, 0},  // the prompt on row 1 pulls the key line in
-      {10, 12, 12},              // a tiny terminal follows the cursor down
+      {25, 0, 0},                // The terminal shows all of it.
+      {40, 24, 0},               // A larger one shows the screen at the top left.
+      {24, 12, 1},               // The status row is shown rather than the key line.
+      {24, 24, 1},  {24, 0, 0},  // The prompt on row 1 pulls the key line in.
+      {10, 12, 12},              // A tiny terminal follows the cursor down.
       {10, 20, 15}, {10, 2, 2}, {0, 5, 0},
   };
   for (const Case& c : cases) {

@@ -56,7 +56,7 @@ TEST(Speech, ACommandThatEndsTurnsTheChannelOffWithoutHarm) {
     Say(speech, "hello");
     std::this_thread::sleep_for(5ms);
   }
-  EXPECT_FALSE(speech.on());  // and the process is still here: no SIGPIPE
+  EXPECT_FALSE(speech.on());  // The process is still here: no SIGPIPE ended it.
   Say(speech, "after");
 }
 
@@ -118,12 +118,12 @@ TEST(Speech, AKeyPressSilencesWhatIsQueuedAndBeingSpokenAndRepeatsNothing) {
     SpeechCommand speech(SlowSpeaker(out), nullptr);
     for (const char* line : {"one", "two", "three", "four"}) Say(speech, line);
     ASSERT_EQ(WaitForContent(dir, "spoken", "one\n"), "one\n");
-    speech.Cancel();  // "two" is being spoken, the rest queued
+    speech.Cancel();  // While "two" is spoken the rest is queued.
     Say(speech, "six");
     EXPECT_EQ(WaitForContent(dir, "spoken", "one\nsix\n"), "one\nsix\n");
     EXPECT_TRUE(speech.on());
   }
-  std::this_thread::sleep_for(400ms);  // time enough for a survivor to speak
+  std::this_thread::sleep_for(400ms);  // That is time enough for a survivor to speak.
   EXPECT_EQ(dir.Read("spoken"), "one\nsix\n");
 }
 
@@ -147,8 +147,8 @@ TEST(Speech, ASilencedCommandThatWillNotStopIsKilledAfterItsGoodbye) {
   const pid_t first = std::stoi(dir.Read("pids"));
   speech.Cancel();
   std::this_thread::sleep_for(400ms);
-  EXPECT_TRUE(Running(first));  // SIGTERM is not enough
-  Say(speech, "two");           // starts the command again, and kills the first
+  EXPECT_TRUE(Running(first));  // SIGTERM is not enough.
+  Say(speech, "two");           // This starts the command again and kills the first.
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(Running(first));
 }

@@ -72,7 +72,7 @@ TEST_F(CommandWaitTest, EveryToggleShowsItsStateColoursItsLetterAndPlacesTheCurs
            {ExtendedKey(scan::kUp), ExtendedKey(scan::kRight), ExtendedKey(scan::kRight)}) {
         run.keys.Press(k);
       }
-      for (int i = 0; i < presses; ++i) run.keys.Press(Key(c.key));
+      for (int i = 0; i < presses; ++i) run.keys.Press(Char(c.key));
       run.Run("A.TXT");
       const bool on = run.paglet->settings.*c.setting;
       const bool red = presses == 1 ? c.red : !c.red;
@@ -91,7 +91,7 @@ TEST_F(CommandWaitTest, EveryToggleShowsItsStateColoursItsLetterAndPlacesTheCurs
 }
 
 TEST_F(CommandWaitTest, NTurnsNonStopOnAndTheRestRunsOnToTheEnd) {
-  View(Lines(80), {Key('n')});
+  View(Lines(80), {Char('n')});
   EXPECT_FALSE(p().settings.nonStop);
   EXPECT_EQ(PageField(), "Page: 4   ");
   EXPECT_EQ(Message(), Padded("<End of File>"));
@@ -142,10 +142,10 @@ TEST_F(CommandWaitTest, OtherKeysShowTheNextPage) {
     KeyCode key;
   } cases[] = {
       {"Enter", kEnter},
-      {"Space", Key(' ')},
+      {"Space", Char(' ')},
       {"PgDn", ExtendedKey(scan::kPgDn)},
-      {"0", Key('0')},
-      {"an unlisted letter", Key('x')},
+      {"0", Char('0')},
+      {"an unlisted letter", Char('x')},
       {"F5", ExtendedKey(scan::kF1 + 4)},
       {"Alt+F2 arrives as PgUp's code but is no PgUp", ExtendedKey(scan::kAltF1 + 1)},
       {"Alt+F4 arrives as Left's code but is no Left", ExtendedKey(scan::kAltF1 + 3)},
@@ -162,7 +162,7 @@ TEST_F(CommandWaitTest, OtherKeysShowTheNextPage) {
 }
 
 TEST_F(CommandWaitTest, AtTheEndOfTheFileTheNextPageLeavesIt) {
-  View(Lines(5), {Key(' ')});
+  View(Lines(5), {Char(' ')});
   EXPECT_FALSE(p().files.IsOpen(1));
   EXPECT_NE(h.Row(1).find("Enter pathname of file to print:"), std::string::npos);
 }
@@ -176,7 +176,7 @@ TEST_F(CommandWaitTest, EscapeOnANamedFileGoesBackToThePrompt) {
 TEST_F(CommandWaitTest, EscapeOnAFileOfAPatternOffersTheNextMatch) {
   h.dir.Write("A.TXT", Lines(50));
   h.dir.Write("B.TXT", Lines(50));
-  Press({Key('y'), kEscape});
+  Press({Char('y'), kEscape});
   h.Run("*.TXT");
   EXPECT_EQ(h.RowTrimmed(2).substr(0, 11), "This file?:");
   EXPECT_EQ(h.RowTrimmed(4), "B.TXT");
@@ -187,7 +187,7 @@ struct HelpTest : CommandWaitTest {
 };
 
 TEST_F(HelpTest, HShowsTheHelpDocumentAndEscapeTheFileAgainFromItsStart) {
-  View(Lines(60), {Key(' '), Key('h')});
+  View(Lines(60), {Char(' '), Char('h')});
   EXPECT_TRUE(p().settings.helpMode);
   EXPECT_EQ(h.RowTrimmed(2), "help 1\xFE");
   EXPECT_EQ(h.Row(25).substr(46, 18), "HELP" + std::string(14, ' '));
@@ -198,7 +198,7 @@ TEST_F(HelpTest, HShowsTheHelpDocumentAndEscapeTheFileAgainFromItsStart) {
   back.dir.Write("paglet.doc", "help 1\n");
   back.dir.Write("A.TXT", Lines(60));
   for (const KeyCode& k :
-       {Key(' '), Key('h'), kEscape, ExtendedKey(scan::kPgDn), ExtendedKey(scan::kPgUp)}) {
+       {Char(' '), Char('h'), kEscape, ExtendedKey(scan::kPgDn), ExtendedKey(scan::kPgUp)}) {
     back.keys.Press(k);
   }
   back.Run("A.TXT");
@@ -214,8 +214,8 @@ TEST_F(HelpTest, InHelpModeFHAndOShowTheNextPage) {
     test::Harness run;
     run.dir.Write("paglet.doc", Lines(60));
     run.dir.Write("A.TXT", Lines(5));
-    run.keys.Press(Key('h'));
-    run.keys.Press(Key(key));
+    run.keys.Press(Char('h'));
+    run.keys.Press(Char(key));
     run.Run("A.TXT");
     EXPECT_TRUE(run.paglet->settings.helpMode);
     EXPECT_TRUE(run.paglet->settings.filter);
@@ -226,7 +226,7 @@ TEST_F(HelpTest, InHelpModeFHAndOShowTheNextPage) {
 
 TEST_F(HelpTest, TheEndOfTheHelpDocumentLeadsBackToTheFile) {
   h.dir.Write("paglet.doc", "short help\n");
-  View(Lines(60), {ExtendedKey(scan::kPgDn), Key('h'), Key(' ')});
+  View(Lines(60), {ExtendedKey(scan::kPgDn), Char('h'), Char(' ')});
   EXPECT_FALSE(p().settings.helpMode);
   EXPECT_EQ(h.RowTrimmed(2), "line 1\xFE");
 }
@@ -240,7 +240,8 @@ TEST_F(CommandWaitTest, StatusAndKeyLineAreHeardAndTheScreenStaysTheSame) {
 
   test::Harness run;
   run.dir.Write("A.TXT", Lines(400));
-  for (const KeyCode& k : {ExtendedKey(scan::kUp), Key('I'), Key('?'), Key('/')}) run.keys.Press(k);
+  for (const KeyCode& k : {ExtendedKey(scan::kUp), Char('I'), Char('?'), Char('/')})
+    run.keys.Press(k);
   run.Run("A.TXT");
   std::vector<std::string> after;
   for (int row = 1; row <= 25; ++row) after.push_back(run.Row(row));
@@ -259,7 +260,7 @@ TEST_F(CommandWaitTest, StatusAndKeyLineAreHeardAndTheScreenStaysTheSame) {
 TEST_F(CommandWaitTest, StatusOfAFileOf1000KOrMoreWritesNoLength) {
   std::string text;
   while (text.size() < 1000 * 1024) text += std::string(99, 'x') + "\n";
-  View(text, {Key('i')});
+  View(text, {Char('i')});
   const std::string shown = h.bios.Text(0);
   EXPECT_NE(shown.find("Bytes: "), std::string::npos);
   EXPECT_EQ(shown.find("Len: "), std::string::npos);
@@ -267,12 +268,12 @@ TEST_F(CommandWaitTest, StatusOfAFileOf1000KOrMoreWritesNoLength) {
 }
 
 TEST_F(CommandWaitTest, KeyLineAnnouncementLeavesRedLettersRed) {
-  View(Lines(30), {Key('b'), Key('?')});
+  View(Lines(30), {Char('b'), Char('?')});
   EXPECT_EQ(h.At(1, KeyLineColumn('B')).attr, kRedLetterAttr);
 }
 
 TEST_F(CommandWaitTest, ShowAgainWritesTheSamePage) {
-  View(Lines(60), {ExtendedKey(scan::kPgDn), Key('F'), Key('s')});
+  View(Lines(60), {ExtendedKey(scan::kPgDn), Char('F'), Char('s')});
   EXPECT_EQ(p().view.pageIndex, 1);
   EXPECT_EQ(h.RowTrimmed(2), "line 24\xFE");
   EXPECT_EQ(h.RowTrimmed(24), "line 46\xFE");

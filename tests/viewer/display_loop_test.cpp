@@ -28,7 +28,7 @@ const KeyCode kCtrlC(1, key::kCtrlC);
 
 constexpr std::uint8_t kFileAttr = 5;
 constexpr std::uint8_t kSwappedFileAttr = 0x50;
-constexpr std::uint8_t kBlankAttr = 7;  // the page area as cleared
+constexpr std::uint8_t kBlankAttr = 7;  // The page area has it once cleared.
 
 // The page-area row of screen line k (1-based) as written, trailing blanks
 // removed.
@@ -135,8 +135,8 @@ TEST_F(Display, TextAttributeForFileHelpAndMonochrome) {
   }
 }
 
-// Wide lines in both write paths; the last row takes a full 80 columns
-// without scrolling the page.
+// Wide lines break alike in both write paths, and the last row takes a
+// full 80 columns without scrolling the page.
 TEST_F(Display, WideLinesBreakAndFillTheLastRowWithoutScrolling) {
   const std::string eighty(80, 'e');
   const std::string wide = eighty + "\n" + std::string(81, 'f') + "\n" + std::string(74, 'g') +
@@ -199,7 +199,8 @@ TEST_F(Display, APieceOfAVeryLongLineRunsOnIntoTheNext) {
   std::string line;
   while (line.size() < (1u << 20) + 500) line += "words ";
   EXPECT_EQ(v.View("LONG.TXT", line + "\nafter\n"), Step::CommandWait);
-  // As if the screen lines before the piece's last 30 bytes had been shown.
+  // The view stands as if the screen lines before the piece's last 30 bytes
+  // had been shown.
   ViewState& view = v.p().view;
   ASSERT_GT(view.rawLine.size(), 30u);
   ASSERT_EQ(view.lineEndBytes, 0);
@@ -340,7 +341,7 @@ TEST_F(Pause, WaitsAfterEveryScreenLineButTheLastOfThePage) {
 }
 
 TEST_F(Pause, LetterLEndsPauseMode) {
-  settings().nonStop = true;  // keeps the page end from covering the label
+  settings().nonStop = true;  // It keeps the page end from covering the label.
   v.h.keys.Press("L");
   EXPECT_EQ(v.View("P.TXT", Lines(30)), Step::CommandWait);
   EXPECT_EQ(v.h.keys.waits, 1);

@@ -33,7 +33,7 @@ TEST(EditCurrentFileTest, TheEditedFileIsShownAgainFromItsFirstPage) {
   Harness h;
   h.dir.Write("NOTES.TXT", Lines(40));
   const std::string editor = Editor(h, "printf 'changed\\n' > \"$1\"");
-  h.keys.Press(kEnter);  // page 2
+  h.keys.Press(kEnter);  // This goes to page 2.
   h.keys.Press("E");
   h.Run("NOTES.TXT/" + editor);
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), "changed\n");
@@ -47,11 +47,11 @@ TEST(EditCurrentFileTest, ThePromptAsksOnceAndEscapeKeepsThePage) {
   const std::string editor = Editor(h, "echo \"$1\" >> seen.txt");
   h.keys.Press(kEnter);
   h.keys.Press("E");
-  h.keys.Press(kEscape);  // the prompt: the same page again
+  h.keys.Press(kEscape);  // Escape at the prompt shows the same page again.
   h.keys.Press("E");
   h.keys.Type(editor);
   h.keys.Press(kEnter);
-  h.keys.Press("E");  // after no more
+  h.keys.Press("E");  // The prompt asks no more after that.
   h.Run("NOTES.TXT");
   EXPECT_EQ(h.paglet->settings.editorPath, editor);
   EXPECT_EQ(h.dir.Read("seen.txt"),
@@ -121,13 +121,13 @@ TEST(EditCurrentFileTest, AnEmptyEditorRunsNothing) {
   } cases[] = {
       {"NOTES.TXT", {kEnter}},
       {"NOTES.TXT", {KeyCode(" "), KeyCode(" "), kEnter}},
-      {"NOTES.TXT/ ", {kEnter}},  // a blank editor after the name
+      {"NOTES.TXT/ ", {kEnter}},  // A blank editor follows the name.
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     Harness h;
     ExecutableNotes(h);
-    h.keys.Press(kEnter);  // page 2
+    h.keys.Press(kEnter);  // This goes to page 2.
     h.keys.Press("E");
     for (const KeyCode& k : c.answer) h.keys.Press(k);
     h.keys.Press("E");
@@ -162,7 +162,7 @@ TEST(EditCurrentFileTest, StandardInputIsNotAFileOnDisk) {
   ExecutableNotes(after, "STDIN");
   after.SendAsStandardInput(Lines(3));
   after.keys.Press("E");
-  after.keys.Press(kEnter);  // the key after the message
+  after.keys.Press(kEnter);  // This is the key after the message.
   after.Run("STDIN");
   EXPECT_EQ(after.Row(2).substr(0, 6), "line 1");
   EXPECT_TRUE(after.paglet->settings.editorPath.empty());

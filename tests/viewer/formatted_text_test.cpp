@@ -43,7 +43,7 @@ struct Formatted : ::testing::Test {
 TEST_F(Formatted, CellsTakeTheirStylesAttributesOnColourAndMonochrome) {
   const struct {
     int videoMode;
-    std::vector<std::uint8_t> attrs;  // of columns 1-13: N U R V B X, blanks between
+    std::vector<std::uint8_t> attrs;  // Columns 1-13 hold N U R V B X, blanks between.
     std::uint8_t tabBlanks;
   } cases[] = {
       // Bold is the text colour + 8, underline light cyan, then the SGR colours.

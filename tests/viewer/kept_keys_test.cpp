@@ -1,5 +1,6 @@
-// Keys typed while a page is written: kept, in order, for the page end,
-// and dropped where they would reach something they were not meant for.
+// Keys typed while a page is written or the end of the file is found:
+// kept, in order, for the page end, and dropped where they would reach
+// something they were not meant for.
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ std::string MessageField(const test::Harness& h) { return h.Row(25).substr(64); 
 // written, which shows the order in which the pages came.
 TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   const std::vector<KeyCode> keys = {
-      kPgDn, kPgDn,     Key(' '), kPgDn, Key('\r'), kPgUp, kPgDn, Key('s'), kPgDn, kPgDn,
-      kPgDn, kCtrlPgUp, kPgDn,    kPgDn, kPgUp,     kPgDn, kPgDn, kPgDn,    kPgDn, Key('S'),
-      kPgDn, kPgUp,     kPgUp,    kPgDn, kPgDn,     kPgDn, kPgDn, kPgDn,    kPgDn, kPgDn,
+      kPgDn, kPgDn,     Char(' '), kPgDn, Char('\r'), kPgUp, kPgDn, Char('s'), kPgDn, kPgDn,
+      kPgDn, kCtrlPgUp, kPgDn,     kPgDn, kPgUp,      kPgDn, kPgDn, kPgDn,     kPgDn, Char('S'),
+      kPgDn, kPgUp,     kPgUp,     kPgDn, kPgDn,      kPgDn, kPgDn, kPgDn,     kPgDn, kPgDn,
   };
   ASSERT_EQ(keys.size(), 30u);
   std::vector<std::string> expected = {FirstLineOf(1)};
@@ -44,7 +45,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
       --page;
     } else if (k == kCtrlPgUp) {
       page = 1;
-    } else if (k != Key('s') && k != Key('S')) {
+    } else if (k != Char('s') && k != Char('S')) {
       ++page;
     }
     expected.push_back(FirstLineOf(page));
@@ -69,12 +70,16 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     const char* name;
     int lines;
     std::vector<KeyCode> typed;
-    const char* promptRow;  // after its words; none where the file is still shown
+    const char* promptRow;  // What follows the prompt's words, or null while the file is shown.
     const char* message;
   } cases[] = {
-      {"Escape stops the page", 50, {Key('x'), Key('y'), kEscape}, " A.TXT", nullptr},
-      {"N runs the pages on to the end", 50, {Key('x'), Key('n')}, nullptr, "<End of File>"},
-      {"the end of the file leaves it", 30, {kPgDn, kPgDn, Key('x'), Key('y')}, " A.TXT", nullptr},
+      {"Escape stops the page", 50, {Char('x'), Char('y'), kEscape}, " A.TXT", nullptr},
+      {"N runs the pages on to the end", 50, {Char('x'), Char('n')}, nullptr, "<End of File>"},
+      {"the end of the file leaves it",
+       30,
+       {kPgDn, kPgDn, Char('x'), Char('y')},
+       " A.TXT",
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +102,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
 TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(10 * kPageLines));
-  for (const KeyCode& k : {Key('n'), Key('x'), Key('y'), Key('n'), kPgUp}) h.keys.TypeAhead(k);
+  for (const KeyCode& k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(1)) << "x and y were kept";
   EXPECT_FALSE(h.paglet->settings.nonStop);
@@ -109,7 +114,7 @@ TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
 TEST(KeptKeys, APauseAfterALineTakesTheKeysKeptBeforeIt) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(30));
-  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Key(' '));
+  for (int k = 0; k < 5; ++k) h.keys.TypeAhead(Char(' '));
   h.Run("-L A.TXT");
   EXPECT_EQ(h.RowTrimmed(7), "line 6" + kMark);
   EXPECT_EQ(h.RowTrimmed(8), "") << "waits after the sixth line";
@@ -168,6 +173,71 @@ TEST(KeptKeys, ThirtyPageKeysInABurstOrAtKeyRepeatPaceAllTurnAPage) {
     EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(c.lastPage));
     EXPECT_EQ(MessageField(h), Padded("<More>"));
     EXPECT_LT(h.keys.clock_s - lastKey_s, 0.3);
+  }
+}
+
+// 200 pages; "word" stands on line 1000 alone, on page 44 (lines 990 to
+// 1012), and the last page starts with line 4578.
+std::string TwoHundredPagesWithAWord() {
+  std::string text = Lines(4600);
+  text.insert(text.find("line 1000\n") + 9, " word");
+  return text;
+}
+
+// Keys typed while the end of the file is found: the scan goes on to the
+// end, and once its page is shown each key acts, in the order typed, as if
+// typed there; those typed as the page before was written come first.
+TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
+  const auto typed = [](std::string_view chars) {
+    std::vector<KeyCode> keys;
+    for (const char c : chars) keys.push_back(Char(c));
+    return keys;
+  };
+  const struct {
+    const char* name;
+    std::vector<KeyCode> pressed;  // They are pressed at the first page end.
+    std::vector<KeyCode> typed;    // They come as the scan begins, or the first page is written.
+    std::int32_t page;             // The page is 0-based.
+    int cursorRow;                 // So is the row.
+  } cases[] = {
+      {"a search back for a text", {kCtrlPgDn}, typed("<word\r\r"), 43, kPageLines},
+      {"PgUp twice", {kCtrlPgDn}, {kPgUp, kPgUp}, 197, kPageLines},
+      {"Home", {kCtrlPgDn}, {kHome}, 199, 1},
+      {"in order", {kCtrlPgDn}, {kCtrlPgUp, kPgDn, kPgDn, kPgUp}, 1, kPageLines},
+      {"after a tenth", {Char('5')}, {kPgDn}, 100, kPageLines},
+      {"the search's text and case", {Char('>')}, typed("word\r\r"), 43, kPageLines},
+      {"kept from the page before", {}, {kCtrlPgDn, kPgUp}, 198, kPageLines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness h;
+    h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
+    for (const KeyCode& k : c.pressed) h.keys.Press(k);
+    for (const KeyCode& k : c.typed) h.keys.TypeAhead(k);
+    h.Run("A.TXT");
+    EXPECT_TRUE(h.paglet->pages.endKnown);
+    EXPECT_EQ(h.paglet->pages.lastKnownPage, 199);
+    EXPECT_EQ(h.paglet->view.pageIndex, c.page);
+    EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(c.page + 1));
+    EXPECT_EQ(h.pc.video.pages[0].cursor.row, c.cursorRow);
+  }
+}
+
+// Escape or Ctrl+C stops the scan at once, whatever was typed before it:
+// the next page is shown and none of those keys acts there.
+TEST(KeptKeys, EscapeOrCtrlCDuringTheScanDropsTheKeysTypedBeforeIt) {
+  for (const KeyCode& stop : {kEscape, Char(key::kCtrlC)}) {
+    SCOPED_TRACE(stop == kEscape ? "Escape" : "Ctrl+C");
+    test::Harness h;
+    h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
+    h.keys.Press(kCtrlPgDn);
+    for (const KeyCode& k : {kPgUp, kHome, Char('<'), stop}) h.keys.TypeAhead(k);
+    h.Run("A.TXT");
+    EXPECT_FALSE(h.paglet->pages.endKnown);
+    EXPECT_EQ(h.paglet->view.pageIndex, 1);
+    EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(2));
+    EXPECT_EQ(MessageField(h), Padded("<More>"));
+    EXPECT_EQ(h.pc.video.pages[0].cursor.row, kPageLines);
   }
 }
 

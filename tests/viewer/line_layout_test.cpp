@@ -111,7 +111,7 @@ TEST(LineLayout, ATabBetweenTwoScreenLinesStaysWithTheText) {
   for (int i = 2; i <= 15; ++i) line += (i < 10 ? "\tcol00" : "\tcol0") + std::to_string(i);
   Text first;
   for (int i = 1; i < 10; ++i) first += "col00" + std::to_string(i) + "  ";
-  first += "col010\t";  // a tab in column 79 stays a character
+  first += "col010\t";  // A tab in column 79 stays a character.
   EXPECT_EQ(Pieces(line, false),
             (std::vector<Text>{first, "col011  col012  col013  col014  col015"}));
 }

@@ -40,11 +40,11 @@ TEST(NavigationKeys, GoWhereTheySay) {
     std::vector<KeyCode> keys;
     std::int32_t page;
   } cases[] = {
-      {"digit 5 of ten pages", 230, {Key('5')}, 4},
-      {"digit 9 of ten pages", 230, {Key('9')}, 8},
-      {"digit 1 of ten pages", 230, {Key('1')}, 0},
-      {"digit 0 is the next page", 230, {Key('0')}, 1},
-      {"a digit after the last page", 230, {kCtrlPgDn, Key('3')}, 2},
+      {"digit 5 of ten pages", 230, {Char('5')}, 4},
+      {"digit 9 of ten pages", 230, {Char('9')}, 8},
+      {"digit 1 of ten pages", 230, {Char('1')}, 0},
+      {"digit 0 is the next page", 230, {Char('0')}, 1},
+      {"a digit after the last page", 230, {kCtrlPgDn, Char('3')}, 2},
       {"Ctrl+PgDn", 100, {kCtrlPgDn}, 4},
       {"Shift+F3 is Ctrl+PgDn", 100, {kShiftF3}, 4},
       {"PgUp", 100, {kPgDn, kPgDn, kPgUp}, 1},
@@ -53,7 +53,7 @@ TEST(NavigationKeys, GoWhereTheySay) {
       {"PgUp on the first page does nothing", 10, {kPgUp}, 0},
       {"Ctrl+PgUp on the first page does nothing", 10, {kCtrlPgUp}, 0},
       {"Ctrl+PgDn on one page shows it again", 10, {kCtrlPgDn}, 0},
-      {"a digit on one page shows it again", 10, {Key('7')}, 0},
+      {"a digit on one page shows it again", 10, {Char('7')}, 0},
       {"Ctrl+PgUp from page 1001 leaves no digit of it", 23001, {kCtrlPgDn, kCtrlPgUp}, 0},
   };
   for (const auto& c : cases) {
@@ -100,20 +100,20 @@ TEST(PageInsideALongLine, IsTheSameWhenReachedAgain) {
     const std::vector<std::string> shown = SecondPage(text, {kPgDn});
     EXPECT_EQ(shown[0], words.substr(80, 79));
     EXPECT_EQ(shown[1], words.substr(160, 39) + kMark);
-    EXPECT_EQ(SecondPage(text, {kPgDn, Key('s')}), shown);
+    EXPECT_EQ(SecondPage(text, {kPgDn, Char('s')}), shown);
     EXPECT_EQ(SecondPage(text, {kPgDn, kPgDn, kPgUp}), shown);
-    EXPECT_EQ(SecondPage(text, {kCtrlPgDn, Key('5')}), shown);
+    EXPECT_EQ(SecondPage(text, {kCtrlPgDn, Char('5')}), shown);
 
     const std::string tabbed = Lines(22, end) + "a\tb\tc\t" + words + words + end + Lines(60, end);
     const std::vector<std::string> tabbedShown = SecondPage(tabbed, {kPgDn});
-    EXPECT_EQ(SecondPage(tabbed, {kPgDn, Key('s')}), tabbedShown);
+    EXPECT_EQ(SecondPage(tabbed, {kPgDn, Char('s')}), tabbedShown);
     EXPECT_EQ(SecondPage(tabbed, {kPgDn, kPgDn, kPgUp}), tabbedShown);
 
     std::string last = Lines(22, end);
     for (int i = 0; i < 12; ++i) last += words;
     const std::vector<std::string> lastShown = SecondPage(last, {kPgDn});
     EXPECT_EQ(lastShown[0], words.substr(80, 79));
-    EXPECT_EQ(SecondPage(last, {kPgDn, Key('s')}), lastShown);
+    EXPECT_EQ(SecondPage(last, {kPgDn, Char('s')}), lastShown);
     EXPECT_EQ(SecondPage(last, {kPgDn, kPgDn, kPgUp}), lastShown);
   }
 }
@@ -143,7 +143,7 @@ TEST(PageInsideALongLine, OpensWithItsFirstTextAfterARemovedTab) {
   for (int i = 1; i < 40; ++i) words += (i < 10 ? "\tab0" : "\tab") + std::to_string(i);
   const std::string text = Lines(22) + words + "\n" + Lines(60);
   EXPECT_EQ(SecondPage(text, {kPgDn})[0].substr(0, 20), "ab10    ab11    ab12");
-  EXPECT_EQ(SecondPage(text, {kPgDn, Key('s')})[0].substr(0, 20), "ab10    ab11    ab12");
+  EXPECT_EQ(SecondPage(text, {kPgDn, Char('s')})[0].substr(0, 20), "ab10    ab11    ab12");
   EXPECT_EQ(SecondPage(text, {kPgDn, kPgDn, kPgUp})[0].substr(0, 20), "ab10    ab11    ab12");
 
   // One line of letters and tabs holds pages 2 to 4.
@@ -155,7 +155,7 @@ TEST(PageInsideALongLine, OpensWithItsFirstTextAfterARemovedTab) {
     const std::vector<KeyCode> forward(static_cast<std::size_t>(page), kPgDn);
     const std::string shown = PageInk(denseText, forward, page);
     std::vector<KeyCode> again = forward;
-    again.push_back(Key('s'));
+    again.push_back(Char('s'));
     EXPECT_EQ(PageInk(denseText, again, page).substr(0, 60), shown.substr(0, 60));
     again = forward;
     again.insert(again.end(), {kPgDn, kPgUp});
@@ -184,19 +184,9 @@ TEST_F(Navigation, EscapeStopsTheScanAndTheNextPageFollows) {
   EXPECT_TRUE(again.paglet->pages.endKnown);
 }
 
-TEST_F(Navigation, KeysOtherThanEscapeDuringTheScanAreDropped) {
-  h.dir.Write("A.TXT", Lines(100));
-  h.keys.Press(kCtrlPgDn);
-  h.keys.TypeAhead(Key('x'));
-  h.keys.TypeAhead(Key('y'));
-  h.Run("A.TXT");
-  EXPECT_EQ(p().view.pageIndex, 4);
-  EXPECT_TRUE(h.keys.ScriptDone());
-}
-
 TEST_F(Navigation, HelpStartsItsOwnPageCountAndLeavingItTheFile) {
   h.dir.Write("paglet.doc", Lines(100));
-  View(Lines(100), {kPgDn, kPgDn, Key('h'), kCtrlPgDn, kEscape, kPgDn, kPgUp});
+  View(Lines(100), {kPgDn, kPgDn, Char('h'), kCtrlPgDn, kEscape, kPgDn, kPgUp});
   EXPECT_EQ(p().view.pageIndex, 0);
   EXPECT_EQ(First(), Line(1));
   EXPECT_EQ(p().pages.lastKnownPage, 1);
@@ -207,7 +197,7 @@ TEST_F(Navigation, HelpStartsItsOwnPageCountAndLeavingItTheFile) {
 TEST(ManyPages, PastFiveThousand) {
   const int lines = 5001 * 23 + 5;
   for (const auto& keys :
-       std::vector<std::vector<KeyCode>>{{kCtrlPgDn, kPgUp}, {Key('n'), kPgUp}}) {
+       std::vector<std::vector<KeyCode>>{{kCtrlPgDn, kPgUp}, {Char('n'), kPgUp}}) {
     test::Harness h;
     h.dir.Write("A.TXT", Lines(lines));
     for (const KeyCode& k : keys) h.keys.Press(k);

@@ -81,7 +81,7 @@ TEST_F(Opening, IndicatorLettersAreRedWhereTheirOptionLettersPutThem) {
 TEST_F(Opening, LengthFieldInWholeKAndBlankFromThousandK) {
   const struct {
     std::uintmax_t size;
-    const char* field;  // columns 70-80 of row 1
+    const char* field;  // Columns 70-80 of row 1 show it.
   } cases[] = {
       {0, "Len: 0K    "},       {1023, "Len: 0K    "},    {1024, "Len: 1K    "},
       {1023999, "Len: 999K  "}, {1024000, "           "}, {31457280, "           "},
@@ -96,7 +96,7 @@ TEST_F(Opening, LengthFieldInWholeKAndBlankFromThousandK) {
 TEST_F(Opening, PercentageOfTheFirstByteEndsBesideTheSign) {
   const struct {
     std::uintmax_t size;
-    const char* cells;  // columns 33-36 of row 25
+    const char* cells;  // Columns 33-36 of row 25 show them.
   } cases[] = {{0, "  0%"}, {1, "100%"}, {10, " 10%"}, {101, "  0%"}, {31457280, "  0%"}};
   for (const auto& c : cases) {
     test::Succeeded(v.p().files.CloseAll());
@@ -119,7 +119,7 @@ TEST_F(Opening, NameFieldFillsExactlyTwelveCells) {
 TEST_F(Opening, NameFieldLeavesTheDirectoryOutAndAPickedNameGetsItBack) {
   v.h.dir.Write("SUB/C.TXT", "in sub");
   v.p().program.dirPart = "SUB\\";
-  Open("C.TXT");  // as the picker hands it over
+  Open("C.TXT");  // The picker hands a name over so, without its folder.
   EXPECT_EQ(v.p().program.fileSpec, "SUB\\C.TXT");
   EXPECT_EQ(v.p().view.baseName, "C.TXT");
   EXPECT_EQ(StatusCells(47, 58), "C.TXT       ");
@@ -149,7 +149,7 @@ TEST_F(Opening, HelpModeShowsHelpInReverseAndReadsTheDocumentHereFirst) {
   EXPECT_EQ(test::Succeeded(v.p().files.ReadLine(2)), "installed");
 }
 
-// Not "Disk Error 76" for a data folder that was never installed.
+// A data folder that was never installed gives no "Disk Error 76".
 TEST_F(Opening, HelpDocumentMissingEverywhereIsReportedAsMissing) {
   v.h.host.dataDir = (v.h.dir.path() / "not-installed").string();
   v.Remake();
@@ -173,7 +173,7 @@ TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
     h.dir.Write("NEXT.TXT", next);
     h.keys.Press(KeyCode(1, key::kEscape));
     h.keys.Type("NEXT.TXT\r");
-    h.keys.Press("J");  // past the first page end, where the empty file waits
+    h.keys.Press("J");  // This goes past the first page end, where the empty file waits.
     h.Run("LONG.TXT");
     for (int row = 1; row <= kScreenRows; ++row) {
       EXPECT_EQ(h.Row(row).find("xxxxxxxx"), std::string::npos)
@@ -183,7 +183,7 @@ TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
 }
 
 TEST(Percentage, ExactForAnySizeAndNeverAboveAHundred) {
-  constexpr std::int64_t kHuge = 9000000000000000000;  // near the 64-bit limit
+  constexpr std::int64_t kHuge = 9000000000000000000;  // It is near the 64-bit limit.
   const struct {
     std::int64_t position, length, percent;
   } cases[] = {
@@ -204,7 +204,7 @@ TEST(Percentage, ExactForAnySizeAndNeverAboveAHundred) {
 struct PageEndFigures : Opening {};
 
 TEST_F(PageEndFigures, ThirtyMegabyteFileShowsItsTruePercentage) {
-  OpenFileOfSize("BIG.DAT", 31457280);  // a hole: costs no disk
+  OpenFileOfSize("BIG.DAT", 31457280);  // A hole costs no disk.
   Paglet& p = v.p();
 
   test::Succeeded(p.files.SetPosition(1, 25000001));
@@ -247,7 +247,7 @@ TEST_F(PageEndFigures, FiguresOfAGigabyteFileStayInTheirFields) {
 TEST(StatusFigures, LongFiguresStayWholeAndApart) {
   const struct {
     std::int64_t page, position, percent;
-    std::string row;  // columns 2-39
+    std::string row;  // The row is columns 2-39.
   } cases[] = {
       {42, 25000001, 79, RowWith({{2, "Page: 42"}, {15, "Bytes: 25000001"}, {34, "79%"}})},
       {993363, 1073804537, 100,

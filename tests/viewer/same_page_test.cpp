@@ -27,8 +27,8 @@ const KeyCode kShowAgain(1, 'S');
 struct Shown {
   std::int32_t page = 0;
   std::int64_t start = 0;
-  std::string rows;   // rows 2-24 and the status line's page figure
-  std::string attrs;  // of rows 2-24
+  std::string rows;   // Rows 2-24 and the status line's page figure.
+  std::string attrs;  // The attributes of rows 2-24.
 
   bool operator==(const Shown&) const = default;
 };
@@ -44,7 +44,8 @@ void PrintTo(const Shown& s, std::ostream* os) {
 // The viewer on one file, from one command wait to the next.
 class Pager {
  public:
-  // Formatted text as from another program, however it was opened.
+  // With `formatted` the bytes are formatted text as from another program,
+  // however the file was opened.
   explicit Pager(const std::string& bytes, bool formatted = false) {
     if (formatted) {
       v.h.host.formatting = FormattingChoice::On;
@@ -99,13 +100,13 @@ class Pager {
   test::ViewerRun v;
 };
 
-// Characters of two, three and four bytes for the UTF-8 files, and the
+// The UTF-8 files get characters of two, three and four bytes, and the
 // invalid bytes such a file may hold: a lone continuation, an overlong
 // form, a surrogate.
 constexpr std::string_view kUtf8Pieces[] = {"é", "ü",    "─",        "┐",           "日",
                                             "😀", "\x80", "\xC0\xAF", "\xED\xA0\x80"};
 
-// Lines of every shape the layout treats apart.
+// Generates lines of every shape the layout treats apart.
 std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ, bool utf8 = false) {
   std::mt19937 random(seed);
   auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
@@ -117,7 +118,7 @@ std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ, bool utf8
                             : shape < 9 ? 83 + below(200)
                                         : 300 + below(1500);
     const bool tabbed = below(3) == 0;
-    const bool letters = below(8) == 0;  // no break character at all
+    const bool letters = below(8) == 0;  // Such a line has no break character at all.
     for (unsigned i = 0; i < length; ++i) {
       const unsigned k = below(100);
       char c = static_cast<char>('a' + below(26));
@@ -127,7 +128,7 @@ std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ, bool utf8
       if (!letters && k == 25) c = '\f';
       if (!letters && k == 26) c = static_cast<char>(128 + below(128));
       if (utf8 && k >= 27 && k < 47) {
-        // Mostly characters, sometimes bytes that are none.
+        // Most pieces are characters; some are bytes that are none.
         const unsigned piece = k < 45 ? below(6) : 6 + below(3);
         text += kUtf8Pieces[piece];
         continue;
@@ -143,11 +144,11 @@ std::string Generate(unsigned seed, std::string_view ends, bool ctrlZ, bool utf8
   return text;
 }
 
-// Text as man, git and ls send it: overstrike, SGR colours that run on
-// from line to line, sequences that are dropped, malformed ones whose ESC
-// is a character, runs of sequences longer than a run may be, all of it
-// standing between and around the characters of every shape of line.
-// The word "NEEDLE", struck bold, stands once on a late page.
+// The text is as man, git and ls send it: overstrike, SGR colours that run on
+// from line to line, sequences that are dropped, malformed ones whose ESC is
+// a character, runs of sequences longer than a run may be, all of it standing
+// between and around the characters of every shape of line. The word
+// "NEEDLE", struck bold, stands once on a late page.
 std::string GenerateFormatted(unsigned seed, bool utf8) {
   constexpr std::string_view kSequences[] = {
       "\x1b[m",
@@ -261,7 +262,8 @@ std::vector<Shown> PagedForward(Pager& pager) {
   return pages;
 }
 
-// From the page shown back to the first by PgUp, each shown again by S too.
+// Goes from the page shown back to the first by PgUp, showing each again by
+// S too.
 void ExpectBackwardTheSame(Pager& pager, const std::vector<Shown>& forward) {
   for (std::int32_t page = pager.Now().page; page >= 0; --page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
@@ -287,8 +289,9 @@ TEST(SamePage, HoweverItIsReached) {
   }
 }
 
-// Formatted text over more than one kept page: a digit and a search reach
-// their pages from the table's kept starts and the styles kept with them.
+// With formatted text over more than one kept page, a digit and a search
+// reach their pages from the table's kept starts and the styles kept with
+// them.
 TEST(SamePage, FormattedByADigitAndASearch) {
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "CP437");

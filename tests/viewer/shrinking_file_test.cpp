@@ -40,8 +40,8 @@ TEST(ShrinkingFile, TheViewerShowsWhatTheFileHoldsNow) {
   struct Case {
     const char* name;
     std::vector<Act> script;
-    std::string firstRow;  // row 2, or the prompt's row 1 once the file is left
-    std::string message;   // of the page end, when one is shown
+    std::string firstRow;  // Row 2, or the prompt's row 1 once the file is left.
+    std::string message;   // The page end's message, when one is shown.
     std::int32_t lastKnownPage = 0;
   };
   const Case cases[] = {
@@ -108,8 +108,8 @@ TEST(ShrinkingFile, APageTableMadeBeforeTheFileShrankOrWasReplacedIsNotUsed) {
   // Up moves the review cursor only: the change comes once the page shown
   // waits, not during the scan before it.
   const Turn up = press(ExtendedKey(scan::kUp));
-  const Turn rewrite{Change::Rewrite, {}};  // the first 60 lines, in place
-  const Turn replace{Change::Replace, {}};  // 30 other lines, renamed over it
+  const Turn rewrite{Change::Rewrite, {}};  // The file becomes its first 60 lines, in place.
+  const Turn replace{Change::Replace, {}};  // A file of 30 other lines is renamed over it.
   const struct {
     const char* name;
     std::vector<Turn> script;
@@ -189,8 +189,8 @@ TEST(ShrinkingFile, TheLengthFieldFollowsTheLengthAtEveryPageEnd) {
   const struct {
     const char* name;
     bool fifo;
-    std::string after;  // the whole file, or what arrives after `before`
-    std::string field;  // columns 70-80 of row 1
+    std::string after;  // The whole file, or what arrives after `before`.
+    std::string field;  // Columns 70-80 of row 1 show it.
   } cases[] = {
       {"a file that shrank", false, Lines(100), "Len: 0K    "},
       {"a file that grew past 1000K", false, Lines(200000), std::string(11, ' ')},

@@ -23,7 +23,7 @@ TEST(Utf8File, EachCharacterTakesOneCell) {
   const struct {
     const char* name;
     std::string line;
-    std::string cells;  // row 2 as CP437, the end mark after the last cell
+    std::string cells;  // Row 2 as CP437, the end mark after the last cell.
   } cases[] = {
       {"accents", "café naïve Ünïcödé",
        "caf\x82 na\x8Bve \x9An\x8B"
@@ -93,8 +93,9 @@ TEST(Utf8File, AutoFindsUtf8AndLeavesCp437AsItIs) {
   }
 }
 
-// Lines of two screen lines each, every character two bytes: "é" x 79 and a
-// blank, then "ü" x 40. The 12th line's second screen line opens page 2.
+// The lines take two screen lines each, every character two bytes: "é" x 79
+// and a blank, then "ü" x 40. The 12th line's second screen line opens page
+// 2.
 struct Utf8Pages : ::testing::Test {
   static constexpr int kLines = 50;
   static constexpr std::int64_t kLineBytes = 79 * 2 + 1 + 40 * 2 + 1;
@@ -150,7 +151,8 @@ TEST_F(Utf8Pages, PagingForwardRecordsTheBytesWhereThePagesBegin) {
   // second screen line of a file line, as it did the first time.
   EXPECT_EQ(h.paglet->view.pageIndex, 3);
   EXPECT_EQ(h.RowTrimmed(2), std::string(40, '\x81') + kMark);
-  // Read up to its last screen line, the second of the 46th file line.
+  // The file is read up to the page's last screen line, the second of the
+  // 46th file line.
   EXPECT_EQ(h.Row(25).substr(14, 13), "Bytes: " + std::to_string(46 * kLineBytes + 1) + " ");
   EXPECT_EQ(h.Row(25).substr(33, 3),
             std::to_string((46 * kLineBytes + 1) * 100 / (kLines * kLineBytes)) + "%");

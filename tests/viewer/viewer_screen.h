@@ -9,10 +9,10 @@
 
 namespace paglet::test {
 
-inline constexpr std::uint8_t kFrameAttr = 0x70;      // black on light grey
-inline constexpr std::uint8_t kRedLetterAttr = 0x74;  // a key-line letter in red
+inline constexpr std::uint8_t kFrameAttr = 0x70;      // It is black on light grey.
+inline constexpr std::uint8_t kRedLetterAttr = 0x74;  // A key-line letter shows red in it.
 
-// "line 1\n" up to "line n\n", or with `end` after each.
+// Gives "line 1\n" up to "line n\n", or with `end` after each.
 inline std::string Lines(int n, const std::string& end = "\n") {
   std::string text;
   for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + end;
