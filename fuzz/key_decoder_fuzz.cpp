@@ -19,9 +19,8 @@ void CheckKey(const DecodedKey& d, std::size_t available) {
   if (d.kind == DecodedKey::Kind::NeedMore) return;
   Require(d.length > 0, "a key or a dropped sequence consumes bytes");
   if (d.kind != DecodedKey::Kind::Key) return;
-  const bool ordinary = d.key.size() == 1;
-  const bool extended = d.key.size() == 2 && d.key[0] == '\0' && d.key[1] != '\0';
-  Require(ordinary || extended, "a key is one character, or 0 and a scan code");
+  Require(static_cast<bool>(d.key), "a decoded key is a key");
+  Require(!d.key.IsExtended() || d.key.scan() != 0, "an extended key has a scan code");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ int CentredColumn(std::string_view text);
 enum class TypedKey { None, Kept, Stop };
 
 // Escape alone: what stops printing, and a wait on a printer.
-bool IsEscape(std::string_view key);
+bool IsEscape(Key key);
 
 class Console {
  public:
@@ -64,19 +64,19 @@ class Console {
   void ClearTextWindow();
   // The next key: those the page writing kept come first, in the order
   // they were typed, then the back end's.
-  KeyCode PollKey();
+  Key PollKey();
   // The next key typed since the kept ones, which stay where they are: the
   // page writing's own poll, which acts on a few keys and keeps the rest.
-  KeyCode PollNewKey();
+  Key PollNewKey();
   // Keeps a key for the next key wait, behind those kept before it.
-  void KeepKey(KeyCode key);
+  void KeepKey(Key key);
   void DropKeptKeys();
   // The poll of a step that acts only on the keys that stop it (the
   // end-of-file scan, printing): a key typed since the kept ones. One that
   // `stops` is taken, and what was kept goes with it, since the user gave
   // up on what it was typed for; any other is kept behind them for the
   // next key wait, as if typed there.
-  TypedKey PollForStop(bool (*stops)(std::string_view key));
+  TypedKey PollForStop(bool (*stops)(Key key));
   // Before a question whose answer destroys data: every key typed so far,
   // kept here or still held by the back end, is thrown away once the screen
   // shows the question, so only a key pressed after that answers it.
@@ -133,7 +133,7 @@ class Console {
 
   // Blocks without using the CPU until a key is waiting, then returns it:
   // the busy poll of the key waits, done the idle way.
-  KeyCode WaitForKey();
+  Key WaitForKey();
 
   // Waits on a device that takes no data until the host file `hostFd` is
   // ready for the poll(2) `events` or about `seconds` pass, the screen
@@ -171,8 +171,8 @@ class Console {
   int windowBottom_ = 24;
   int row_ = 1;  // the text cursor
   int column_ = 1;
-  std::deque<KeyCode> kept_;  // typed before waiting_ and the back end's keys
-  KeyCode waiting_;           // looked at by KeyWaiting, not yet taken
+  std::deque<Key> kept_;  // typed before waiting_ and the back end's keys
+  Key waiting_;           // looked at by KeyWaiting, not yet taken
 };
 
 }  // namespace paglet

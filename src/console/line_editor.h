@@ -32,8 +32,16 @@ struct FieldResult {
 
 FieldResult EditField(Console& console, const FieldRequest& request);
 
-// A key, upper-cased (a-z only, also as the second character of an extended
-// key), through the default field.
-FieldResult WaitKey(Console& console, std::uint16_t normalShape);
+// What the one-key wait gives: the key the field took, or no key when
+// input ended without one.
+struct WaitedKey {
+  Key key;  // upper-cased (a-z only, also in the scan code of an extended key)
+  bool escaped = false;
+  bool pageUp = false;
+  bool leftOut = false;
+};
+
+// A key through the default field.
+WaitedKey WaitKey(Console& console, std::uint16_t normalShape);
 
 }  // namespace paglet

@@ -27,9 +27,9 @@ class Backend {
   // Called once, before anything else, with the memory to show.
   virtual void Attach(const Video& video) = 0;
 
-  // The next key waiting, or empty at once. Called while output streams,
+  // The next key waiting, or no key at once. Called while output streams,
   // so it must be cheap; a back end may draw here when a frame is due.
-  virtual KeyCode PollKey() = 0;
+  virtual Key PollKey() = 0;
 
   // The program has nothing to do until a key arrives: show the screen and
   // block without using the CPU. May throw InputClosed.

@@ -2,18 +2,11 @@
 // Keys as DOS reads them: an ordinary key is one character, an extended key
 // (the cursor and function keys, Alt with a letter) a scan code.
 
-#include <string>
 #include <string_view>
 
 #include "pc/text.h"
 
 namespace paglet {
-
-// Key codes as text: one character for an ordinary key, or character 0
-// followed by the scan code for an extended key. Empty means no key.
-using KeyCode = std::string;
-
-inline KeyCode ExtendedKey(unsigned char scan) { return KeyCode{'\0', static_cast<char>(scan)}; }
 
 // One key, or no key. Character 0 is an ordinary key of its own, apart
 // from every extended key: a field's text can hold it.
@@ -56,15 +49,7 @@ Key KeyFromCodeText(std::string_view text);
 
 // The key with a-z upper-cased, in the scan code of an extended key too, as
 // upper-casing its code text does: Alt+F1's 104, an "h", becomes 72, Up.
-constexpr Key UpperCaseAz(Key key) {
-  const auto upper = [](unsigned char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-  };
-  if (key.IsExtended()) return Key::Extended(upper(key.scan()));
-  if (key)
-    return Key::Character(static_cast<char>(upper(static_cast<unsigned char>(key.character()))));
-  return key;
-}
+Key UpperCaseAz(Key key);
 
 namespace scan {
 inline constexpr unsigned char kF1 = 59;  // F1..F10 are 59..68
@@ -89,21 +74,13 @@ inline constexpr unsigned char kCtrlHome = 119;
 inline constexpr unsigned char kCtrlPgUp = 132;
 }  // namespace scan
 
-namespace key {
-inline constexpr char kBackspace = 8;
-inline constexpr char kTab = 9;
-inline constexpr char kEnter = 13;
-inline constexpr char kEscape = 27;
-inline constexpr char kCtrlC = 3;
-}  // namespace key
-
 // The keys the program names.
 namespace keys {
-inline constexpr Key kBackspace = Key::Character(key::kBackspace);
-inline constexpr Key kTab = Key::Character(key::kTab);
-inline constexpr Key kEnter = Key::Character(key::kEnter);
-inline constexpr Key kEscape = Key::Character(key::kEscape);
-inline constexpr Key kCtrlC = Key::Character(key::kCtrlC);
+inline constexpr Key kBackspace = Key::Character(8);
+inline constexpr Key kTab = Key::Character(9);
+inline constexpr Key kEnter = Key::Character(13);
+inline constexpr Key kEscape = Key::Character(27);
+inline constexpr Key kCtrlC = Key::Character(3);
 inline constexpr Key kUp = Key::Extended(scan::kUp);
 inline constexpr Key kDown = Key::Extended(scan::kDown);
 inline constexpr Key kLeft = Key::Extended(scan::kLeft);

@@ -32,16 +32,16 @@ struct RecordedTone {
 class ScriptedBackend : public Backend {
  public:
   // A key already in the keyboard buffer: the next poll sees it.
-  void TypeAhead(KeyCode key);
+  void TypeAhead(Key key);
   // A key pressed only once the program waits for input.
-  void Press(KeyCode key);
+  void Press(Key key);
   // A key pressed only once the program waits on a host device that takes
   // no data (or, failing that, for a key): the user giving up on a printer.
-  void PressWhileStuck(KeyCode key);
+  void PressWhileStuck(Key key);
   // A key pressed when the virtual clock reaches `at_s`, whatever the
   // program is doing then: polls see it from that time on, and a wait for a
   // key moves the clock on to it. Keys of the script come in its order.
-  void PressAt(double at_s, KeyCode key);
+  void PressAt(double at_s, Key key);
   // Each character of `chars` pressed in turn, as by Press.
   void Type(std::string_view chars);
   // Something that happens to the world outside once the script reaches it:
@@ -56,7 +56,7 @@ class ScriptedBackend : public Backend {
   Listener* listener() override { return &listener_; }
 
   void Attach(const Video&) override {}
-  KeyCode PollKey() override;
+  Key PollKey() override;
   void WaitForKey() override;
   double TimeOfDay() override;
   void ShowProgress() override {
@@ -80,7 +80,7 @@ class ScriptedBackend : public Backend {
 
  private:
   struct Entry {
-    KeyCode key;
+    Key key;
     bool ready = false;            // typed ahead, or released by a wait
     bool whenStuck = false;        // released by a wait on a host device too
     double at_s = -1;              // released by the clock at this time

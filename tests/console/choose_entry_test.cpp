@@ -28,8 +28,8 @@ struct Menu {
                          .selectionAllowed = true,
                          .videoMode = 3};
   }
-  ChoiceStatus Choose(const ChoiceRequest& request, const std::vector<KeyCode>& presses) {
-    for (const KeyCode& k : presses) keys.Press(k);
+  ChoiceStatus Choose(const ChoiceRequest& request, const std::vector<Key>& presses) {
+    for (const Key k : presses) keys.Press(k);
     return ChooseEntry(console, request, result);
   }
   std::string Row(int row) const { return RowText(pc.video, row); }
@@ -44,7 +44,7 @@ struct Menu {
 TEST(ChooseEntryTest, MovesWrapThroughTheEntriesInReadingOrder) {
   const struct {
     int count;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     const char* chosen;
   } cases[] = {
       {1, {kLeft, kRight, kDown, kHome, kEnd, kEnter}, "E0"},  // one entry stays chosen
@@ -59,7 +59,7 @@ TEST(ChooseEntryTest, MovesWrapThroughTheEntriesInReadingOrder) {
       {12, {kRight, kRight, kRight, kDown, kDown, kEnter}, "E3"},
       {12, {kEnd, kHome, kEnter}, "E0"},
       // The letter keys only speak the entry; the selection stays.
-      {3, {kRight, KeyCode("r"), KeyCode("S"), kEnter}, "E1"},
+      {3, {kRight, Char('r'), Char('S'), kEnter}, "E1"},
   };
   for (const auto& c : cases) {
     Menu t;
@@ -73,13 +73,13 @@ TEST(ChooseEntryTest, MovesWrapThroughTheEntriesInReadingOrder) {
 TEST(ChooseEntryTest, EscapeAndOtherKeysLeaveTheResultAlone) {
   const struct {
     int count;
-    KeyCode key;
+    Key key;
     ChoiceStatus status;
   } cases[] = {
       {7, kEscape, ChoiceStatus::Escaped},
-      {7, KeyCode(" "), ChoiceStatus::Other},
+      {7, Char(' '), ChoiceStatus::Other},
       {4, kUp, ChoiceStatus::Other},  // all on one row: Up is any other key
-      {7, ExtendedKey(scan::kPgDn), ChoiceStatus::Other},
+      {7, keys::kPgDn, ChoiceStatus::Other},
   };
   for (const auto& c : cases) {
     Menu t;
@@ -122,14 +122,14 @@ TEST(ChooseEntryTest, KeysTypedBeforeItShowsAreThrownAway) {
 
 // R and S go through the BIOS write service, where a listener hears them.
 TEST(ChooseEntryTest, RewriteAndSpellSendTheEntryThroughTheBios) {
-  for (const char* key : {"R", "S"}) {
+  for (const char key : {'R', 'S'}) {
     SCOPED_TRACE(key);
     Menu t;
     const ChoiceRequest request = t.Grid(3);
     t.console.MoveCursor(2, 16);
     t.console.WriteText("LONG.TXT");
     // The script ends while the entry stands marked.
-    EXPECT_THROW(t.Choose(request, {kRight, KeyCode(key)}), InputClosed);
+    EXPECT_THROW(t.Choose(request, {kRight, Char(key)}), InputClosed);
     std::string heard;
     for (const BiosWrite& write : t.bios.writes) heard += static_cast<char>(write.ch);
     // After the prompt, which goes the same way.

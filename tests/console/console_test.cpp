@@ -8,9 +8,12 @@
 #include "pc/pc.h"
 #include "scripted/screen_reader.h"
 #include "scripted/scripted_backend.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
+
+using test::keys::Char;
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -326,12 +329,12 @@ TEST_F(ConsoleTest, GetVideoModeReportsTheModeAndClearsTheWindow) {
 // --- keyboard, speaker and clock ---
 
 TEST_F(ConsoleTest, WaitForKeyReturnsTypedAheadKeysWithoutWaiting) {
-  keys.TypeAhead("a");
-  keys.Press(ExtendedKey(scan::kPgDn));
-  EXPECT_EQ(console.WaitForKey(), "a");
+  keys.TypeAhead(Char('a'));
+  keys.Press(keys::kPgDn);
+  EXPECT_EQ(console.WaitForKey(), Char('a'));
   EXPECT_EQ(keys.waits, 0);
-  EXPECT_EQ(console.PollKey(), "");
-  EXPECT_EQ(console.WaitForKey(), ExtendedKey(scan::kPgDn));
+  EXPECT_EQ(console.PollKey(), Key{});
+  EXPECT_EQ(console.WaitForKey(), keys::kPgDn);
   EXPECT_EQ(keys.waits, 1);
 }
 

@@ -14,9 +14,12 @@
 #include "pc/failure.h"
 #include "support/compressed.h"
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet::test {
 namespace {
+
+using keys::Char;
 
 using Codes = std::vector<Failure>;
 
@@ -168,8 +171,8 @@ TEST(KeptStandardInput, ThatCannotBeKeptEndsTheRunWith1) {
   const std::string text(3000, 'x');
   ASSERT_EQ(write(writeEnd.get(), text.data(), text.size()), 3000);
   writeEnd.Close();
-  h.keys.Press("x");
-  h.keys.Press(KeyCode(1, key::kEscape));
+  h.keys.Press(Char('x'));
+  h.keys.Press(keys::kEscape);
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
   rlimit small = previous;
@@ -238,7 +241,7 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
     ASSERT_EQ(write(writeEnd.get(), "last\n", 5), 5);
     writeEnd.Close();
   });
-  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
+  h.keys.Press(keys::kCtrlPgDn);
   std::string waiting;
   h.keys.Then([&h, &waiting] { waiting = h.RowTrimmed(10); });
   h.Launch({});
@@ -263,8 +266,8 @@ TEST(KeptInputEnd, KeysTypedDuringTheWaitForItActOnTheLastPage) {
     ASSERT_EQ(write(writeEnd.get(), text.data() + firstPart, rest), static_cast<ssize_t>(rest));
     writeEnd.Close();
   });
-  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
-  h.keys.TypeAhead(ExtendedKey(scan::kPgUp));  // at "Finding end of file..."
+  h.keys.Press(keys::kCtrlPgDn);
+  h.keys.TypeAhead(keys::kPgUp);  // at "Finding end of file..."
   h.Launch({});
   sender.join();
   EXPECT_TRUE(h.paglet->pages.endKnown);
@@ -284,14 +287,14 @@ TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
   std::string more;
   for (int i = 31; i <= 70; ++i)
     more += "line " + std::to_string(i) + (i == 60 ? " needle\n" : "\n");
-  h.keys.Press(KeyCode(1, '>'));
+  h.keys.Press(Key::Character('>'));
   h.keys.Then([&writeEnd, &more] {
     ASSERT_EQ(write(writeEnd.get(), more.data(), more.size()), static_cast<ssize_t>(more.size()));
   });
-  h.keys.TypeAhead(KeyCode(1, '\x1b'));  // at "Finding end of file..."
+  h.keys.TypeAhead(Key::Character('\x1b'));  // at "Finding end of file..."
   h.keys.Type("needle");
-  h.keys.Press(KeyCode(1, '\r'));
-  h.keys.Press(KeyCode(1, '\r'));  // not case sensitive
+  h.keys.Press(Key::Character('\r'));
+  h.keys.Press(Key::Character('\r'));  // not case sensitive
   h.Launch({});
   EXPECT_EQ(h.RowTrimmed(2), "line 47\xFE") << "page 3, line 60 on it";
   EXPECT_EQ(h.RowTrimmed(15).substr(0, 14), "line 60 needle");

@@ -12,7 +12,7 @@
 namespace paglet::soak {
 
 struct KeyDraw {
-  std::vector<KeyCode> keys;
+  std::vector<Key> keys;
   bool typedAhead = false;  // already waiting while the program works
   // Upper-cased base names of the files the keys may change; "*" for the
   // printer's target.
@@ -32,6 +32,6 @@ struct DrawContext {
 KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context);
 
 // "PgDn", "Esc", "'a'", "F1", "0;118": short and unambiguous.
-std::string KeyName(const KeyCode& key);
+std::string KeyName(Key key);
 
 }  // namespace paglet::soak

@@ -213,10 +213,10 @@ class SoakBackend : public ScriptedBackend {
   explicit SoakBackend(SoakState& state) : s_(state) {}
   Paglet* program = nullptr;
 
-  KeyCode PollKey() override {
+  Key PollKey() override {
     Step();
-    KeyCode key = ScriptedBackend::PollKey();
-    if (!key.empty()) Taken(key);
+    const Key key = ScriptedBackend::PollKey();
+    if (key) Taken(key);
     return key;
   }
 
@@ -263,7 +263,7 @@ class SoakBackend : public ScriptedBackend {
     return Upper(spec).starts_with(s_.folder) ? spec.substr(s_.folder.size()) : spec;
   }
 
-  void Taken(const KeyCode& key) {
+  void Taken(Key key) {
     ++s_.taken;
     s_.mostSteps = std::max(s_.mostSteps, s_.steps);
     s_.steps = 0;
@@ -292,11 +292,11 @@ class SoakBackend : public ScriptedBackend {
       s_.allowances.push_back({s_.taken + 1, s_.taken + static_cast<long>(draw.keys.size()),
                                std::move(draw.mayChange)});
     }
-    for (KeyCode& key : draw.keys) {
+    for (const Key key : draw.keys) {
       if (draw.typedAhead) {
-        TypeAhead(std::move(key));
+        TypeAhead(key);
       } else {
-        Press(std::move(key));
+        Press(key);
       }
     }
   }
