@@ -128,9 +128,9 @@ class Console {
   // (a key's echo, spelling).
   void Say(std::string_view text);
   void SayCharacter(std::uint8_t ch);
-  // Pauses for `count` short pauses between announced items, cut short by a
-  // key, and not at all when nobody listens. It returns false when a key is
-  // waiting, which is left for whoever reads keys next.
+  // Makes `count` short pauses between announced items, cut short by a key,
+  // and none when nobody listens. It returns false when a key is waiting,
+  // which is left for whoever reads keys next.
   bool ListenerPause(int count);
 
   // Blocks without using the CPU until a key is waiting, then returns it:

@@ -38,7 +38,6 @@ struct ProcessEnd {
   int signal = 0;  // The signal that ended it, or 0 when it exited.
 };
 
-// Waits for the child to end.
 ProcessEnd WaitProcessEnd(pid_t pid);
 // Waits for the child and returns its exit status, or 128 + the signal that
 // ended it.

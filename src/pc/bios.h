@@ -10,7 +10,8 @@ namespace paglet::bios {
 // Service 01h. The shape is kept as given, for the back end to draw.
 void SetCursorShape(Pc& pc, std::uint16_t shape);
 // Services 02h and 03h. A position off the screen is moved to its nearest
-// edge, and a page number counts modulo 2, as it does in every service here.
+// edge, and a page number counts modulo 2, as in every service here that
+// takes one.
 void SetCursorPos(Pc& pc, int page, BiosPos pos);
 BiosPos GetCursorPos(const Pc& pc, int page);
 // Service 08h returns the cell under the page's cursor.
