@@ -66,6 +66,12 @@ constexpr bool EveryEighth() {
 static_assert(EveryEighth());
 constexpr std::size_t kLastStop = static_cast<std::size_t>(kTabStops.back());
 
+// The column after a tab at 0-based `column` that does not end its piece,
+// as TabWidth widens it.
+constexpr std::size_t ColumnAfterTab(std::size_t column) {
+  return column >= kLastStop ? column + 1 : 8 + (column + 1) / 8 * 8;
+}
+
 std::size_t TabWidth(std::size_t p, std::size_t length) {
   if (p == 1) return static_cast<std::size_t>(kTabStops[0] + 1);
   if (p == length) return 0;
@@ -107,27 +113,30 @@ std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
 // visited.
 std::size_t MeasuredCut(std::string_view piece) {
   const std::array<std::uint64_t, 2> tabs = TabBitsOf(piece);
-  std::size_t columns = 0;
+  std::size_t columns = 0;  // those of the bytes before i
+  std::size_t i = 0;
   std::size_t at80 = std::string_view::npos;  // the first byte at column 80 or after
-  std::size_t i = 0;                          // the first byte not yet measured
-  const auto runTo = [&](std::size_t end) {
-    if (at80 == std::string_view::npos && columns + (end - i) >= kScreenLineWidth) {
-      at80 = i + (columns >= kScreenLineWidth ? 0 : kScreenLineWidth - columns);
-    }
-    columns += end - i;
-  };
   for (std::size_t word = 0; word < tabs.size(); ++word) {
     for (std::uint64_t m = tabs[word]; m != 0; m &= m - 1) {
       const std::size_t tab = 64 * word + static_cast<std::size_t>(std::countr_zero(m));
-      runTo(tab);
-      columns += TabWidth(columns + 1, columns + piece.size() - tab);
+      columns += tab - i;
+      if (columns >= kScreenLineWidth && at80 == std::string_view::npos) {
+        at80 = tab - (columns - kScreenLineWidth);
+      }
+      // TabWidth's rule: a tab that ends the piece goes, unless it is in
+      // the first column.
+      const bool goes = tab + 1 == piece.size() && columns != 0;
+      columns = goes ? columns : ColumnAfterTab(columns);
+      if (columns >= kScreenLineWidth && at80 == std::string_view::npos) at80 = tab + 1;
       i = tab + 1;
     }
   }
-  runTo(piece.size());
+  columns += piece.size() - i;
+  if (columns <= kScreenLineWidth) return piece.size();
+  if (at80 == std::string_view::npos) at80 = piece.size() - (columns - kScreenLineWidth);
   // Past 80 columns the tab that ends the piece, which widens to nothing,
   // lies at or after column 80 too.
-  return columns <= kScreenLineWidth ? piece.size() : ThroughLastBreak(piece.data(), at80);
+  return ThroughLastBreak(piece.data(), at80);
 }
 
 }  // namespace
