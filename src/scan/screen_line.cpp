@@ -81,10 +81,17 @@ std::size_t TabWidth(std::size_t p, std::size_t length) {
 
 namespace {
 
-// The tabs of `piece`, at most 80 bytes, one bit a byte.
-std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
+// The tabs of `piece`, at most 80 bytes, one bit a byte: those of its
+// first 64 bytes and those of the rest, apart, so that both stay in
+// registers.
+struct TabBits {
+  std::uint64_t first = 0;
+  std::uint64_t rest = 0;
+};
+TabBits TabBitsOf(std::string_view piece) {
   static_assert(kScreenLineWidth <= 128);
-  std::array<std::uint64_t, 2> bits{};
+  TabBits bits;
+  const std::size_t n = piece.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i tabs = _mm_set1_epi8(kTab);
@@ -92,15 +99,28 @@ std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
     return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabs)))};
   };
-  for (; i + 16 <= piece.size(); i += 16) bits[i / 64] |= tabsAt(i) << (i % 64);
-  // The last 16 bytes again, for the ones after those.
-  if (i < piece.size() && piece.size() >= 16) {
-    bits[i / 64] |= tabsAt(piece.size() - 16) >> (i + 16 - piece.size()) << (i % 64);
+  if (n >= 16) {
+    for (; i + 16 <= n && i < 64; i += 16) bits.first |= tabsAt(i) << i;
+    for (; i + 16 <= n; i += 16) bits.rest |= tabsAt(i) << (i - 64);
+    // The last 16 bytes again, for the ones after those.
+    if (i < n) {
+      const std::uint64_t last = tabsAt(n - 16) >> (i + 16 - n);
+      if (i < 64) {
+        bits.first |= last << i;
+      } else {
+        bits.rest |= last << (i - 64);
+      }
+    }
     return bits;
   }
 #endif
-  for (; i < piece.size(); ++i) {
-    bits[i / 64] |= std::uint64_t{piece[i] == kTab} << (i % 64);
+  for (; i < n; ++i) {
+    const std::uint64_t tab = piece[i] == kTab;
+    if (i < 64) {
+      bits.first |= tab << i;
+    } else {
+      bits.rest |= tab << (i - 64);
+    }
   }
   return bits;
 }
@@ -112,13 +132,13 @@ std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
 // too. The bytes between tabs take a column each, so only the tabs are
 // visited.
 std::size_t MeasuredCut(std::string_view piece) {
-  const std::array<std::uint64_t, 2> tabs = TabBitsOf(piece);
+  const TabBits tabs = TabBitsOf(piece);
   std::size_t columns = 0;  // those of the bytes before i
   std::size_t i = 0;
   std::size_t at80 = std::string_view::npos;  // the first byte at column 80 or after
-  for (std::size_t word = 0; word < tabs.size(); ++word) {
-    for (std::uint64_t m = tabs[word]; m != 0; m &= m - 1) {
-      const std::size_t tab = 64 * word + static_cast<std::size_t>(std::countr_zero(m));
+  const auto widen = [&](std::uint64_t bits, std::size_t base) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t tab = base + static_cast<std::size_t>(std::countr_zero(bits));
       columns += tab - i;
       if (columns >= kScreenLineWidth && at80 == std::string_view::npos) {
         at80 = tab - (columns - kScreenLineWidth);
@@ -130,7 +150,9 @@ std::size_t MeasuredCut(std::string_view piece) {
       if (columns >= kScreenLineWidth && at80 == std::string_view::npos) at80 = tab + 1;
       i = tab + 1;
     }
-  }
+  };
+  widen(tabs.first, 0);
+  widen(tabs.rest, 64);
   columns += piece.size() - i;
   if (columns <= kScreenLineWidth) return piece.size();
   if (at80 == std::string_view::npos) at80 = piece.size() - (columns - kScreenLineWidth);
