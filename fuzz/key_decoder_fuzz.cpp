@@ -26,7 +26,7 @@ void CheckKey(const DecodedKey& d, std::size_t available) {
 }  // namespace
 
 // The first byte says where the terminal's bytes pause: bit k set means
-// more may follow after the k-th decoded key.
+// more may follow after the k-th decoded key, k counted modulo 8.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const unsigned pauses = data[0];
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckKey(d, bytes.size());
     if (d.kind == DecodedKey::Kind::NeedMore) {
       Require(moreMayFollow, "nothing waits once no more bytes can come");
-      // The rest never came: decoded as it stands.
+      // The rest never came, so the key is decoded as it stands.
       d = paglet::DecodeKey(bytes, false);
       CheckKey(d, bytes.size());
       Require(d.kind != DecodedKey::Kind::NeedMore, "nothing waits once no more bytes can come");

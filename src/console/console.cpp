@@ -227,7 +227,7 @@ void Console::SetCursorShape(std::uint16_t shape) { bios::SetCursorShape(pc_, sh
 Console::VideoModeResult Console::GetVideoMode() {
   const bios::VideoModeInfo info = bios::GetVideoMode(pc_);
   ClearTextWindow();
-  // BX as a whole: the active page is its high byte.
+  // The page is BX as a whole: the active page is its high byte.
   return VideoModeResult{info.columns, info.activePage * 256, info.mode};
 }
 
@@ -263,7 +263,7 @@ void Console::DosPrint(std::string_view text) {
 }
 
 void Console::Announce(std::string_view text) {
-  // Heard every time, though page 1 may hold the same words from before.
+  // It is heard every time, though page 1 may hold the same words from before.
   const HearingScope heard(pc_, Hearing::Always);
   // Page 1 keeps the announcements one a row, so that whoever listens to the
   // character stream can tell where one ends and the next begins.

@@ -59,7 +59,7 @@ class FieldEdit {
     starting_ = field_;
   }
 
-  // One key; true when input ends.
+  // Handles one key and returns true when input ends.
   bool HandleKey() {
     const std::size_t at = Index();
     // The accepted text is what lies left of the cursor; while it is shorter
@@ -178,7 +178,7 @@ class FieldEdit {
 
   std::size_t Index() const { return static_cast<std::size_t>(position_ - 1); }
 
-  // A character typed, removed or come to, said as itself.
+  // Says a character typed, removed or come to as itself.
   void Echo(char c) {
     if (echo_) console_.SayCharacter(static_cast<std::uint8_t>(c));
   }
@@ -187,17 +187,17 @@ class FieldEdit {
     if (Index() < field_.size()) Echo(field_[Index()]);
   }
 
-  // Text on the field's row from `column`, cut at the screen's edge so that
-  // it never wraps onto the next row.
+  // Writes text on the field's row from `column`, cut at the screen's edge
+  // so that it never wraps onto the next row.
   void Write(int column, std::string_view text) {
-    if (scrolls_) return;  // ShowWindow draws the field before every key
+    if (scrolls_) return;  // ShowWindow draws the field before every key.
     const int room = std::max(0, kScreenColumns - column + 1);
     console_.MoveCursor(row_, column);
     console_.WriteText(text.substr(0, static_cast<std::size_t>(room)));
   }
 
-  // The part of the text that the field's columns show, scrolled so that
-  // the cursor stands within them.
+  // Shows the part of the text that the field's columns hold, scrolled so
+  // that the cursor stands within them.
   void ShowWindow(std::string_view text) {
     if (position_ - scroll_ > width_) scroll_ = position_ - width_;
     if (position_ <= scroll_) scroll_ = position_ - 1;
@@ -208,7 +208,7 @@ class FieldEdit {
     console_.WriteText(shown);
   }
 
-  // The text, padded with blanks or cut to exactly the field's width.
+  // Redraws the text, padded with blanks or cut to exactly the field's width.
   void Redraw(std::string_view text) {
     if (!echo_ || scrolls_) return;
     Text shown(text.substr(0, static_cast<std::size_t>(width_)));
@@ -231,7 +231,7 @@ class FieldEdit {
   const bool homeAndEnd_;
 
   int position_ = 1;
-  int scroll_ = 0;  // how many characters lie left of the field's first column
+  int scroll_ = 0;  // How many characters lie left of the field's first column.
   Text accepted_;
   Text starting_;
   bool insert_ = false;

@@ -12,14 +12,14 @@ namespace paglet {
 // from every extended key: a field's text can hold it.
 class Key {
  public:
-  constexpr Key() = default;  // no key
+  constexpr Key() = default;  // It makes no key.
 
   static constexpr Key Character(char c) {
     return Key(Kind::Character, static_cast<unsigned char>(c));
   }
   static constexpr Key Extended(unsigned char scan) { return Key(Kind::Extended, scan); }
 
-  // Whether there is a key.
+  // True when there is a key.
   constexpr explicit operator bool() const { return kind_ != Kind::None; }
   constexpr bool IsExtended() const { return kind_ == Kind::Extended; }
   // The character of an ordinary key; 0 for any other.
@@ -52,7 +52,7 @@ Key KeyFromCodeText(std::string_view text);
 Key UpperCaseAz(Key key);
 
 namespace scan {
-inline constexpr unsigned char kF1 = 59;  // F1..F10 are 59..68
+inline constexpr unsigned char kF1 = 59;  // F1 to F10 are 59 to 68.
 inline constexpr unsigned char kHome = 71;
 inline constexpr unsigned char kUp = 72;
 inline constexpr unsigned char kPgUp = 73;
@@ -63,9 +63,9 @@ inline constexpr unsigned char kDown = 80;
 inline constexpr unsigned char kPgDn = 81;
 inline constexpr unsigned char kIns = 82;
 inline constexpr unsigned char kDel = 83;
-inline constexpr unsigned char kShiftF1 = 84;  // Shift+F1..F10 are 84..93
-inline constexpr unsigned char kCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
-inline constexpr unsigned char kAltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr unsigned char kShiftF1 = 84;  // Shift+F1 to F10 are 84 to 93.
+inline constexpr unsigned char kCtrlF1 = 94;   // Ctrl+F1 to F10 are 94 to 103.
+inline constexpr unsigned char kAltF1 = 104;   // Alt+F1 to F10 are 104 to 113.
 inline constexpr unsigned char kCtrlLeft = 115;
 inline constexpr unsigned char kCtrlRight = 116;
 inline constexpr unsigned char kCtrlEnd = 117;

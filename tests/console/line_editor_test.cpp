@@ -76,7 +76,8 @@ class LineEditorTest : public ::testing::Test {
     return Outcome{r.escaped, r.pageUp, r.leftOut, r.text, r.field};
   }
 
-  // The field's cells on a screen, 1-based base as the editor counts it.
+  // Returns the field's cells on a screen, with the base 1-based as the
+  // editor counts it.
   static std::string FieldCells(const Video& video, const Field& f) {
     return RowText(video, f.row)
         .substr(static_cast<std::size_t>(f.columnBase), static_cast<std::size_t>(f.width));
@@ -93,7 +94,7 @@ class LineEditorTest : public ::testing::Test {
   Console console{pc, [](Failure) {}};
 };
 
-// --- the key wait: width 1, no echo, empty field ---
+// These tests cover the key wait: width 1, no echo and an empty field.
 
 struct KeyWaitCase {
   const char* name;
@@ -132,7 +133,7 @@ TEST_F(LineEditorTest, KeyWaitTable) {
     EXPECT_EQ(out.leftOut, c.leftOut);
     EXPECT_TRUE(keys.ScriptDone());
     EXPECT_EQ(keys.waits - waitsBefore, static_cast<int>(c.keys.size()));
-    // Nothing drawn, the cursor neither moved nor reshaped.
+    // Nothing was drawn, and the cursor was neither moved nor reshaped.
     EXPECT_EQ(pc.video.pages[0].cells, before.cells);
     EXPECT_EQ(pc.video.pages[0].cursor, before.cursor);
     for (const Video& v : keys.seen) EXPECT_EQ(v.cursorShape, kNormal);
@@ -164,7 +165,7 @@ TEST_F(LineEditorTest, WaitKeyUpperCasesLettersAlsoInsideExtendedCodes) {
   EXPECT_EQ(r.key, Key{});
 }
 
-// --- overwrite mode ---
+// These tests cover overwrite mode.
 
 TEST_F(LineEditorTest, EnterAtOnceReturnsNothingAndKeepsTheFieldText) {
   const Field f{28, 50, 25, "PAGLET.CAP"};
@@ -174,8 +175,8 @@ TEST_F(LineEditorTest, EnterAtOnceReturnsNothingAndKeepsTheFieldText) {
   EXPECT_EQ(out.fieldText, "PAGLET.CAP");
   EXPECT_EQ(out.escaped + out.pageUp + out.leftOut, 0);
   ASSERT_EQ(keys.seen.size(), 1u);
-  EXPECT_EQ(FieldCells(keys.seen[0], f), Padded("PAGLET.CAP", 28));  // shown while waiting
-  EXPECT_EQ(FieldCells(f), Padded("", 28));  // the screen shows what is returned
+  EXPECT_EQ(FieldCells(keys.seen[0], f), Padded("PAGLET.CAP", 28));  // It shows while waiting.
+  EXPECT_EQ(FieldCells(f), Padded("", 28));  // The screen shows what is returned.
   EXPECT_EQ(pc.video.cursorShape, kNormal);
 }
 
@@ -276,7 +277,7 @@ TEST_F(LineEditorTest, EscapeAfterTypingRestoresThenASecondEscapeAbandons) {
   ASSERT_EQ(keys.seen.size(), 4u);
   EXPECT_EQ(FieldCells(keys.seen[2], f), Padded("QQGLET.CAP", 28));
   EXPECT_EQ(FieldCells(keys.seen[3], f), Padded("PAGLET.CAP", 28));
-  EXPECT_EQ(keys.seen[3].pages[0].cursor, (BiosPos{50, 24}));  // back on the first cell
+  EXPECT_EQ(keys.seen[3].pages[0].cursor, (BiosPos{50, 24}));  // It is back on the first cell.
 }
 
 TEST_F(LineEditorTest, EscapeAfterARestartRestoresTheNewStartingText) {
@@ -313,13 +314,14 @@ TEST_F(LineEditorTest, TypingFillsTheWidthAndEnds) {
 // the length.
 TEST_F(LineEditorTest, ALongFieldScrollsWithinItsColumns) {
   const Field f{.width = 10, .columnBase = 33, .row = 1, .length = 25};
-  const std::string typed = "abcdefghijklmnopqrstuvwx";  // 24: one short of the length
+  const std::string typed = "abcdefghijklmnopqrstuvwx";  // 24 is one short of the length.
   for (const char c : typed) keys.Press(Key::Character(c));
   Press({kLeft, kLeft, kEnter});
   const Outcome out = Edit(f);
   EXPECT_EQ(out.result, typed.substr(0, 22));
   EXPECT_EQ(out.fieldText, typed);
-  // Before the 12th key: the last nine typed, and the cursor in the last column.
+  // Before the 12th key the columns show the last nine typed, and the cursor
+  // stands in the last column.
   EXPECT_EQ(FieldCells(keys.seen[11], f), "cdefghijk ");
   EXPECT_EQ(keys.seen[11].pages[0].cursor, (BiosPos{42, 0}));
   // Nothing is drawn past the field's columns.
@@ -335,21 +337,21 @@ TEST_F(LineEditorTest, ALongFieldScrollsWithinItsColumns) {
 }
 
 TEST_F(LineEditorTest, EndPutsTheCursorOnTheLastCellOfAFullField) {
-  // W characters: End stops on the last one, not behind it.
+  // With W characters, End stops on the last one, not behind it.
   Press({kEnd, kEnter});
   EXPECT_EQ(Edit(Field{4, 10, 2, "abcd", 1, 1}).result, "abcd");
   EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{13, 1}));
-  // W - 1 characters: End stands behind the last one, on the same cell.
+  // With W - 1 characters, End stands behind the last one, on the same cell.
   Press({kEnd, kEnter});
   EXPECT_EQ(Edit(Field{4, 10, 2, "abc", 1, 1}).result, "abc");
   EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{13, 1}));
-  // Two characters: behind the second.
+  // With two characters, End stands behind the second.
   Press({kEnd, kEnter});
   EXPECT_EQ(Edit(Field{4, 10, 2, "ab", 1, 1}).result, "ab");
   EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{12, 1}));
 }
 
-// --- insert mode ---
+// These tests cover insert mode.
 
 TEST_F(LineEditorTest, InsertBeforeTheLastCharacterAndEnterReturnsTheWholeText) {
   const Field f{10, 5, 4, "ABC"};
@@ -359,7 +361,7 @@ TEST_F(LineEditorTest, InsertBeforeTheLastCharacterAndEnterReturnsTheWholeText) 
   EXPECT_EQ(out.fieldText, "ABxC");
   ASSERT_EQ(keys.seen.size(), 5u);
   EXPECT_EQ(keys.seen[2].cursorShape, kNormal);
-  EXPECT_EQ(keys.seen[3].cursorShape, 0x0107);  // block while inserting
+  EXPECT_EQ(keys.seen[3].cursorShape, 0x0107);  // It is a block while inserting.
   EXPECT_EQ(FieldCells(keys.seen[4], f), Padded("ABxC", 10));
   EXPECT_EQ(FieldCells(f), Padded("ABxC", 10));
   EXPECT_EQ(pc.video.cursorShape, kNormal);

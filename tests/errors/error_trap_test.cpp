@@ -17,8 +17,8 @@ using test::keys::Char;
 
 using test::Harness;
 
-// The trap on a program that is not running: the step it resumes at, or
-// nothing when it lets the failing operation's caller go on.
+// Runs the trap on a program that is not running and returns the step it
+// resumes at, or nothing when it lets the failing operation's caller go on.
 std::optional<Step> Trap(Paglet& p, Failure failure) {
   try {
     p.Raise(failure);
@@ -157,7 +157,7 @@ TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
       {"NOTES.", "NOTES.*"},
       {"NOTES", "NOTES.*"},
       {"C:\\DOCS\\NOTES", "C:\\DOCS\\NOTES.*"},
-      {"..\\NOTES", "..\\NOTES.*"},  // the dots of the folder are not an extension
+      {"..\\NOTES", "..\\NOTES.*"},  // The dots of the folder are not an extension.
       {"OLD.DIR\\NOTES", "OLD.DIR\\NOTES.*"},
   };
   for (const auto& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(TrapTest, MissingNameWithExtensionIsReported) {
   EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
   EXPECT_EQ(h.RowTrimmed(5), "Press any key to continue.");
   EXPECT_EQ(p().program.fileSpec, "");
-  EXPECT_EQ(p().trap.errorCount, 0);  // not a report that counts
+  EXPECT_EQ(p().trap.errorCount, 0);  // It is not a report that counts.
 }
 
 TEST_F(TrapTest, NameHoldingDollarIsShownUpToIt) {
@@ -193,11 +193,11 @@ TEST_F(TrapTest, MissingHelpDocumentGoesBackToTheFile) {
   h.keys.Press(Char('q'));
   EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::LeaveHelp);
   EXPECT_EQ(h.RowTrimmed(10), " Cannot find paglet.doc");
-  EXPECT_EQ(h.At(12, 2).ch, 'q');  // the key is echoed in its field
+  EXPECT_EQ(h.At(12, 2).ch, 'q');  // The key is echoed in its field.
   EXPECT_EQ(p().program.fileSpec, "NOTES");
 }
 
-// The whole program: how a name that cannot be viewed ends.
+// The whole program shows how a name that cannot be viewed ends.
 TEST(TrapReportTest, MissingFileIsReportedThenThePromptOffersNothing) {
   Harness h;
   h.Run("NOTES.TXT");
@@ -218,11 +218,11 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
     const char* entry;
     const char* report;
   } cases[] = {
-      {"SUB.DIR", "Disk Error  75"},        // a folder
-      {"C:", "Disk Error  75"},             // a drive alone names its folder
-      {"LPT1:", "Disk Error  75"},          // a device
-      {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
-      {"Q:A.TXT", "Disk Error  76"},        // a drive with no host folder
+      {"SUB.DIR", "Disk Error  75"},        // A folder.
+      {"C:", "Disk Error  75"},             // A drive alone names its folder.
+      {"LPT1:", "Disk Error  75"},          // A device.
+      {"NOSUCH\\A.TXT", "Disk Error  76"},  // A missing folder.
+      {"Q:A.TXT", "Disk Error  76"},        // A drive with no host folder.
   };
   auto fill = [](const Harness& h) { std::filesystem::create_directory(h.dir.path() / "SUB.DIR"); };
   for (const auto& c : cases) {
@@ -233,7 +233,7 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
     EXPECT_EQ(h.RowTrimmed(12), " <Press a key>") << c.entry;
     EXPECT_EQ(h.keys.tones.size(), 1u) << c.entry;
 
-    // A key: the prompt, offering the name again.
+    // A key brings the prompt, offering the name again.
     Harness after;
     fill(after);
     after.keys.Press(Char('x'));

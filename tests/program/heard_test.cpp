@@ -64,7 +64,7 @@ bool Holds(const Heard& heard, const std::string& utterance) {
   return std::find(heard.begin(), heard.end(), utterance) != heard.end();
 }
 
-// Each screen that something writes, and what is heard of it.
+// Each screen that something writes is checked with what is heard of it.
 TEST_F(Listening, EveryTextTheScreenShowsIsHeardOnceInOrder) {
   h.dir.Write("A.TXT", Lines(60));
   std::vector<Key> keys = Typed("nosuch.txt\r\ra.txt\r");
@@ -88,8 +88,8 @@ TEST_F(Listening, EveryTextTheScreenShowsIsHeardOnceInOrder) {
                                  "Line 46",
                                  "Enter pathname of file to print: A.TXT",
                              }));
-  // The figures change at every page: heard through I only, and the name,
-  // the same at every page, once.
+  // The figures change at every page, so they are heard through I only; the
+  // name, the same at every page, is heard once.
   for (const char* figure : {"Page: 1", "Page: 2", "Len: 0K"})
     EXPECT_FALSE(Holds(heard, figure)) << figure;
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "File:  A.TXT"), 1);
@@ -112,8 +112,9 @@ TEST_F(Listening, TheWildcardOfferIsHeardWithItsName) {
 }
 
 TEST_F(Listening, EveryFieldEchoesItsKeys) {
-  // Typed; Left twice onto "b", Right onto "c"; Delete "c", Backspace over
-  // "b"; Enter says nothing of its own.
+  // Three letters are typed; Left goes twice onto "b" and Right onto "c";
+  // Delete takes "c" and Backspace goes over "b"; Enter says nothing of its
+  // own.
   const Heard heard = Run("", {Char('a'), Char('b'), Char('c'), keys::kLeft, keys::kLeft,
                                keys::kRight, keys::kDel, kBackspace, kEnter, kEscape});
   EXPECT_TRUE(InOrder(heard, {"Enter pathname of file to print:", "[a]", "[b]", "[c]", "[c]", "[b]",
@@ -122,7 +123,8 @@ TEST_F(Listening, EveryFieldEchoesItsKeys) {
 
 TEST_F(Listening, MovesSayWhereTheyLand) {
   h.dir.Write("A.TXT", "First\n\nThird\n");
-  // The review cursor from the last row up over a blank one, and along it.
+  // The review cursor goes from the last row up over a blank one, and along
+  // it.
   const Heard review = Run("A.TXT", {keys::kUp, keys::kUp, keys::kRight, keys::kEnd, kEscape});
   EXPECT_TRUE(InOrder(review, {"<End of File>", "blank", "First", "[i]", "blank"}));
 }
@@ -188,7 +190,7 @@ TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
                        "page up"};
   EXPECT_TRUE(InOrder(heard, words));
 
-  // PgDn typed while the information is said: it stops there, and acts.
+  // PgDn typed while the information is said stops it there, and acts.
   test::Harness again;
   again.keys.Listen();
   again.dir.Write("A.TXT", Lines(60));

@@ -42,7 +42,7 @@ const std::vector<Key>& PageKeys() {
 
 const std::vector<Key>& OtherKeys() {
   static const std::vector<Key> keys = {
-      // toggles
+      // These are the toggles.
       Ch('B'),
       Ch('D'),
       Ch('F'),
@@ -53,7 +53,7 @@ const std::vector<Key>& OtherKeys() {
       Ch('.'),
       Ch('b'),
       Ch('t'),
-      // the review cursor
+      // These move the review cursor.
       Ext(scan::kUp),
       Ext(scan::kDown),
       Ext(scan::kLeft),
@@ -62,18 +62,19 @@ const std::vector<Key>& OtherKeys() {
       Ext(scan::kEnd),
       Ext(scan::kCtrlLeft),
       Ext(scan::kCtrlRight),
-      // showing again, help, status, the key line ("/" announces it too, but
-      // typed at the prompt it would start an editor command of what follows)
+      // These show the page again, help, the status and the key line ("/"
+      // announces it too, but typed at the prompt it would start an editor
+      // command of what follows).
       Ch('S'),
       Ch('H'),
       Ch('h'),
       Ch('I'),
       Ch('?'),
-      // leaving
+      // These leave.
       keys::kEscape,
       keys::kEscape,
       keys::kEscape,
-      // keys the viewer takes as any other
+      // The viewer takes these as any other key.
       Ch('W'),
       Ch('J'),
       Ch('K'),
@@ -148,7 +149,7 @@ KeyDraw Flood(std::mt19937_64& random) {
   return draw;
 }
 
-// Searches forward and back.
+// It searches forward and back.
 KeyDraw Search(std::mt19937_64& random) {
   KeyDraw draw;
   draw.keys.push_back(Ch(random() % 2 == 0 ? '>' : '<'));
@@ -158,7 +159,7 @@ KeyDraw Search(std::mt19937_64& random) {
   return draw;
 }
 
-// The file-operations dialog, one operation, then out of it.
+// It opens the file-operations dialog, does one operation and leaves.
 KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   KeyDraw draw;
   draw.keys.push_back(Ch('O'));
@@ -171,13 +172,13 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   const bool safeName = context.viewedSpec.find_first_not_of(kSafeText) == std::string::npos;
   if (choice == 1 && (context.viewingInput || !safeName)) choice = 0;
   switch (choice) {
-    case 0:  // copy, then the menu again
+    case 0:  // A copy, then the menu again.
       Type(draw, "C" + target);
       draw.keys.push_back(keys::kEnter);
       draw.keys.push_back(keys::kEscape);
       draw.mayChange = {target};
       break;
-    case 1:  // copy onto itself, by the name it was opened with: refused
+    case 1:  // A copy onto itself, by the name it was opened with, is refused.
       draw.keys.push_back(Ch('C'));
       Type(draw, context.viewedSpec);
       draw.keys.push_back(keys::kEnter);
@@ -186,7 +187,7 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       // Help has no dialog: there the name's letters are commands, P too.
       draw.mayChange = {"*"};
       break;
-    case 2: {  // delete: only a typed Y deletes; N, Enter and Right arrow keep the file
+    case 2: {  // Only a typed Y deletes; N, Enter and Right arrow keep the file.
       static const std::vector<Key> kAnswers = {Ch('Y'), Ch('y'), Ch('N'), keys::kEnter,
                                                 Ext(scan::kRight)};
       const Key& answer = Pick(random, kAnswers);
@@ -197,7 +198,7 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       if (answer == Ch('Y') || answer == Ch('y')) draw.mayChange = {context.viewed};
       break;
     }
-    case 3:  // rename, which leaves the dialog; its field offers no name
+    case 3:  // A rename leaves the dialog; its field offers no name.
       if (random() % 4 == 0) {
         draw.keys.push_back(Ch('R'));
         draw.keys.push_back(Ext(scan::kRight));
@@ -211,7 +212,7 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       if (context.viewingInput) draw.keys.push_back(keys::kEscape);
       draw.mayChange = {context.viewed, target};
       break;
-    case 8:  // rename onto a file that exists: refused, the name asked again
+    case 8:  // A rename onto a file that exists is refused and the name asked again.
       Type(draw, "R.\\NIX.TXT");
       for (const Key k : {keys::kEnter, keys::kEscape, keys::kEscape, keys::kEscape})
         draw.keys.push_back(k);
@@ -220,23 +221,23 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
       // Once that file is gone, the rename goes through.
       if (!std::filesystem::exists("nix.txt")) draw.mayChange = {"*", context.viewed, "NIX.TXT"};
       break;
-    case 4:  // the listing, walked a little
+    case 4:  // The listing is walked a little.
       draw.keys.push_back(Ch('L'));
       for (int n = static_cast<int>(random() % 6); n > 0; --n)
         draw.keys.push_back(Pick(random, OtherKeys()));
       draw.keys.push_back(keys::kEscape);
       break;
-    case 5:  // the version, then out
+    case 5:  // The version is shown, then the dialog left.
       draw.keys.push_back(Ch('V'));
       draw.keys.push_back(keys::kEnter);
       draw.keys.push_back(keys::kEscape);
       break;
-    case 6:  // the shell, which has no terminal to read and ends at once
+    case 6:  // The shell has no terminal to read and ends at once.
       draw.keys.push_back(Ch('S'));
       draw.keys.push_back(keys::kEnter);
       draw.keys.push_back(keys::kEscape);
       break;
-    default:  // no choice at all
+    default:  // No choice is made at all.
       Type(draw, SafeText(random, 2));
       draw.keys.push_back(keys::kEscape);
       break;
@@ -262,7 +263,7 @@ KeyDraw Capture(std::mt19937_64& random, const DrawContext& context) {
   return draw;
 }
 
-// The editor, whose command ("true") changes nothing.
+// It starts the editor, whose command ("true") changes nothing.
 KeyDraw Editor(const DrawContext& context) {
   if (context.viewingInput) return {.keys = {Ch('E'), keys::kEnter}};
   return {.keys = {Ch('E')}};

@@ -28,7 +28,7 @@ namespace paglet::test::keys {
 
 using namespace paglet::keys;
 
-// An ordinary key.
+// Returns an ordinary key.
 constexpr Key Char(char c) { return Key::Character(c); }
 
 }  // namespace paglet::test::keys
