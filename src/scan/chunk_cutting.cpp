@@ -16,8 +16,8 @@ namespace {
 // at most this many lines again.
 constexpr std::int64_t kCheckpointLines = 64;
 constexpr std::int64_t kBlockBytes = 64;
-// Kept pages found again no further apart than this on average are read
-// again in one piece.
+// Kept pages no further apart than this on average are read again in one
+// piece.
 constexpr std::int64_t kReadAgainBytes = 8 * 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
@@ -191,7 +191,8 @@ void CountLines(CountedChunk& c) {
   c.textEnds = c.textEndsInData && pos >= c.dataEnd;
 }
 
-// Bytes of a chunk read again for its page starts: those in [base, end).
+// These are the bytes of a chunk read again for its page starts, those in
+// [base, end).
 struct BytesAgain {
   const char* data = nullptr;
   std::int64_t base = 0;
@@ -200,9 +201,9 @@ struct BytesAgain {
   const char* At(std::int64_t offset) const { return data + (offset - base); }
 };
 
-// The pages among the chunk's screen lines from the file line at `pos` on,
-// until `finder` has counted `until` lines. Every file line that starts in
-// `bytes` before the target is reached also ends in them.
+// Finds the pages among the chunk's screen lines from the file line at
+// `pos` on, until `finder` has counted `until` lines. Every file line that
+// starts in `bytes` before the target is reached also ends in them.
 void FindPages(const PagesToFind& c, const BytesAgain& bytes, std::int64_t pos, PageFinder& finder,
                std::int64_t until) {
   // Short of the text's end, every line ends before the data does.

@@ -9,22 +9,26 @@
 #include "scan/chunk_cutting.h"
 #include "scan/ordered_work.h"
 #include "scan/progress_figures.h"
+#include "scan/worker_count.h"
 
 namespace paglet {
 namespace {
 
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
+// The workers are judged over stretches long enough for some tens of
+// chunks to be done.
+constexpr auto kJudgeEvery = std::chrono::milliseconds(4);
 // However much memory allows, so many chunks started ahead of one that is
 // held up are enough to ride out a thread that sleeps for a time slice.
 constexpr int kMostAhead = 1024;
 constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 
-// What a chunk's count holds once its bytes are gone.
+// Returns what a chunk's count holds once its bytes are gone.
 std::int64_t CountBytes(const CountedChunk& c) {
   return static_cast<std::int64_t>(sizeof c + c.checkpoints.capacity() * sizeof c.checkpoints[0]);
 }
 
-// What a chunk taken in order leaves for the stitching.
+// A cut is what a chunk taken in order leaves for the stitching.
 struct Cut {
   PagesToFind pages;
   bool textEnds = false;
@@ -86,7 +90,7 @@ class Scan {
                              tuning_.minChunkBytes, tuning_.maxChunkBytes);
     const std::int64_t first = from / chunkBytes_;
     const std::int64_t chunks = (length_ - 1) / chunkBytes_ - first + 1;
-    // Why a chunk taken was held, once it is.
+    // Once a chunk taken is held, this says why.
     struct Hold {
       std::int64_t resumeAt = -1;
       bool textEnds = false;
@@ -130,6 +134,12 @@ class Scan {
         },
         partBytes, [](const CountedChunk& c) { return CountBytes(c); });
     auto lastPoll = std::chrono::steady_clock::now();
+    // The stretch of the scan over which the workers allowed are judged,
+    // by the time they took for each chunk; one in which this thread cut a
+    // long line alone is not.
+    WorkerCountSearch search(workers);
+    auto stretchBegan = lastPoll;
+    bool stretchHeld = false;
     std::vector<Cut> cuts;
     while (true) {
       const auto waited = counts.Wait(lastPoll + kPollEvery);
@@ -141,9 +151,24 @@ class Scan {
       for (const Cut& cut : cuts) Stitch(cut);
       cuts.clear();
       if (waited == OrderedWork<CountedChunk>::Waited::Finished) break;
+      const auto judged = std::chrono::steady_clock::now();
+      if (judged - stretchBegan >= kJudgeEvery) {
+        const OrderedWork<CountedChunk>::Tally done = counts.DoneSince();
+        const std::chrono::duration<double> took = done.took;
+        if (!stretchHeld && done.items > 0 && took.count() > 0) {
+          // Each chunk is as long as the next, so the rate is in chunks
+          // done each second.
+          counts.Allow(
+              search.Measured(static_cast<double>(search.Workers() * done.items) / took.count()));
+        }
+        stretchBegan = judged;
+        stretchHeld = false;
+      }
       if (waited == OrderedWork<CountedChunk>::Waited::Held) {
         if (held.resumeAt >= 0) {
-          // A file line that runs on past its chunk's data, cut here alone.
+          // A file line that runs on past its chunk's data is cut here
+          // alone.
+          stretchHeld = true;
           lines_ = linesTaken_;
           bool textEnds = false;
           if (!ResumeFileLine(held.resumeAt, textEnds)) return false;
@@ -171,9 +196,9 @@ class Scan {
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }
 
-  // The file line from `at` that ran on past its chunk's data, cut here in
-  // blocks; its screen lines count before the next chunk's. False when
-  // stopped; `textEnds` is set when the text ends in it.
+  // Cuts the file line from `at`, which ran on past its chunk's data, here
+  // in blocks; its screen lines count before the next chunk's. Returns
+  // false when stopped, and sets `textEnds` when the text ends in it.
   bool ResumeFileLine(std::int64_t at, bool& textEnds) {
     PageReader reader(source_, length_, at, tuning_.streamBlockBytes, form_);
     FoundPages found;
@@ -238,13 +263,15 @@ class Scan {
   TextForm form_;
   ProgressFigures figures_;
   std::int64_t chunkBytes_ = 0;
-  std::int64_t lines_ = 0;  // screen lines cut so far by this thread
-  // Those of the chunks taken so far: the workers' while they take chunks,
-  // this thread's while it holds one.
+  // These are the screen lines cut so far by this thread.
+  std::int64_t lines_ = 0;
+  // These are those of the chunks taken so far: the workers' while they
+  // take chunks, this thread's while it holds one.
   std::int64_t linesTaken_ = 0;
   std::mutex cutsMutex_;
-  std::vector<Cut> cuts_;       // taken, not yet stitched
-  std::int64_t cutsBytes_ = 0;  // what they hold
+  // The cuts are taken and not yet stitched; cutsBytes_ is what they hold.
+  std::vector<Cut> cuts_;
+  std::int64_t cutsBytes_ = 0;
   std::vector<char> bytesAgain_;
   FoundPages found_;
   std::int32_t page_ = 0;
