@@ -4,7 +4,9 @@
 // done, so that no thread waits to be woken for each item. At most `window`
 // items are started ahead of the oldest one not yet taken, and none while
 // the results done and not yet taken weigh `weightAhead` or more, so the
-// results held stay bounded however far the workers run ahead. Taking an
+// results held stay bounded however far the workers run ahead. While none
+// waits an item may always start, so that the work goes on however small
+// the limit. Taking an
 // item may hold it, and every item after it, for the thread that owns the
 // work.
 //
@@ -130,7 +132,7 @@ class OrderedWork {
     wakeAt = Clock::time_point::max();
     if (free_.empty() || quit_) return -1;
     if (started_ < items_ && started_ < taken_ + static_cast<std::int64_t>(slots_.size()) &&
-        weightDone_ < weightAhead_) {
+        (weightDone_ == 0 || weightDone_ < weightAhead_)) {
       SlotOf(started_) = Slot{.item = started_, .attempts = 1, .started = Clock::now()};
       return started_++;
     }
