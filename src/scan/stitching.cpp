@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -28,10 +30,14 @@ std::int64_t CountBytes(const CountedChunk& c) {
   return static_cast<std::int64_t>(sizeof c + c.checkpoints.capacity() * sizeof c.checkpoints[0]);
 }
 
-// A cut is what a chunk taken in order leaves for the stitching.
+// A cut is what a chunk taken in order leaves for the stitching. Its pages
+// are found by the first worker or the scanning thread that claims it, and
+// it is stitched in order once found.
 struct Cut {
   PagesToFind pages;
   bool textEnds = false;
+  enum class State { Waiting, Finding, Found } state = State::Waiting;
+  FoundPages found;
 };
 
 std::int64_t CutBytes(const Cut& cut) {
@@ -97,8 +103,10 @@ class Scan {
     } held;
     linesTaken_ = lines_;
     // Each worker reads its chunks into a buffer of its own, which stays in
-    // its cache; the count alone goes on.
+    // its cache; the count alone goes on. Before each chunk it finds the
+    // pages of a cut waiting, which it reads again into a buffer of its own.
     std::vector<std::vector<char>> buffers(static_cast<std::size_t>(workers));
+    std::vector<std::vector<char>> bytesAgain(static_cast<std::size_t>(workers));
     // The counts wait, done but not yet taken, for as long as one chunk is
     // held up, and the cuts wait to be stitched, then as those stitched,
     // for as long as this thread is: as many as their memory allows, a
@@ -106,7 +114,8 @@ class Scan {
     const std::int64_t partBytes = tuning_.countBytes / 3;
     OrderedWork<CountedChunk> counts(
         workers, kMostAhead, chunks,
-        [this, first, from, &buffers](std::int64_t n, CountedChunk& c, int worker) {
+        [this, first, from, &buffers, &bytesAgain](std::int64_t n, CountedChunk& c, int worker) {
+          FindOne(bytesAgain[static_cast<std::size_t>(worker)]);
           const std::int64_t begin = n == 0 ? from : (first + n) * chunkBytes_;
           const std::int64_t end = std::min((first + n + 1) * chunkBytes_, length_);
           const ChunkPlan plan{.begin = begin,
@@ -140,16 +149,18 @@ class Scan {
     WorkerCountSearch search(workers);
     auto stretchBegan = lastPoll;
     bool stretchHeld = false;
-    std::vector<Cut> cuts;
     while (true) {
       const auto waited = counts.Wait(lastPoll + kPollEvery);
-      {
-        const std::lock_guard lock(cutsMutex_);
-        cuts.swap(cuts_);
-        cutsBytes_ = 0;
+      // All the cuts up to a held chunk are stitched before it is acted on.
+      const bool all = waited != OrderedWork<CountedChunk>::Waited::Timeout;
+      StitchFound(all);
+      if (!all) {
+        // This thread finds pages too while cuts wait, as long as it need
+        // not poll.
+        while (std::chrono::steady_clock::now() - lastPoll < kPollEvery && FindOne(ownBytes_)) {
+        }
+        StitchFound(false);
       }
-      for (const Cut& cut : cuts) Stitch(cut);
-      cuts.clear();
       if (waited == OrderedWork<CountedChunk>::Waited::Finished) break;
       const auto judged = std::chrono::steady_clock::now();
       if (judged - stretchBegan >= kJudgeEvery) {
@@ -231,9 +242,54 @@ class Scan {
     pages_.lastKnownPage = page_;
   }
 
+  // Finds the pages of the oldest cut that no thread has claimed; false
+  // when none waits.
+  bool FindOne(std::vector<char>& bytes) {
+    Cut* cut = nullptr;
+    {
+      const std::lock_guard lock(cutsMutex_);
+      if (unclaimed_ >= cuts_.size()) return false;
+      cut = &cuts_[unclaimed_++];
+      cut->state = Cut::State::Finding;
+    }
+    FindKeptPages(cut->pages, source_, bytes, cut->found);
+    {
+      const std::lock_guard lock(cutsMutex_);
+      cut->state = Cut::State::Found;
+    }
+    cutFound_.notify_one();
+    return true;
+  }
+
+  // Stitches the cuts found, in order, up to the first that is not; with
+  // `all`, every cut taken, finding the rest here or waiting for them.
+  void StitchFound(bool all) {
+    std::unique_lock lock(cutsMutex_);
+    while (!cuts_.empty()) {
+      const Cut::State state = cuts_.front().state;
+      if (state != Cut::State::Found) {
+        if (!all) return;
+        if (state == Cut::State::Waiting) {
+          lock.unlock();
+          FindOne(ownBytes_);
+          lock.lock();
+        } else {
+          cutFound_.wait(lock);
+        }
+        continue;
+      }
+      const Cut cut = std::move(cuts_.front());
+      cuts_.pop_front();
+      --unclaimed_;
+      cutsBytes_ -= CutBytes(cut);
+      lock.unlock();
+      Stitch(cut);
+      lock.lock();
+    }
+  }
+
   void Stitch(const Cut& cut) {
-    FindKeptPages(cut.pages, source_, bytesAgain_, found_);
-    Stitch(found_);
+    Stitch(cut.found);
     if (cut.textEnds) {
       textEnd_ = cut.pages.dataEnd;
     } else {
@@ -269,11 +325,14 @@ class Scan {
   // take chunks, this thread's while it holds one.
   std::int64_t linesTaken_ = 0;
   std::mutex cutsMutex_;
-  // The cuts are taken and not yet stitched; cutsBytes_ is what they hold.
-  std::vector<Cut> cuts_;
+  // The cuts are taken and not yet stitched, those before unclaimed_
+  // claimed for finding; cutsBytes_ is what they hold. A cut stays where it
+  // is until it is stitched, since a deque keeps its elements in place.
+  std::deque<Cut> cuts_;
+  std::size_t unclaimed_ = 0;
   std::int64_t cutsBytes_ = 0;
-  std::vector<char> bytesAgain_;
-  FoundPages found_;
+  std::condition_variable cutFound_;
+  std::vector<char> ownBytes_;
   std::int32_t page_ = 0;
   std::int64_t textEnd_ = 0;
 };
