@@ -40,9 +40,11 @@ struct Cut {
   FoundPages found;
 };
 
+// Returns what a cut holds, with the pages it will have found.
 std::int64_t CutBytes(const Cut& cut) {
   return static_cast<std::int64_t>(sizeof cut +
-                                   cut.pages.kept.capacity() * sizeof cut.pages.kept[0]);
+                                   cut.pages.kept.capacity() * sizeof cut.pages.kept[0] +
+                                   cut.pages.kept.size() * sizeof(FoundPages::Kept));
 }
 
 class Scan {

@@ -26,7 +26,7 @@ struct ScanTuning {
   int workers = 0;
   // This is what the workers' buffers may hold in all; each chunk is then
   // as large as that allows, between the two bounds.
-  std::int64_t bufferBytes = 6 * 1024 * 1024;
+  std::int64_t bufferBytes = 5 * 1024 * 1024;
   // This is what the counts of the chunks done and not yet stitched may
   // hold in all.
   std::int64_t countBytes = 512 * 1024;
