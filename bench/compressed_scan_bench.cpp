@@ -73,7 +73,7 @@ Scan CtrlPgDn(const std::filesystem::path& file) {
   paglet::Step step = paglet::OpenViewedFile(p);
   while (step != paglet::Step::CommandWait) step = paglet::RunStep(p, step);
 
-  keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
+  keys.Press(paglet::keys::kCtrlPgDn);
   try {
     while (step != paglet::Step::End) step = paglet::RunStep(p, step);
   } catch (const paglet::InputClosed&) {

@@ -137,7 +137,7 @@ struct ScriptedViewer {
 // peak_KiB" on standard output.
 int ScanChild(const fs::path& file) {
   ScriptedViewer v(file);
-  v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
+  v.keys.Press(paglet::keys::kCtrlPgDn);
   const bench::Stretch stretch;
   try {
     while (v.step != paglet::Step::End) v.step = paglet::RunStep(v.p(), v.step);
@@ -156,18 +156,18 @@ int ScanChild(const fs::path& file) {
 int SearchChild(const fs::path& file, bool endKnown) {
   ScriptedViewer v(file);
   if (endKnown) {
-    v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
-    v.keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgUp));
+    v.keys.Press(paglet::keys::kCtrlPgDn);
+    v.keys.Press(paglet::keys::kCtrlPgUp);
     try {
       while (v.step != paglet::Step::End) v.step = paglet::RunStep(v.p(), v.step);
     } catch (const paglet::InputClosed&) {
       // At the first page again.
     }
   }
-  v.keys.Press(paglet::KeyCode(1, '>'));
+  v.keys.Press(paglet::Key::Character('>'));
   v.keys.Type(kAbsentText);
-  v.keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
-  v.keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
+  v.keys.Press(paglet::keys::kEnter);
+  v.keys.Press(paglet::keys::kEnter);
   const bench::Stretch stretch;
   try {
     for (v.step = paglet::Step::CommandWait; v.step != paglet::Step::End;) {

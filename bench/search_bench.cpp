@@ -88,18 +88,18 @@ Found Search(const std::filesystem::path& file, bool endKnown) {
   p.program.fileSpec = file.string();
   paglet::Step step = paglet::OpenViewedFile(p);
   if (endKnown) {
-    keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgDn));
-    keys.Press(paglet::ExtendedKey(paglet::scan::kCtrlPgUp));
+    keys.Press(paglet::keys::kCtrlPgDn);
+    keys.Press(paglet::keys::kCtrlPgUp);
   }
   try {
     while (step != paglet::Step::End) step = paglet::RunStep(p, step);
   } catch (const paglet::InputClosed&) {
   }
 
-  keys.Press(paglet::KeyCode(1, '>'));
+  keys.Press(paglet::Key::Character('>'));
   keys.Type(kNeedle);
-  keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
-  keys.Press(paglet::KeyCode(1, paglet::key::kEnter));
+  keys.Press(paglet::keys::kEnter);
+  keys.Press(paglet::keys::kEnter);
   const bench::Stretch stretch;
   try {
     for (step = paglet::Step::CommandWait; step != paglet::Step::End;) {

@@ -25,7 +25,7 @@ constexpr std::size_t kTextLimit = 4 << 20;
 struct Decoded {
   std::string text;
   bool damaged = false;
-  bool full = false;  // the limit was reached; what follows is not compared
+  bool full = false;  // The limit was reached; what follows is not compared.
 };
 
 Decoded Decode(Compression format, std::span<const char> data, std::size_t readBytes) {

@@ -19,15 +19,14 @@ void CheckKey(const DecodedKey& d, std::size_t available) {
   if (d.kind == DecodedKey::Kind::NeedMore) return;
   Require(d.length > 0, "a key or a dropped sequence consumes bytes");
   if (d.kind != DecodedKey::Kind::Key) return;
-  const bool ordinary = d.key.size() == 1;
-  const bool extended = d.key.size() == 2 && d.key[0] == '\0' && d.key[1] != '\0';
-  Require(ordinary || extended, "a key is one character, or 0 and a scan code");
+  Require(static_cast<bool>(d.key), "a decoded key is a key");
+  Require(!d.key.IsExtended() || d.key.scan() != 0, "an extended key has a scan code");
 }
 
 }  // namespace
 
 // The first byte says where the terminal's bytes pause: bit k set means
-// more may follow after the k-th decoded key.
+// more may follow after the k-th decoded key, k counted modulo 8.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const unsigned pauses = data[0];
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckKey(d, bytes.size());
     if (d.kind == DecodedKey::Kind::NeedMore) {
       Require(moreMayFollow, "nothing waits once no more bytes can come");
-      // The rest never came: decoded as it stands.
+      // The rest never came, so the key is decoded as it stands.
       d = paglet::DecodeKey(bytes, false);
       CheckKey(d, bytes.size());
       Require(d.kind != DecodedKey::Kind::NeedMore, "nothing waits once no more bytes can come");

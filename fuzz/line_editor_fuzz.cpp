@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!in.done()) {
     const unsigned char b = in.Next();
     if (b == 0) {
-      keys.Press(ExtendedKey(in.Next()));
+      keys.Press(Key::Extended(in.Next()));
     } else {
-      keys.Press(KeyCode(1, static_cast<char>(b)));
+      keys.Press(Key::Character(static_cast<char>(b)));
     }
   }
   Pc pc(keys);

@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .maxChunkBytes = 16 + data[1] * 4 + data[2] * 8,
       .marginBytes = 4 + data[2] % 64,
       .streamBlockBytes = 4 + data[3] % 128,
+      // The two bits of the third byte that the margin leaves: every way of
+      // reading 64 bytes at once that the processor has.
+      .blockInstructions = static_cast<BlockInstructions>(data[2] / 64 % 3),
   };
   const std::string_view text(reinterpret_cast<const char*>(data + 4), size - 4);
   const auto length = static_cast<std::int64_t>(text.size());

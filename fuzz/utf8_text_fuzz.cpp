@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
   const Cells whole = Convert(line);
 
-  // Read in two pieces, as a line longer than a read is.
+  // The line is read in two pieces, as a line longer than a read is.
   const std::size_t cut = line.empty() ? 0 : data[0] % (line.size() + 1);
   const std::string_view piece = line.substr(0, cut);
   const std::size_t taken = WholeCharacters(piece, line.substr(cut));
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Cells rest = Convert(line.substr(taken));
   Require(first.cells + rest.cells == whole.cells, "pieces cut at whole characters read the same");
 
-  // The file bytes of the last n characters.
+  // TrailingBytes gives the file bytes of the last n characters.
   ByteWidths widths = whole.widths;
   if (widths.empty()) widths.assign(whole.cells.size(), 1);
   std::int64_t trailing = 0;

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "pc/cp437.h"
-
 namespace paglet {
 namespace {
 
@@ -85,7 +83,7 @@ void SpellEntry(Console& console, int c, int r) {
 
 ChoiceStatus ChooseEntry(Console& console, const ChoiceRequest& request, Text& result) {
   // Keys typed before the menu showed were meant for something else.
-  while (!console.PollKey().empty()) {
+  while (console.PollKey()) {
   }
   console.ShortPause();
 
@@ -110,39 +108,39 @@ ChoiceStatus ChooseEntry(Console& console, const ChoiceRequest& request, Text& r
     console.MoveCursor(EntryRow(s.r), EntryColumn(s.c), true);
     console.SetCursorShape(kBlockShape);
 
-    const KeyCode key = UpperCaseAz(console.WaitForKey());
+    const Key key = UpperCaseAz(console.WaitForKey());
     RewriteEntry(console, kEntryColour, s.c, s.r, entry);
     console.ShortPause();
 
-    if (key == KeyCode(1, key::kEscape)) return ChoiceStatus::Escaped;
-    if (key == KeyCode(1, key::kEnter)) {
+    if (key == keys::kEscape) return ChoiceStatus::Escaped;
+    if (key == keys::kEnter) {
       RewriteEntry(console, kEntryColour, s.c, s.r, result);
       return ChoiceStatus::Chosen;
     }
     moved = true;
-    if (key == "R") {
+    if (key == Key::Character('R')) {
       const HearingScope heard(console.pc(), Hearing::Always);
       RewriteEntry(console, kReverseVideo, s.c, s.r, entry);
       fresh = true;
       moved = false;
-    } else if (key == "S") {
+    } else if (key == Key::Character('S')) {
       for (int i = 0; i < 3; ++i) console.ShortPause();
       SpellEntry(console, s.c, s.r);
       fresh = true;
       moved = false;
-    } else if (key == ExtendedKey(scan::kLeft)) {
+    } else if (key == keys::kLeft) {
       --s.c;
-    } else if (key == ExtendedKey(scan::kRight)) {
+    } else if (key == keys::kRight) {
       ++s.c;
-    } else if (key == ExtendedKey(scan::kUp) && request.lastRow > 0) {
+    } else if (key == keys::kUp && request.lastRow > 0) {
       fresh = true;
       if (--s.r < 0) s.r = s.c > request.lastColumn ? request.lastRow - 1 : request.lastRow;
-    } else if (key == ExtendedKey(scan::kDown)) {
+    } else if (key == keys::kDown) {
       fresh = true;
       if (++s.r == request.lastRow && s.c > request.lastColumn) s.r = 0;
-    } else if (key == ExtendedKey(scan::kHome)) {
+    } else if (key == keys::kHome) {
       s = Selection{};
-    } else if (key == ExtendedKey(scan::kEnd)) {
+    } else if (key == keys::kEnd) {
       s = Selection{request.lastRow, request.lastColumn};
     } else {
       return ChoiceStatus::Other;

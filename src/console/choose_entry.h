@@ -11,9 +11,9 @@ namespace paglet {
 enum class ChoiceStatus { Other = 0, Escaped = 1, Chosen = 2 };
 
 struct ChoiceRequest {
-  int lastColumn = 0;  // 0-4: the last entry's column on the last row
+  int lastColumn = 0;  // The last entry's column on the last row, 0-4.
   int lastRow = 0;
-  bool more = false;  // more entries follow this page
+  bool more = false;  // More entries follow this page.
   bool selectionAllowed = false;
   int videoMode = 3;
 };
@@ -26,8 +26,8 @@ ChoiceStatus ChooseEntry(Console& console, const ChoiceRequest& request, Text& r
 // it again: in attribute 14 as text output, in any other through the BIOS.
 void RewriteEntry(Console& console, std::uint8_t attr, int c, int r, Text& text);
 
-// Each character of the entry through the BIOS, one cell at a time, in
-// reverse video.
+// Writes each character of the entry through the BIOS, one cell at a time,
+// in reverse video.
 void SpellEntry(Console& console, int c, int r);
 
 }  // namespace paglet

@@ -29,7 +29,7 @@ int CentredColumn(std::string_view text) {
   return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(text.size()) / 2.0));
 }
 
-bool IsEscape(std::string_view key) { return key.size() == 1 && key[0] == key::kEscape; }
+bool IsEscape(Key key) { return key == keys::kEscape; }
 
 void Console::MoveCursor(int row, int column) {
   row_ = std::clamp(row, 1, kScreenRows);
@@ -92,49 +92,49 @@ void Console::ClearTextWindow() {
   MoveCursor(windowTop_, 1);
 }
 
-KeyCode Console::PollKey() {
+Key Console::PollKey() {
   if (kept_.empty()) return PollNewKey();
-  KeyCode key = std::move(kept_.front());
+  const Key key = kept_.front();
   kept_.pop_front();
   return key;
 }
 
-KeyCode Console::PollNewKey() {
-  if (!waiting_.empty()) return std::exchange(waiting_, KeyCode{});
+Key Console::PollNewKey() {
+  if (waiting_) return std::exchange(waiting_, Key{});
   return pc_.backend.PollKey();
 }
 
-void Console::KeepKey(KeyCode key) { kept_.push_back(std::move(key)); }
+void Console::KeepKey(Key key) { kept_.push_back(key); }
 
 void Console::DropKeptKeys() { kept_.clear(); }
 
-TypedKey Console::PollForStop(bool (*stops)(std::string_view key)) {
-  KeyCode key = PollNewKey();
-  if (key.empty()) return TypedKey::None;
+TypedKey Console::PollForStop(bool (*stops)(Key key)) {
+  const Key key = PollNewKey();
+  if (!key) return TypedKey::None;
   if (stops(key)) {
     DropKeptKeys();
     return TypedKey::Stop;
   }
-  KeepKey(std::move(key));
+  KeepKey(key);
   return TypedKey::Kept;
 }
 
 void Console::DropWaitingKeys() {
   kept_.clear();
-  waiting_.clear();
+  waiting_ = {};
   pc_.backend.DropTypedKeys();
 }
 
 bool Console::KeyWaiting() {
   if (!kept_.empty()) return true;
-  if (waiting_.empty()) waiting_ = pc_.backend.PollKey();
-  return !waiting_.empty();
+  if (!waiting_) waiting_ = pc_.backend.PollKey();
+  return static_cast<bool>(waiting_);
 }
 
-KeyCode Console::WaitForKey() {
+Key Console::WaitForKey() {
   for (;;) {
-    KeyCode key = PollKey();
-    if (!key.empty()) return key;
+    const Key key = PollKey();
+    if (key) return key;
     pc_.backend.WaitForKey();
   }
 }
@@ -227,7 +227,7 @@ void Console::SetCursorShape(std::uint16_t shape) { bios::SetCursorShape(pc_, sh
 Console::VideoModeResult Console::GetVideoMode() {
   const bios::VideoModeInfo info = bios::GetVideoMode(pc_);
   ClearTextWindow();
-  // BX as a whole: the active page is its high byte.
+  // The page is BX as a whole: the active page is its high byte.
   return VideoModeResult{info.columns, info.activePage * 256, info.mode};
 }
 
@@ -237,7 +237,7 @@ Cell Console::GetCellAtCursor() const { return bios::ReadCell(pc_, 0); }
 
 void Console::DosPutChar(std::uint8_t ch) {
   BiosPos pos = GetCursorPos();
-  if (ch == key::kEnter) {
+  if (ch == '\r') {
     SetCursorPos(BiosPos{0, pos.row});
     return;
   }
@@ -248,7 +248,7 @@ void Console::DosPutChar(std::uint8_t ch) {
   SetCursorPos(pos);
 }
 
-void Console::DosCarriageReturn() { DosPutChar(key::kEnter); }
+void Console::DosCarriageReturn() { DosPutChar('\r'); }
 
 void Console::DosPrint(Text& text) {
   if (text.empty() || text.back() != '$') text += '$';
@@ -263,7 +263,7 @@ void Console::DosPrint(std::string_view text) {
 }
 
 void Console::Announce(std::string_view text) {
-  // Heard every time, though page 1 may hold the same words from before.
+  // It is heard every time, though page 1 may hold the same words from before.
   const HearingScope heard(pc_, Hearing::Always);
   // Page 1 keeps the announcements one a row, so that whoever listens to the
   // character stream can tell where one ends and the next begins.

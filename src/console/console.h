@@ -29,54 +29,55 @@ namespace paglet {
 // the frame rows they stand on.
 inline constexpr std::uint8_t kReverseVideo = 112;
 
-// Its decimal digits, with a leading "-" when negative.
+// Returns the value's decimal digits, with a leading "-" when negative.
 Text LongToText(std::int64_t value);
 
-// The first column of a text centred on the 80-column screen: 40 - length/2,
-// a half rounded to the even neighbour.
+// Returns the first column of a text centred on the 80-column screen:
+// 40 - length/2, a half rounded to the even neighbour.
 int CentredColumn(std::string_view text);
 
 // What a step that runs on as keys come found at one look at the keyboard.
 enum class TypedKey { None, Kept, Stop };
 
 // Escape alone: what stops printing, and a wait on a printer.
-bool IsEscape(std::string_view key);
+bool IsEscape(Key key);
 
 class Console {
  public:
   Console(Pc& pc, FailureHandler raise) : pc_(pc), raise_(std::move(raise)) {}
 
-  // Base operations.
+  // These are the base operations.
   void MoveCursor(int row, int column);
   void MoveCursor(int row, int column, bool visible);
   void SetColours(int foreground, int background);
   // Every code is shown as its glyph: WriteText interprets no control
   // characters, so a text's cells are exactly its characters.
   void WriteText(std::string_view text);
-  // The same, with each character's own form for a listener (a UTF-8
+  // Does the same, with each character's own form for a listener (a UTF-8
   // file's), when `sources` holds one for each.
   void WriteText(std::string_view text, std::u32string_view sources);
   void WriteLine(std::string_view text);
   // Rows are kept within 1-24; the text cursor goes to (top, 1), the
   // hardware cursor stays where it is.
   void SetTextWindow(int top, int bottom);
-  void SetTextWindow();  // the whole-screen window, rows 1-24
+  void SetTextWindow();  // It sets the whole-screen window, rows 1-24.
   void ClearTextWindow();
-  // The next key: those the page writing kept come first, in the order
-  // they were typed, then the back end's.
-  KeyCode PollKey();
-  // The next key typed since the kept ones, which stay where they are: the
-  // page writing's own poll, which acts on a few keys and keeps the rest.
-  KeyCode PollNewKey();
+  // Returns the next key: those the page writing kept come first, in the
+  // order they were typed, then the back end's.
+  Key PollKey();
+  // Returns the next key typed since the kept ones, which stay where they
+  // are. It is the page writing's own poll, which acts on a few keys and
+  // keeps the rest.
+  Key PollNewKey();
   // Keeps a key for the next key wait, behind those kept before it.
-  void KeepKey(KeyCode key);
+  void KeepKey(Key key);
   void DropKeptKeys();
   // The poll of a step that acts only on the keys that stop it (the
   // end-of-file scan, printing): a key typed since the kept ones. One that
   // `stops` is taken, and what was kept goes with it, since the user gave
   // up on what it was typed for; any other is kept behind them for the
   // next key wait, as if typed there.
-  TypedKey PollForStop(bool (*stops)(std::string_view key));
+  TypedKey PollForStop(bool (*stops)(Key key));
   // Before a question whose answer destroys data: every key typed so far,
   // kept here or still held by the back end, is thrown away once the screen
   // shows the question, so only a key pressed after that answers it.
@@ -84,19 +85,20 @@ class Console {
   // Progress written while no key is polled reaches the screen at the
   // display's pace.
   void ShowProgress() { pc_.backend.ShowProgress(); }
-  // Whether a key is waiting, kept or new, leaving it for the next PollKey.
+  // True when a key is waiting, kept or new; it is left for the next
+  // PollKey.
   bool KeyWaiting();
   std::uint8_t ReadScreenChar(int row, int column) const;
   void PlayTone(int frequency_hz, double ticks);
   double TimeOfDay();
 
-  // Support routines.
+  // These are the support routines.
   void Beep();
   void ShortPause();
-  // A short pause that a key ends as soon as it arrives, or skips when one
-  // is already waiting.
+  // Makes a short pause that a key ends as soon as it arrives, or skips
+  // when one is already waiting.
   void ShortPauseUnlessKey();
-  // A wait on the clock of at least `seconds`.
+  // Waits on the clock for at least `seconds`.
   void Pause(double seconds);
   void PutCharAttr(std::uint8_t ch, std::uint8_t attr, char32_t source = 0);
   void PutTextAttr(int column, int& row, std::string_view text, std::uint8_t attr);
@@ -119,21 +121,21 @@ class Console {
   void DosPrint(std::string_view text);
   void Announce(std::string_view text);
 
-  // Speech. Whether anyone listens: a pause made for a listener is left
+  // True when anyone listens to speech: a pause made for a listener is left
   // out when nobody does.
   bool speaking() const { return pc_.listener != nullptr && pc_.listener->on(); }
-  // Said, not shown: a text, or one character said as itself (key echo,
-  // spelling). CP437 both.
+  // These say without showing a CP437 text, or one CP437 character as itself
+  // (a key's echo, spelling).
   void Say(std::string_view text);
   void SayCharacter(std::uint8_t ch);
-  // `count` short pauses between announced items, cut short by a key, and
-  // none when nobody listens; false when a key is waiting, which is left
-  // for whoever reads keys next.
+  // Makes `count` short pauses between announced items, cut short by a key,
+  // and none when nobody listens. It returns false when a key is waiting,
+  // which is left for whoever reads keys next.
   bool ListenerPause(int count);
 
   // Blocks without using the CPU until a key is waiting, then returns it:
   // the busy poll of the key waits, done the idle way.
-  KeyCode WaitForKey();
+  Key WaitForKey();
 
   // Waits on a device that takes no data until the host file `hostFd` is
   // ready for the poll(2) `events` or about `seconds` pass, the screen
@@ -141,13 +143,13 @@ class Console {
   // other keys are kept, as printing keeps them between lines.
   bool WaitForDevice(int hostFd, short events, double seconds);
 
-  // State that callers read back.
+  // Callers read this state back.
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int windowTop() const { return windowTop_; }
   int windowBottom() const { return windowBottom_; }
   int cursorRow() const { return row_; }
-  // 81 once a write has filled column 80: the row is full and the next
+  // It is 81 once a write has filled column 80: the row is full and the next
   // character goes to the next row, so filling the last row scrolls nothing.
   int cursorColumn() const { return column_; }
 
@@ -157,11 +159,12 @@ class Console {
  private:
   std::uint8_t Attribute() const;
   void Pause(double seconds, bool endedByKey);
-  // Column 1 of the next row; the window scrolls up from its last row, and a
-  // row below the window moves down (never past row 25) without scrolling it.
+  // Moves the text cursor to column 1 of the next row; the window scrolls up
+  // from its last row, and a row below the window moves down (never past row
+  // 25) without scrolling it.
   void NewLine();
   void ScrollWindowUp();
-  void FollowTextCursor();  // the hardware cursor onto the text cursor
+  void FollowTextCursor();  // It puts the hardware cursor onto the text cursor.
 
   Pc& pc_;
   FailureHandler raise_;
@@ -169,10 +172,10 @@ class Console {
   int background_ = 0;
   int windowTop_ = 1;
   int windowBottom_ = 24;
-  int row_ = 1;  // the text cursor
+  int row_ = 1;  // The text cursor's row and column.
   int column_ = 1;
-  std::deque<KeyCode> kept_;  // typed before waiting_ and the back end's keys
-  KeyCode waiting_;           // looked at by KeyWaiting, not yet taken
+  std::deque<Key> kept_;  // They were typed before waiting_ and the back end's keys.
+  Key waiting_;           // KeyWaiting looked at it; it is not yet taken.
 };
 
 }  // namespace paglet

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pc/cp437.h"
-
 namespace paglet {
 namespace {
 
@@ -61,7 +59,7 @@ class FieldEdit {
     starting_ = field_;
   }
 
-  // One key; true when input ends.
+  // Handles one key and returns true when input ends.
   bool HandleKey() {
     const std::size_t at = Index();
     // The accepted text is what lies left of the cursor; while it is shorter
@@ -72,9 +70,9 @@ class FieldEdit {
       console_.MoveCursor(row_, columnBase_ + position_ - scroll_);
       console_.SetCursorShape(insert_ ? kInsertShape : normalShape_);
     }
-    const KeyCode key = console_.WaitForKey();
+    const Key key = console_.WaitForKey();
 
-    if (key == KeyCode(1, key::kEscape)) {
+    if (key == keys::kEscape) {
       if (position_ == 1) {
         escaped_ = true;
         return true;
@@ -84,11 +82,11 @@ class FieldEdit {
       Restart();
       return false;
     }
-    if (key == ExtendedKey(scan::kPgUp)) {
+    if (key == keys::kPgUp) {
       pageUp_ = true;
       return true;
     }
-    if (key == ExtendedKey(scan::kLeft)) {
+    if (key == keys::kLeft) {
       if (position_ == 1) {
         leftOut_ = true;
         return true;
@@ -102,34 +100,34 @@ class FieldEdit {
       SayUnderCursor();
       return false;
     }
-    if (key == ExtendedKey(scan::kRight) && charUnder) {
-      const bool ended = Type(Text(1, field_[at]), true, true);
+    if (key == keys::kRight && charUnder) {
+      const bool ended = Type(Key::Character(field_[at]), true, true);
       if (!ended) SayUnderCursor();
       return ended;
     }
-    if (key == KeyCode(1, key::kEnter)) {
+    if (key == keys::kEnter) {
       if (insert_ && charUnder) accepted_ = field_;
       return true;
     }
-    if (homeAndEnd_ && key == ExtendedKey(scan::kHome)) {
+    if (homeAndEnd_ && key == keys::kHome) {
       position_ = 1;
       field_ = starting_;
       accepted_.clear();
       Redraw(field_);
       return false;
     }
-    if (homeAndEnd_ && key == ExtendedKey(scan::kEnd)) {
+    if (homeAndEnd_ && key == keys::kEnd) {
       position_ = static_cast<int>(field_.size()) + 1;
       if (position_ > length_) --position_;
       accepted_ = field_;
       if (echo_) Write(columnBase_ + 1, field_);
       return false;
     }
-    if (key == ExtendedKey(scan::kIns)) {
+    if (key == keys::kIns) {
       insert_ = !insert_;
       return false;
     }
-    if (key == KeyCode(1, key::kBackspace)) {
+    if (key == keys::kBackspace) {
       if (position_ > 1) {
         if (at - 1 < field_.size()) Echo(field_[at - 1]);
         if (!accepted_.empty()) accepted_.pop_back();
@@ -139,7 +137,7 @@ class FieldEdit {
       }
       return false;
     }
-    if (key == ExtendedKey(scan::kDel)) {
+    if (key == keys::kDel) {
       if (charUnder) {
         Echo(field_[at]);
         field_.erase(at, 1);
@@ -150,10 +148,11 @@ class FieldEdit {
     return Type(key, charUnder, false);
   }
 
-  // Any key without an editing role becomes text, extended codes included.
-  bool Type(const KeyCode& key, bool charUnder, bool movedOver) {
+  // Any key without an editing role becomes text: an extended key its two
+  // characters of code, which take one position of the field.
+  bool Type(Key key, bool charUnder, bool movedOver) {
     const std::size_t at = Index();
-    accepted_ += key;
+    accepted_ += KeyCodeText(key);
     if (charUnder) {
       if (insert_ && !movedOver) {
         field_ = accepted_ + field_.substr(at);
@@ -163,9 +162,10 @@ class FieldEdit {
       }
     }
     if (field_.size() < static_cast<std::size_t>(position_)) field_ = accepted_;
-    if (echo_ && static_cast<unsigned char>(key[0]) > 31) {
-      Write(columnBase_ + position_, key);
-      if (!movedOver) Echo(key[0]);
+    const char typed = key.character();
+    if (echo_ && !key.IsExtended() && static_cast<unsigned char>(typed) > 31) {
+      Write(columnBase_ + position_, std::string_view(&typed, 1));
+      if (!movedOver) Echo(typed);
     }
     ++position_;
     if (position_ > length_) return true;
@@ -178,7 +178,7 @@ class FieldEdit {
 
   std::size_t Index() const { return static_cast<std::size_t>(position_ - 1); }
 
-  // A character typed, removed or come to, said as itself.
+  // Says a character typed, removed or come to as itself.
   void Echo(char c) {
     if (echo_) console_.SayCharacter(static_cast<std::uint8_t>(c));
   }
@@ -187,17 +187,17 @@ class FieldEdit {
     if (Index() < field_.size()) Echo(field_[Index()]);
   }
 
-  // Text on the field's row from `column`, cut at the screen's edge so that
-  // it never wraps onto the next row.
+  // Writes text on the field's row from `column`, cut at the screen's edge
+  // so that it never wraps onto the next row.
   void Write(int column, std::string_view text) {
-    if (scrolls_) return;  // ShowWindow draws the field before every key
+    if (scrolls_) return;  // ShowWindow draws the field before every key.
     const int room = std::max(0, kScreenColumns - column + 1);
     console_.MoveCursor(row_, column);
     console_.WriteText(text.substr(0, static_cast<std::size_t>(room)));
   }
 
-  // The part of the text that the field's columns show, scrolled so that
-  // the cursor stands within them.
+  // Shows the part of the text that the field's columns hold, scrolled so
+  // that the cursor stands within them.
   void ShowWindow(std::string_view text) {
     if (position_ - scroll_ > width_) scroll_ = position_ - width_;
     if (position_ <= scroll_) scroll_ = position_ - 1;
@@ -208,7 +208,7 @@ class FieldEdit {
     console_.WriteText(shown);
   }
 
-  // The text, padded with blanks or cut to exactly the field's width.
+  // Redraws the text, padded with blanks or cut to exactly the field's width.
   void Redraw(std::string_view text) {
     if (!echo_ || scrolls_) return;
     Text shown(text.substr(0, static_cast<std::size_t>(width_)));
@@ -231,7 +231,7 @@ class FieldEdit {
   const bool homeAndEnd_;
 
   int position_ = 1;
-  int scroll_ = 0;  // how many characters lie left of the field's first column
+  int scroll_ = 0;  // How many characters lie left of the field's first column.
   Text accepted_;
   Text starting_;
   bool insert_ = false;
@@ -249,10 +249,9 @@ FieldResult EditField(Console& console, const FieldRequest& request) {
   return result;
 }
 
-FieldResult WaitKey(Console& console, std::uint16_t normalShape) {
-  FieldResult result = EditField(console, {.normalShape = normalShape});
-  result.text = UpperCaseAz(result.text);
-  return result;
+WaitedKey WaitKey(Console& console, std::uint16_t normalShape) {
+  const FieldResult result = EditField(console, {.normalShape = normalShape});
+  return {UpperCaseAz(KeyFromCodeText(result.text)), result.escaped, result.pageUp, result.leftOut};
 }
 
 }  // namespace paglet

@@ -10,30 +10,39 @@ namespace paglet {
 // One field to edit. The defaults are the one-key wait's: a width-1 field
 // without echo at row 25, column 80, so a caller names only what differs.
 struct FieldRequest {
-  std::uint16_t normalShape = 0x0607;  // the cursor outside insert mode
+  std::uint16_t normalShape = 0x0607;  // The cursor's shape outside insert mode.
   int row = 25;
-  int columnBase = 79;  // the field starts in the column after it
+  int columnBase = 79;  // The field starts in the column after it.
   int width = 1;
   // How many characters the field takes; beyond its width it scrolls, so
-  // that the cursor stays within the width's columns. 0: the width.
+  // that the cursor stays within the width's columns. 0 stands for the
+  // width.
   int length = 0;
-  Text field;  // the text the field starts with, as the caller has shown it
+  Text field;  // The text the field starts with, as the caller has shown it.
   bool echo = false;
-  bool homeAndEnd = false;  // Home and End move within the field
+  bool homeAndEnd = false;  // Home and End move within the field.
 };
 
 struct FieldResult {
-  Text text;   // the accepted text: what stood left of the cursor
-  Text field;  // the field's text as the edit left it
+  Text text;   // The accepted text: what stood left of the cursor.
+  Text field;  // The field's text as the edit left it.
   bool escaped = false;
   bool pageUp = false;
-  bool leftOut = false;  // Left at the field's first column
+  bool leftOut = false;  // Left was pressed at the field's first column.
 };
 
 FieldResult EditField(Console& console, const FieldRequest& request);
 
-// A key, upper-cased (a-z only, also as the second character of an extended
-// key), through the default field.
-FieldResult WaitKey(Console& console, std::uint16_t normalShape);
+// What the one-key wait gives: the key the field took, or no key when
+// input ended without one.
+struct WaitedKey {
+  Key key;  // It is upper-cased: a-z only, also in the scan code of an extended key.
+  bool escaped = false;
+  bool pageUp = false;
+  bool leftOut = false;
+};
+
+// Waits for a key through the default field.
+WaitedKey WaitKey(Console& console, std::uint16_t normalShape);
 
 }  // namespace paglet

@@ -11,18 +11,20 @@
 
 namespace paglet {
 
-// The screen lines of a page, rows 2 to 24.
+// A page has this many screen lines, rows 2 to 24.
 inline constexpr int kPageLines = 23;
 inline constexpr std::int32_t kKeepEveryPage = 64;
 
 struct PageStarts {
-  // 1-based byte positions of pages 0, 64, 128, ...; a deque grows without
-  // holding an old and a new copy at once.
+  // The 1-based byte positions of pages 0, 64, 128, ...; a deque grows
+  // without holding an old and a new copy at once.
   std::deque<std::int64_t> kept = std::deque<std::int64_t>(1, 1);
   // The style formatted text has in force at each kept start; the pages
   // between are found from it.
   std::deque<TextStyle> keptStyles = std::deque<TextStyle>(1);
+  // The last page whose start has been found.
   std::int32_t lastKnownPage = 0;
+  // True once a scan reached the file's end: lastKnownPage is its last page.
   bool endKnown = false;
   // The longest the file was while these pages were found: a file shorter
   // now has lost some of them.
@@ -40,7 +42,7 @@ struct PageStarts {
     if (at >= keptStyles.size()) keptStyles.resize(at + 1);
     keptStyles[at] = style;
   }
-  // The kept page at or before `page`.
+  // Returns the kept page at or before `page`.
   static std::int32_t KeptPageFor(std::int32_t page) {
     return page / kKeepEveryPage * kKeepEveryPage;
   }

@@ -1,5 +1,6 @@
 #pragma once
-// All program state, once for the whole run. A test makes a fresh one.
+// All program state lives here, once for the whole run. A test makes a
+// fresh one.
 
 #include <optional>
 #include <string>
@@ -20,19 +21,19 @@
 namespace paglet {
 
 struct SearchState {
-  Text searchText;  // up to 58 characters; kept between files
+  Text searchText;  // It holds up to 58 characters and is kept between files.
   bool caseSensitive = false;
 };
 
 struct PickerState {
   Text savedPattern;
-  Text savedDirPart;  // the pattern's own folder, for its later matches
+  Text savedDirPart;  // The pattern's own folder, for its later matches.
   Text candidateName;
-  FindBuffer findBuffer;  // survives the viewing of an accepted file
+  FindBuffer findBuffer;  // It survives the viewing of an accepted file.
   // The names given on the command line, walked as a pattern's matches are;
   // pending until start-up begins the walk.
   std::vector<Text> nameList;
-  std::size_t nextName = 0;
+  std::size_t nextName = 0;  // The index in nameList of the next name to take.
   bool namesPending = false;
   bool walkingNames = false;
 };
@@ -54,8 +55,8 @@ struct Paglet {
   void Check(std::optional<Failure> failure) {
     if (failure) Raise(*failure);
   }
-  // The operation's value; after a failure that the trap lets pass, the
-  // step goes on with `goesOnWith`, the value it states at the call.
+  // Returns the operation's value; after a failure that the trap lets pass,
+  // the step goes on with `goesOnWith`, the value it states at the call.
   template <typename T, typename U>
   T Check(Outcome<T> outcome, U&& goesOnWith) {
     if (!outcome.failure) return std::move(outcome.value);

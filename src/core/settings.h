@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, 2> kOnOffWords = {"ON", "OFF"};
 inline constexpr std::uint16_t kNormalShapeColour = 0x0607;
 inline constexpr std::uint16_t kNormalShapeMono = 0x0B0C;
 
-// A setting's state after a toggle, as its status message says it.
+// Returns a setting's state after a toggle, as its status message says it.
 inline std::string_view OnOffWord(bool on) { return kOnOffWords[on ? 0 : 1]; }
 
 struct ViewerSettings {
@@ -45,7 +45,7 @@ struct ProgramState {
   std::uint16_t cursorShape = kNormalShapeColour;
   int startAttr = 7;
   bool versionShown = false;
-  Text keyLine{kKeyLine};  // the key summary shown on row 1
+  Text keyLine{kKeyLine};  // The key summary shown on row 1.
   Text fileSpec;
   Text dirPart;
 };

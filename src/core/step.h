@@ -8,9 +8,9 @@ enum class Step {
   NewFileReset,
   FileNamePrompt,
   TakeFileSpec,
-  OpenViewedFile,          // the frame entry
-  OpenViewedFileAtOpen,    // the open entry: help and back
-  OpenViewedFileAtStatus,  // the status entry: after the editor
+  OpenViewedFile,          // It draws the frame, then opens the file.
+  OpenViewedFileAtOpen,    // It opens the file in the frame drawn: help and back.
+  OpenViewedFileAtStatus,  // It shows the open file's length and status: after the editor.
   ReadStep,
   PieceStep,
   PageEnd,
@@ -21,8 +21,8 @@ enum class Step {
   LeaveFile,
   PickFirst,
   PickNext,
-  DirectoryListing,  // "?" at the file-name prompt
-  FileOperations,    // the O command's dialog
+  DirectoryListing,  // "?" at the file-name prompt leads here.
+  FileOperations,    // The O command's dialog runs here.
   End,
 };
 

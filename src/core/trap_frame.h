@@ -14,21 +14,22 @@
 namespace paglet {
 
 enum class TrapMode {
-  ExistenceProbe,  // keeps 53 and 58: whether a file is there
-  FileOperations,  // keeps 58: the dialog reports a name that is taken itself
+  ExistenceProbe,  // It keeps 53 and 58, which say whether a file is there.
+  FileOperations,  // It keeps 58: the dialog reports a name that is taken itself.
 };
 
 struct TrapFrameState {
   TrapMode mode = TrapMode::ExistenceProbe;
-  std::optional<Failure> kept;  // what the frame kept instead of a report
+  std::optional<Failure> kept;  // The last failure kept instead of a report.
 };
 
 struct TrapState {
   int errorCount = 0;
-  std::vector<TrapFrameState> frames;  // the top frame is the last
+  std::vector<TrapFrameState> frames;  // The top frame is the last.
 };
 
-// Whether a frame of this mode keeps the failure rather than the trap report it.
+// True when a frame of this mode keeps the failure rather than letting the
+// trap report it.
 constexpr bool Keeps(TrapMode mode, Failure failure) {
   switch (mode) {
     case TrapMode::ExistenceProbe:
@@ -47,7 +48,8 @@ class TrapFrame {
   TrapFrame(const TrapFrame&) = delete;
   TrapFrame& operator=(const TrapFrame&) = delete;
 
-  // What this frame kept since it was pushed or last taken.
+  // Returns the last failure this frame kept since it was pushed or last
+  // taken.
   std::optional<Failure> Take() { return std::exchange(trap_.frames[depth_].kept, std::nullopt); }
 
  private:

@@ -1,4 +1,4 @@
-// bzip2 through libbz2.
+// bzip2 is decoded through libbz2.
 
 #include <bzlib.h>
 

@@ -29,14 +29,16 @@ class CommandProcessor {
   // it comes apart from the status, which is the last command's, the
   // user's own affair.
   Outcome<ProcessEnd> RunShell(Backend& backend, std::string_view banner = {});
-  // One command line of at most 124 characters; a longer one fails with 5.
+  // Runs one command line of at most 124 characters; a longer one fails
+  // with 5.
   Outcome<int> RunCommand(Backend& backend, std::string_view line);
-  // "editorCommand fileName", with the file name reaching the editor as one
-  // argument whatever it holds: sh -c 'EDITOR "$1"' paglet HOSTFILE.
+  // Runs "editorCommand fileName", with the file name reaching the editor as
+  // one argument whatever it holds: sh -c 'EDITOR "$1"' paglet HOSTFILE. The
+  // two together are held to the same 124 characters.
   Outcome<int> RunEditor(Backend& backend, std::string_view editorCommand,
                          std::string_view fileName);
 
-  // The host program that runs as the command processor.
+  // Returns the host program that runs as the command processor.
   std::string ProgramPath() const;
 
  private:

@@ -123,7 +123,7 @@ bool Decompressor::Run(std::span<const char> in, bool atEnd, const TextSink& sin
       if (!in.empty()) damaged_ = true;
       return true;
     } else if (in.empty() && step.produced < out_.size()) {
-      return true;  // all it was given is decoded, and nothing more waits in it
+      return true;  // All it was given is decoded, and nothing more waits in it.
     }
   }
   return true;

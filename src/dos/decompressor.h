@@ -15,18 +15,19 @@ namespace paglet {
 
 enum class Compression { None, Gzip, Xz, Zstd, Bzip2 };
 
-// What CompressionOf needs to see of a file: bzip2's magic and its first
-// block's.
+// CompressionOf needs to see this much of a file: bzip2's magic and its
+// first block's.
 inline constexpr std::size_t kMagicBytes = 10;
 
-// The format the first bytes of a file announce, or None.
+// Returns the format the first bytes of a file announce, or None.
 Compression CompressionOf(std::span<const char> firstBytes);
-// The same for a host file, by its first bytes, leaving its position alone.
+// Does the same for a host file, by its first bytes, leaving its position
+// alone.
 Compression CompressionOfFile(int fd);
-// "gzip", "xz", "zstd", "bzip2"; empty for None.
+// Returns "gzip", "xz", "zstd" or "bzip2", and an empty name for None.
 std::string_view CompressionName(Compression format);
 
-// One format's library behind one interface.
+// Each format's library stands behind this one interface.
 class StreamDecoder {
  public:
   enum class Status { Going, StreamEnd, Damaged };
@@ -36,9 +37,10 @@ class StreamDecoder {
     Status status = Status::Going;
   };
   virtual ~StreamDecoder() = default;
-  // Decodes what it can of `in` into `out`. `atEnd`: nothing follows `in`.
+  // Decodes what it can of `in` into `out`. `atEnd` says that nothing
+  // follows `in`.
   virtual Result Decode(std::span<const char> in, std::span<char> out, bool atEnd) = 0;
-  // Ready for the next member or stream after a StreamEnd.
+  // Makes the decoder ready for the next member or stream after a StreamEnd.
   virtual void Restart() = 0;
 };
 
@@ -52,13 +54,14 @@ class Decompressor {
   Decompressor(Decompressor&&) noexcept;
   Decompressor& operator=(Decompressor&&) noexcept;
 
-  // The next bytes of the compressed file. False when `sink` refused text;
-  // damaged data only ends the text (see damaged()).
+  // Takes the next bytes of the compressed file. It returns false when
+  // `sink` refused text; damaged data only ends the text (see damaged()).
   bool Feed(std::span<const char> in, const TextSink& sink);
-  // The file has ended: the rest of the text, and a stream that was cut off
-  // counts as damaged.
+  // The file has ended: the rest of the text goes to `sink`, and a stream
+  // that was cut off counts as damaged.
   bool Finish(const TextSink& sink);
-  // The data stopped making sense: what came before it is all the text.
+  // True once the data stopped making sense: what came before it is all the
+  // text.
   bool damaged() const { return damaged_; }
   Compression format() const { return format_; }
 
@@ -68,7 +71,7 @@ class Decompressor {
   Compression format_ = Compression::None;
   std::unique_ptr<StreamDecoder> decoder_;
   std::vector<char> out_;
-  bool betweenStreams_ = false;  // a stream ended and no byte of another came yet
+  bool betweenStreams_ = false;  // A stream ended and no byte of another came yet.
   bool damaged_ = false;
 };
 

@@ -1,4 +1,4 @@
-// Directory search (DOS functions 4Eh and 4Fh) over host folders.
+// Directory search (DOS functions 4Eh and 4Fh) runs over host folders.
 
 #include <algorithm>
 

@@ -66,7 +66,8 @@ std::string JoinBelow(const std::string& root, const std::vector<std::string>& b
   return path;
 }
 
-// The host folders under `root` that lead to `path`, when it lies inside.
+// Returns the host folders under `root` that lead to `path`, or nullopt when
+// it does not lie inside.
 std::optional<std::vector<std::string>> FoldersBelow(const std::string& root,
                                                      std::string_view path) {
   std::string_view prefix = root;
@@ -92,8 +93,9 @@ std::optional<std::string> HostCurrentDir() {
   return path;
 }
 
-// How the current directory shows a host folder name: as it is when CP437
-// holds it and it reads back unchanged, else by its alias.
+// Returns how the current directory shows a host folder name: as it is when
+// CP437 holds it and DOS reads no "\" or control character in it, else by
+// its alias, and failing that with "_" for each character CP437 lacks.
 Text DosFormOf(const std::string& parent, const std::string& hostName) {
   const std::optional<Text> converted = Utf8ToCp437(hostName, std::nullopt);
   const bool plain = converted && converted->find('\\') == Text::npos &&
@@ -168,7 +170,8 @@ HostName Dos::Resolve(std::string_view dosName) const {
   }
   std::vector<std::string> below;
   if (!parts.absolute && result.drive == kDriveC) {
-    // Other drives keep no current directory of their own: their root.
+    // Other drives keep no current directory of their own: a relative name
+    // starts at their root.
     if (const std::optional<std::string> cwd = HostCurrentDir()) {
       below = FoldersBelow(*root, *cwd).value_or(std::vector<std::string>{});
     }

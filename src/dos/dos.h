@@ -22,20 +22,21 @@ namespace paglet {
 // the record's reserved bytes, where the search stands.
 struct FindBuffer {
   Text record = Text(43, ' ');
-  std::vector<Text> matches;  // DOS names, in DOS-name order
+  std::vector<Text> matches;  // They are DOS names, sorted.
   std::size_t next = 0;
 };
 
-// The name from offset 30 of the record up to its first zero byte.
+// Returns the name from offset 30 of the record up to its first zero byte.
 Text FoundName(const FindBuffer& buffer);
 
 // Where a DOS name leads on the host.
 struct HostName {
-  std::optional<Failure> failure;  // when the name leads nowhere
-  int drive = 0;                   // 0 is A:
-  std::string path;                // the host path found, or where a new file goes
+  std::optional<Failure> failure;  // It is set when the name leads nowhere.
+  int drive = 0;                   // Drive 0 is A:.
+  std::string path;                // It is the host path found, or where a new file goes.
   bool exists = false;
-  Text lastComponent;  // what a new file would be called; empty after a final "\"
+  // It is what a new file would be called, and empty after a final "\" or "/".
+  Text lastComponent;
 };
 
 // The printers DOS opens by name.
@@ -53,26 +54,30 @@ class Dos {
   Text GetCurrentDir(bool& ok) const;
 
   void SetTransferArea(FindBuffer& buffer) { transferArea_ = &buffer; }
-  // Back to DOS's own area, before a caller's buffer goes away.
+  // Goes back to DOS's own area, before a caller's buffer goes away.
   void SetOwnTransferArea() { transferArea_ = &ownArea_; }
-  // Ordinary files only, in the order of their DOS names.
+  // These find ordinary files only, in the order of their DOS names; the
+  // host's hidden dot files are left out.
   bool FindFirstFile(std::string_view pattern);
   bool FindNextFile();
 
-  // A name the DOS way ("C:\TMP\X.TXT", "..\NOTES.TXT") or the host's
-  // ("/tmp/x.txt"); each component matched exactly, then without regard to
-  // a-z case, then by its short alias.
+  // Resolves a name given the DOS way ("C:\TMP\X.TXT", "..\NOTES.TXT") or
+  // the host's ("/tmp/x.txt"); each component is matched exactly, then
+  // without regard to a-z case, then by its short alias.
   HostName Resolve(std::string_view dosName) const;
-  // Both names lead to one existing host file (by device and inode), however
-  // differently they spell it: another case, an alias, a link.
+  // True when both names lead to one existing host file (by device and
+  // inode), however differently they spell it: another case, an alias, a
+  // link.
   bool SameFile(std::string_view a, std::string_view b) const;
-  // Standard input, a pipe or a FIFO: text that arrives rather than a file
-  // on disk, with nothing behind its name to delete, rename or edit.
+  // True for standard input, a pipe or a FIFO: text that arrives rather than
+  // a file on disk, with nothing behind its name to delete, rename or edit.
   bool IsPipeOrStandardInput(std::string_view name) const;
 
-  // "LPT1:" and the like, in either case; nullopt for any other name.
+  // Returns the device that "LPT1:" and the like name, in either case, and
+  // nullopt for any other name.
   static std::optional<Device> DeviceNamed(std::string_view name);
-  // The host target of a device: a path, or "|command"; empty when none.
+  // Returns the host target of a device: a path, or "|command"; it is empty
+  // when there is none.
   const std::string& DeviceTarget(Device device) const;
 
   // Input kept as it arrives, for the rest of the run: standard input under
@@ -82,14 +87,15 @@ class Dos {
   void Keep(std::shared_ptr<KeptInput> input, Text name = {});
   std::shared_ptr<KeptInput> KeptNamed(std::string_view name) const;
   std::shared_ptr<KeptInput> KeptFrom(const HostIdentity& source) const;
-  // Some input kept for the run could not be kept whole (a full folder).
+  // True when some input kept for the run could not be kept whole (a full
+  // folder).
   bool KeptInputFailed() const;
 
  private:
   std::optional<std::string> DriveRoot(int drive) const;
 
   HostSettings settings_;
-  FindBuffer ownArea_;  // the transfer area until a caller sets one
+  FindBuffer ownArea_;  // It is the transfer area until a caller sets one.
   FindBuffer* transferArea_ = &ownArea_;
   struct Kept {
     Text name;

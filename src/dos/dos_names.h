@@ -11,34 +11,36 @@
 
 namespace paglet {
 
-inline constexpr int kDriveC = 2;  // drive letters count from A: = 0
+inline constexpr int kDriveC = 2;  // Drive letters count from A:, which is 0.
 
 // A DOS name taken apart: "C:\DOCS\A.TXT" is drive 2, absolute, DOCS and
 // A.TXT; "..\B" is no drive, relative, .. and B. "\" and "/" both separate.
 struct DosNameParts {
   std::optional<int> drive;
   bool absolute = false;
-  std::vector<Text> components;  // empty ones (from "\\" or a trailing "\") left out
+  // Empty ones (from "\\" or a trailing "\") are left out.
+  std::vector<Text> components;
 };
 
 DosNameParts SplitDosName(std::string_view name);
 
-// Where the folder part of a name or pattern ends: after its last "\", "/"
-// or drive colon.
+// Returns where the folder part of a name or pattern ends: after its last
+// "\", "/" or drive colon, and 0 when it has none.
 std::size_t FolderPartLength(std::string_view name);
 
 bool IsSeparator(char c);
 
-// A character an 8.3 name may hold.
+// True for a character an 8.3 name may hold.
 bool IsShortNameChar(char c);
 
-// A valid 8.3 name: 1-8 name characters, then optionally "." and 1-3 more;
-// letters of either case, digits, the punctuation DOS allows and 128-255.
+// True for a valid 8.3 name: 1-8 name characters, then optionally "." and
+// 1-3 more; letters of either case, digits, the punctuation DOS allows and
+// 128-255.
 bool IsValidShortName(std::string_view name);
 
-// A name a new file may be given: not empty, not "." or "..", no control
-// characters and none of " * : < > ? |. Long names are allowed: the host
-// keeps them as given.
+// True for a name a new file may be given: not empty, not "." or "..", with
+// no control character, no separator and none of " * : < > ? |. Long names
+// are allowed: the host keeps them as given.
 bool IsValidNewName(std::string_view component);
 
 }  // namespace paglet

@@ -1,4 +1,4 @@
-// gzip through zlib.
+// gzip is decoded through zlib.
 
 #include <zlib.h>
 
@@ -10,7 +10,8 @@
 namespace paglet {
 namespace {
 
-// 15 bits of window, and 16 more for the gzip wrapper (header and CRC).
+// The window takes 15 bits, and 16 more ask for the gzip wrapper (header and
+// CRC).
 constexpr int kGzipWindowBits = 15 + 16;
 
 class GzipDecoder : public StreamDecoder {

@@ -72,7 +72,7 @@ constexpr HostErrorRow kHostErrors[] = {
      Failure::PathAccessError},
 };
 
-// Whatever the table does not name.
+// This row stands for every host error the table does not name.
 constexpr HostErrorRow kOtherError = {0, Failure::PathAccessError, Failure::DeviceIoError,
                                       Failure::IllegalArgument, Failure::PathAccessError};
 

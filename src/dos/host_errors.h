@@ -7,10 +7,10 @@
 namespace paglet {
 
 enum class HostOperation {
-  File,     // opening, reading, writing, closing, deleting a file
-  Device,   // a printer target: its file or its command
-  Rename,   // DOS's rename refusals
-  Process,  // starting the command processor
+  File,     // A file is opened, read, written, closed or deleted.
+  Device,   // A printer target is used: its file or its command.
+  Rename,   // DOS refuses a rename.
+  Process,  // The command processor is started.
 };
 
 Failure FailureFromHostError(int hostError, HostOperation operation);

@@ -13,7 +13,7 @@
 namespace paglet {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // less the user's umask
+constexpr mode_t kNewFileMode = 0666;  // The user's umask takes its bits off.
 constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
 HostOpened Refused(Failure failure) { return {UniqueFd(), failure}; }

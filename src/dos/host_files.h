@@ -18,41 +18,43 @@ struct HostOpened {
   std::optional<Failure> failure;
 };
 
-// What an open host file is.
+// What an open host file is; one that cannot be looked at counts as Other.
 enum class HostFileType { Regular, Fifo, Other };
 HostFileType TypeOf(int fd);
 
-// Opening never waits: a FIFO without a writer opens at once, and reads
-// and writes of what is opened never block.
+// Opening to read never waits: a FIFO without a writer opens at once, and
+// reads and writes of what is opened never block.
 HostOpened OpenToRead(const std::string& path);
 
 // How a file to write is opened.
 struct WriteRequest {
   bool append = false;
-  // Written in a folder others may write to: never through a link, never
-  // into another user's file (70).
+  // A file in a folder others may write to is never written through a link,
+  // nor into another user's file (70).
   bool ownFileOnly = false;
 };
 // Creates the file when it is missing, with the name as given.
 HostOpened OpenToWrite(const std::string& path, WriteRequest request);
-// A printer's target file: appended to, created when missing.
+// Opens a printer's target file to append to, creating it when it is
+// missing.
 HostOpened OpenDeviceTarget(const std::string& path);
-// Another descriptor of the same open file.
+// Returns another descriptor of the same open file.
 HostOpened Duplicate(int fd);
 
-// A pipe whose write end never blocks, for a command to read.
+// The write end of the pipe never blocks; a command reads the other end.
 struct HostPipe {
   UniqueFd readEnd;
   UniqueFd writeEnd;
 };
 std::optional<HostPipe> MakeCommandPipe(std::optional<Failure>& failure);
 
-// The folder of `path` is one that others may write to (world-writable, or
-// sticky as /tmp is).
+// True when the folder of `path` is one that others may write to
+// (world-writable, or sticky as /tmp is).
 bool InSharedFolder(const std::string& path);
-// Both are one and the same ordinary file.
+// True when both are one and the same ordinary file.
 bool SameOrdinaryFile(int a, int b);
-// The identity of the file the path names now, following links.
+// Returns the identity of the file the path names now, following links, or
+// nullopt when it names none.
 std::optional<HostIdentity> IdentityAt(const std::string& path);
 
 std::optional<Failure> EmptyFile(int fd);

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the host's folders and names.
+// These read the host's folders and names.
 
 #include <optional>
 #include <string>
@@ -7,14 +7,14 @@
 
 namespace paglet {
 
-// The names in a host folder, "." and ".." left out, in no set order;
-// nullopt when the folder cannot be read.
+// Returns the names in a host folder, "." and ".." left out, in no set
+// order, or nullopt when the folder cannot be read.
 std::optional<std::vector<std::string>> ReadFolderNames(const std::string& folder);
 
 std::string JoinHostPath(const std::string& folder, const std::string& name);
 
 enum class HostKind { Missing, File, Folder, Other };
-// What a path names, following links.
+// Returns what a path names, following links.
 HostKind KindOf(const std::string& path);
 
 }  // namespace paglet

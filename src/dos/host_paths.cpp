@@ -15,12 +15,12 @@
 namespace paglet {
 namespace {
 
-// Where CP437 lacks a character. Not "?", which DOS would read as a wildcard
-// that matches some other file.
+// It stands where CP437 lacks a character. It is not "?", which DOS would
+// read as a wildcard that matches some other file.
 constexpr char kNoCp437Code = '_';
 
-// CP437 holds the name exactly, and DOS reads no separator, wildcard or
-// control character in it.
+// True when CP437 holds the name exactly, and DOS reads no separator,
+// wildcard or control character in it.
 bool ReachesDosAsItIs(std::string_view hostName) {
   const std::optional<Text> converted = Utf8ToCp437(hostName, std::nullopt);
   if (!converted || Cp437ToUtf8(*converted) != hostName) return false;
@@ -40,7 +40,8 @@ bool IsOrdinaryFile(const std::string& hostPath) {
 
 namespace fs = std::filesystem;
 
-// How many folders below "/" a host path starts.
+// Returns how many folders below "/" a host path starts: 0 for an absolute
+// one, the depth of the current folder for any other.
 std::size_t StartDepth(std::string_view hostPath) {
   if (hostPath.starts_with('/')) return 0;
   std::error_code ec;

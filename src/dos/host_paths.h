@@ -13,15 +13,15 @@
 
 namespace paglet {
 
-// A host text in CP437; a character CP437 lacks becomes "_", never a DOS
-// wildcard.
+// Returns a host text in CP437; a character CP437 lacks becomes "_", never a
+// DOS wildcard.
 Text DosText(std::string_view hostText);
 
-// A host path in DOS form: each "/" becomes "\", a folder gets a trailing
-// "\", and each existing file or folder on the way whose name would not
-// lead back to itself as DOS reads it (CP437 lacks a character of it, DOS
-// would read a separator or a wildcard in it, or its upper-cased form
-// belongs to another name in its folder) is written as its short alias.
+// Returns a host path in DOS form: each "/" becomes "\", a folder gets a
+// trailing "\", and each existing file or folder on the way whose name would
+// not lead back to itself as DOS reads it (CP437 lacks a character of it, DOS
+// would read a separator or a wildcard in it, or its upper-cased form belongs
+// to another name in its folder) is written as its short alias.
 Text DosPath(std::string_view hostPath, bool folder);
 
 // The rule by which a host path reaches DOS, shared by the command line and
@@ -38,7 +38,7 @@ class HostPathRule {
 
  private:
   struct Folder {
-    std::vector<FolderEntry> entries;  // in host-name order
+    std::vector<FolderEntry> entries;  // They are in host-name order.
     // For each name upper-cased (a-z), the first entry that shows it: the
     // one an upper-cased DOS name finds.
     std::map<std::string, std::string> firstByUpper;
@@ -51,13 +51,14 @@ class HostPathRule {
   std::map<std::string, Folder> folders_;
 };
 
-// The rule for one argument; anything it does not name is only DosText.
+// Applies the rule to one argument; anything it does not name is only
+// DosText.
 Text DosFileArgument(std::string_view arg);
 
-// A data file of PAGLET's own ("paglet.doc"): the name itself when the
-// current folder holds it, whatever its case; else the copy in the host's
-// data folder, as a DOS name; else the name again, so that opening it fails
-// as a missing file.
+// Returns the name of a data file of PAGLET's own ("paglet.doc"): the name
+// itself when the current folder holds it, whatever its case; else the copy
+// in the host's data folder, as a DOS name; else the name again, so that
+// opening it fails as a missing file.
 Text DataFileName(const Dos& dos, std::string_view name);
 
 }  // namespace paglet

@@ -93,7 +93,8 @@ ProcessEnd EndOf(int status) {
   return {};
 }
 
-// Whether the child has ended, leaving it to be waited for.
+// True once the child has ended, leaving it to be waited for; a child that
+// cannot be looked at counts as ended.
 bool HasEnded(pid_t pid) {
   siginfo_t info{};
   if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
@@ -106,8 +107,8 @@ constexpr auto kGraceStep = std::chrono::milliseconds(10);
 }  // namespace
 
 ProcessEnd WaitProcessEnd(pid_t pid) {
-  // Seen ended but not yet reaped, so that its number cannot have gone to
-  // another process while it is still listed.
+  // The child is seen ended but not yet reaped, so that its number cannot
+  // have gone to another process while it is still listed.
   siginfo_t ended{};
   while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0) {
     if (errno != EINTR) break;

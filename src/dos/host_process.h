@@ -10,20 +10,20 @@
 namespace paglet {
 
 struct ChildIo {
-  int stdinFd = -1;          // the child's standard input; -1 keeps ours
-  bool quietOutput = false;  // standard output and error to /dev/null
-  // In a process group of its own, which a fatal signal to PAGLET ends
-  // (pc/child_groups.h) until WaitProcess has seen the child end.
+  int stdinFd = -1;          // It is the child's standard input; -1 keeps ours.
+  bool quietOutput = false;  // Standard output and error go to /dev/null.
+  // The child runs in a process group of its own, which a fatal signal to
+  // PAGLET ends (pc/child_groups.h) until WaitProcess has seen the child end.
   bool endsWithProgram = false;
-  // In PAGLET's own group with the terminal (the command processor, the
-  // editor), which a fatal signal to PAGLET hangs up until WaitProcess has
-  // seen the child end.
+  // The child runs in PAGLET's own group with the terminal (the command
+  // processor, the editor), and a fatal signal to PAGLET hangs it up until
+  // WaitProcess has seen it end.
   bool holdsTerminal = false;
 };
 
 struct StartedProcess {
   pid_t pid = -1;
-  int hostError = 0;  // why it could not start
+  int hostError = 0;  // The host error that kept it from starting, or 0.
 };
 
 // Starts the program at path argv[0]. The child begins with the default
@@ -32,13 +32,15 @@ StartedProcess StartProcess(const std::vector<std::string>& argv, const ChildIo&
 
 // How a child ended.
 struct ProcessEnd {
-  int status = -1;  // its exit status, or 128 + the signal that ended it
-  int signal = 0;   // the signal that ended it; 0 when it exited
+  // The exit status, or 128 + the signal that ended it; -1 when it could not
+  // be waited for.
+  int status = -1;
+  int signal = 0;  // The signal that ended it, or 0 when it exited.
 };
 
-// Waits for the child to end.
 ProcessEnd WaitProcessEnd(pid_t pid);
-// Waits for the child: its exit status, or 128 + the signal that ended it.
+// Waits for the child and returns its exit status, or 128 + the signal that
+// ended it.
 int WaitProcess(pid_t pid);
 
 // The child's exit status as WaitProcess gives it, once it has ended;
@@ -49,8 +51,9 @@ std::optional<int> ProcessEnded(pid_t pid);
 // there: asked to end, then, after a moment, made to. Returns once it has.
 void EndProcessGroup(pid_t pid);
 
-// A program that can be run: a path to an executable file, or a name found
-// on PATH; the path to run it by, or empty.
+// Finds a program that can be run: a name with a "/" in it must itself be an
+// executable file, and any other is looked for along `searchPath`. It returns
+// the path to run it by, or empty.
 std::string FindHostProgram(const std::string& name, const std::string& searchPath);
 
 }  // namespace paglet

@@ -5,8 +5,8 @@
 
 namespace paglet {
 
-// 0, or the host error (EEXIST when `to` is taken). Never replaces `to`,
-// even when another program creates it while the rename runs.
+// Returns 0, or the host error (EEXIST when `to` is taken). It never
+// replaces `to`, even when another program creates it while the rename runs.
 int RenameNoReplace(const std::string& from, const std::string& to);
 
 }  // namespace paglet

@@ -41,7 +41,8 @@ UniqueFd NewTemporaryFile(const std::string& folder, int& error) {
     error = errno;
     return {};
   }
-  // A folder whose file system has no unnamed files: a name, gone at once.
+  // A folder whose file system has no unnamed files gets a named one,
+  // unlinked at once.
   std::string pattern = folder + "/paglet-XXXXXX";
   fd = UniqueFd(mkostemp(pattern.data(), O_CLOEXEC));
   if (!fd) {
@@ -70,7 +71,7 @@ bool ReportsNoTrueSize(int fd) {
     return true;
   if (info.st_size != 0) return false;
   char byte = 0;
-  return pread(fd, &byte, 1, 0) != 0;  // something there, or it cannot say
+  return pread(fd, &byte, 1, 0) != 0;  // Something is there, or the file cannot say.
 }
 
 KeptInput::KeptInput(UniqueFd source, UniqueFd kept, Compression compression)

@@ -36,19 +36,21 @@ class KeptInput {
   static std::optional<KeptInput> Start(UniqueFd source, const std::string& tempFolder, int& error,
                                         Compression compression = Compression::None);
 
-  // The temporary file, to read with pread.
+  // Returns the temporary file, to read with pread.
   int keptFd() const { return kept_.get(); }
   std::int64_t keptBytes() const { return keptBytes_; }
   bool ended() const { return ended_; }
-  // Reading or keeping the input failed: what was kept is all there is.
+  // True when reading or keeping the input failed: what was kept is all
+  // there is.
   bool failed() const { return failure_.has_value(); }
   const std::optional<HostIdentity>& source() const { return identity_; }
-  // The source is compressed: what is kept is its text.
+  // Returns the source's compression; what is kept of a compressed source
+  // is its text.
   Compression compression() const { return decoder_ ? decoder_->format() : Compression::None; }
-  // Its data was damaged: the text ended where the damage began.
+  // True when its data was damaged: the text ended where the damage began.
   bool damaged() const { return decoder_ && decoder_->damaged(); }
-  // A compressed file that may be read again: whether `fd` (the same file
-  // opened again) still holds what was decoded, by its size and time.
+  // For a compressed file that may be read again: true when `fd` (the same
+  // file opened again) still holds what was decoded, by its size and time.
   bool SourceUnchanged(int fd) const;
 
   // Keeps what has arrived, up to `limit` bytes, without waiting. Returns a
@@ -65,9 +67,10 @@ class KeptInput {
   // Waits up to `timeout_ms` for the input; true when it has something (or
   // its end) to read.
   bool Ready(int timeout_ms) const;
-  // One read of the input into the file; a failure, or nothing.
+  // Makes one read of the input into the file and returns a failure, or
+  // nothing.
   std::optional<Failure> TakeOnce();
-  // `text` appended to the file; a failure, or nothing.
+  // Appends `text` to the file and returns a failure, or nothing.
   std::optional<Failure> Keep(std::string_view text);
 
   UniqueFd source_;
@@ -78,7 +81,9 @@ class KeptInput {
   timespec sourceModified_{};
   std::int64_t keptBytes_ = 0;
   bool ended_ = false;
-  std::optional<Failure> failure_;  // once the file could not take more, it stays so
+  // The first failure to read or to keep the input; once set, it stays, and
+  // nothing more is kept.
+  std::optional<Failure> failure_;
 };
 
 // A regular file whose reported size is not its content: size 0 with

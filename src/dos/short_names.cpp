@@ -11,7 +11,8 @@
 namespace paglet {
 namespace {
 
-// The first `count` characters of `source` that an 8.3 name may hold.
+// Returns the first `count` characters of `source` that an 8.3 name may
+// hold, upper-cased (a-z).
 Text ValidChars(std::string_view source, std::size_t count) {
   Text out;
   for (const char c : source) {

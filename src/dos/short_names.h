@@ -3,8 +3,9 @@
 // 8.3 name shows upper-cased; any other (or a second one that would show the
 // same) gets a deterministic alias: the first six valid characters, "~N" and
 // the first three valid characters after its last dot, N counted in
-// host-name order among the names that share a basis. So every host file has
-// a name DOS can show, type and open.
+// host-name order among the names that share a basis (and the basis cut
+// shorter once N has more digits). So every host file has a name DOS can
+// show, type and open.
 
 #include <optional>
 #include <string>
@@ -16,11 +17,11 @@
 namespace paglet {
 
 struct FolderEntry {
-  std::string hostName;  // the host's bytes, normally UTF-8
+  std::string hostName;  // It holds the host's bytes, normally UTF-8.
   Text dosName;
 };
 
-// In host-name (byte) order.
+// Returns the entries in host-name (byte) order.
 std::vector<FolderEntry> ShortNames(std::vector<std::string> hostNames);
 
 // The DOS name of the entry `hostName` of the host folder `folder`, as a

@@ -26,7 +26,7 @@ class UniqueFd {
 
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
-  // Closes now; returns close's errno, or 0.
+  // Closes now and returns close's errno, or 0.
   int Close() {
     if (fd_ < 0) return 0;
     const int result = ::close(std::exchange(fd_, -1));

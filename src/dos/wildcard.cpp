@@ -23,7 +23,8 @@ void Fill(std::string_view part, char* out, std::size_t width) {
   }
 }
 
-// The name as DOS lays it out for matching, blank-padded.
+// Returns the name as DOS lays it out for matching: upper-cased (a-z) and
+// blank-padded to 8 and 3 positions.
 Positions Expand(std::string_view name) {
   Positions positions;
   positions.fill(' ');

@@ -1,4 +1,4 @@
-// xz through liblzma.
+// xz is decoded through liblzma.
 
 #include <lzma.h>
 

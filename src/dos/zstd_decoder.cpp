@@ -1,4 +1,4 @@
-// zstd through libzstd.
+// zstd is decoded through libzstd.
 
 #include <zstd.h>
 
@@ -67,7 +67,7 @@ class ZstdDecoder : public StreamDecoder {
 
   ZSTD_DCtx* context_ = nullptr;
   bool atFrameStart_ = true;
-  std::string held_;  // the first bytes of a frame, fewer than four
+  std::string held_;  // Between calls it holds a frame's first bytes, fewer than four.
 };
 
 }  // namespace

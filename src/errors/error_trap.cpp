@@ -11,8 +11,8 @@ namespace paglet {
 
 namespace {
 
-// How a failure is reported: a fixed text, or a prefix with the number after
-// one blank (the place of its sign).
+// A failure is reported as a fixed text, or as a prefix with the number
+// after one blank (the place of its sign).
 struct FailureEntry {
   Failure failure = Failure::IllegalArgument;
   std::string_view report;
@@ -31,13 +31,15 @@ constexpr std::array<FailureEntry, 24> kFailureTable = {{
     {Failure::DeviceFault, kError},
     {Failure::OutOfPaper, "Out of Paper", false},
     {Failure::BadFileNumber, kError},
-    {Failure::FileNotFound, kError},  // shown only as "Can't find" or a pattern
+    // The trap reports it as "Can't find" or as the missing help, or makes a
+    // pattern of the name.
+    {Failure::FileNotFound, kError},
     {Failure::BadFileMode, kError},
     {Failure::FileAlreadyOpen, kError},
     {Failure::DeviceIoError, kError},
     {Failure::FileAlreadyExists, kError},
     {Failure::DiskFull, kDiskError},
-    {Failure::InputPastEnd, kError},  // never shown
+    {Failure::InputPastEnd, kError},  // The trap lets it pass without a report.
     {Failure::BadFileName, kError},
     {Failure::TooManyFiles, kDiskError},
     {Failure::DeviceUnavailable, "Device Unavailable", false},
@@ -55,7 +57,7 @@ constexpr std::string_view kPressAKey = "<Press a key>";
 
 void WaitAnyKey(Paglet& p) { WaitKey(p.console, p.program.cursorShape); }
 
-// The missing help document: reported, then back to the viewed file.
+// Reports the missing help document, then goes back to the viewed file.
 [[noreturn]] void ReportMissingHelp(Paglet& p) {
   p.console.ClearTextWindow();
   p.console.SetCursorPos(BiosPos{1, 9});
@@ -76,7 +78,8 @@ std::string_view NamePart(std::string_view path) {
 }
 
 // A file to view was not found: a name without an extension becomes a
-// pattern for the picker; one with an extension is reported.
+// pattern for the picker (one ending in "." gets "*" only); one with an
+// extension is reported.
 [[noreturn]] void MissingFile(Paglet& p) {
   Text& name = p.program.fileSpec;
   if (!name.empty() && name.back() == '.') {

@@ -7,11 +7,11 @@
 
 namespace paglet {
 
-// Returns when the failing operation is to be abandoned and its caller go on;
-// otherwise throws Resume.
+// Returns when the failing operation is to be abandoned and its caller is to
+// go on; otherwise throws Resume.
 void ErrorTrap(Paglet& p, Failure failure);
 
-// The report the trap shows for a failure.
+// Returns the report the trap shows for a failure.
 Text FailureReport(Failure failure);
 
 }  // namespace paglet

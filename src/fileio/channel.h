@@ -25,8 +25,8 @@ inline constexpr std::size_t kLinePieceBytes = std::size_t{1} << 20;
 
 enum class ChannelKind {
   File,
-  DevicePath,  // a printer target that is a host path
-  DevicePipe,  // a printer target that is a command
+  DevicePath,  // The printer target is a host path.
+  DevicePipe,  // The printer target is a command.
 };
 
 struct Channel {
@@ -50,7 +50,7 @@ struct Channel {
   std::optional<Failure> Write(std::string_view bytes, const DeviceWait& wait, double timeout_s);
   // Drops what the buffer holds past the file's current length.
   void ForgetPastLength();
-  // Both are the same host file.
+  // True when both are files, not devices, and the same host file.
   bool SameFileAs(const Channel& other) const;
   // Releases the channel; for a command, waits for it to end as Write
   // waits for a device. Without a `wait` a command still at work is ended.
@@ -60,13 +60,15 @@ struct Channel {
   OpenMode mode = OpenMode::Input;
   ChannelKind kind = ChannelKind::File;
   pid_t command = -1;
-  bool givenUp = false;  // the user let the device go: it takes nothing more
+  // The device was let go (the user gave up on it, or it timed out), so it
+  // takes nothing more.
+  bool givenUp = false;
   int lastLineEndBytes = 0;
   // The characters of the last line read from a UTF-8 text, one for each
   // cell, for a listener; empty for other text.
   std::u32string lastLineChars;
-  // Input still arriving: fd reads its temporary file, and a read past what
-  // has arrived waits for more until `waitStop` says a key is waiting.
+  // For input still arriving, fd reads its temporary file, and a read past
+  // what has arrived waits for more until `waitStop` says a key is waiting.
   std::shared_ptr<KeptInput> kept;
   const std::function<bool()>* waitStop = nullptr;
 
@@ -78,7 +80,7 @@ struct Channel {
   std::int64_t textStart = 0;
   EncodingChoice encodingChoice = EncodingChoice::Auto;
   bool encodingSettled = true;
-  std::int64_t judgedBytes = 0;  // what had arrived when last judged
+  std::int64_t judgedBytes = 0;  // So much had arrived when it was last judged.
   void TakeEncoding(EncodingChoice choice, std::optional<Failure>& failure);
   void JudgeEncodingAgain(std::optional<Failure>& failure);
   bool AtFileTextEnd(std::optional<Failure>& failure);
@@ -90,15 +92,15 @@ struct Channel {
  private:
   bool HasByte(std::optional<Failure>& failure);
   void ConsumeLineEnd(std::optional<Failure>& failure);
-  // Lets the device go, its command ended.
+  // Lets the device go and ends its command.
   void GiveUp();
-  // The command's exit status once it has ended, or a failure of its own:
-  // the time-out, or the user giving up.
+  // Waits for the command to end and gives its exit status in `status`, or
+  // says why the wait stopped first: the time-out, or the user giving up.
   enum class Ending { Ended, TimedOut, GivenUp };
   Ending AwaitCommand(const DeviceWait& wait, double timeout_s, int& status);
 
   std::vector<char> buffer_;
-  std::int64_t bufferStart_ = 0;  // the file offset of buffer_[0]
+  std::int64_t bufferStart_ = 0;  // It is the 0-based file offset of buffer_[0].
   std::size_t bufferPos_ = 0;
   std::size_t bufferEnd_ = 0;
 };

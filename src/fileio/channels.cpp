@@ -82,7 +82,8 @@ Opened OpenInput(Dos& dos, const HostName& host, InputAs as) {
   }
   const HostFileType type = TypeOf(fd.get());
   if (type == HostFileType::Fifo) {
-    // What it sent is gone from it: kept for the run, to be read again.
+    // What it sent is gone from it, so it is kept for the run, to be read
+    // again.
     Opened opened = StartKept(std::move(fd), dos.settings().tempDir);
     if (opened.channel) dos.Keep(opened.channel->kept);
     return opened;
@@ -104,8 +105,8 @@ Opened OpenFile(Dos& dos, const HostName& host, OpenMode mode, SharedFolder shar
                                               .ownFileOnly = shared == SharedFolder::OwnFilesOnly &&
                                                              InSharedFolder(host.path)});
   if (opened.failure) return Refused(*opened.failure);
-  // Emptied only later, once it is known to be an ordinary file that no
-  // other channel has open.
+  // The file is emptied only later, once it is known to be an ordinary file
+  // that no other channel has open.
   if (TypeOf(opened.fd.get()) != HostFileType::Regular) return Refused(Failure::PathAccessError);
   return {std::make_unique<Channel>(std::move(opened.fd), mode, ChannelKind::File), std::nullopt};
 }
@@ -117,7 +118,8 @@ Opened OpenPipeTarget(const std::string& command, OpenMode mode) {
   std::optional<Failure> failure;
   std::optional<HostPipe> pipe = MakeCommandPipe(failure);
   if (!pipe) return Refused(*failure);
-  // In a group of its own, so that ending it ends whatever it started.
+  // It runs in a group of its own, so that ending it ends whatever it
+  // started.
   const StartedProcess started =
       StartProcess({"/bin/sh", "-c", command},
                    {.stdinFd = pipe->readEnd.get(), .quietOutput = true, .endsWithProgram = true});
@@ -382,12 +384,12 @@ bool Channels::StillArriving(int channel) const {
   return open != nullptr && open->kept && !open->kept->ended();
 }
 
-Outcome<bool> Channels::WaitForInputEnd(int channel) {
+Outcome<bool> Channels::WaitForInputEnd(int channel, const std::function<bool()>& stop) {
   const auto [open, refused] = Use(channel, Access::Read);
   if (refused) return {true, refused};
   if (!open->kept) return {true, std::nullopt};
   std::optional<Failure> failure;
-  const bool ended = open->kept->WaitForEnd(waitStop_, failure);
+  const bool ended = open->kept->WaitForEnd(stop, failure);
   if (!failure) open->JudgeEncodingAgain(failure);
   return {ended, failure};
 }
@@ -411,7 +413,7 @@ std::optional<Failure> Channels::WriteText(int channel, std::string_view text) {
   const auto [open, refused] = Use(channel, Access::Write);
   if (refused) return refused;
   const std::optional<Failure> failure = open->Write(text, wait_, DeviceTimeout());
-  // A device that timed out has been let go: the channel with it.
+  // A device that timed out has been let go, and the channel goes with it.
   if (failure == Failure::DeviceTimeout) channels_[channel - 1].reset();
   return failure;
 }

@@ -29,19 +29,24 @@ struct Channel;
 using DeviceWait = std::function<bool(int hostFd, short events, double seconds)>;
 
 enum class OpenMode {
-  Input,   // text input: ordinary files only
-  Output,  // creates the file or empties it
-  Append,  // writes after the existing contents
+  // It reads text from an ordinary file, a FIFO or input kept as it
+  // arrives, never from a device or a folder.
+  Input,
+  Output,  // It creates the file or empties it.
+  Append,  // It writes after the existing contents.
 };
 
-// Input as its text (a compressed file decoded), or as the host stores it.
+// Input is read as its text (a compressed file decoded), or as the host
+// stores it.
 enum class InputAs { Decoded, Stored };
 
 // A file written in a folder that others may write to (world-writable, or
 // sticky as /tmp is) may be a link or a file another user placed there.
 enum class SharedFolder {
-  FollowLinks,   // written as anywhere else
-  OwnFilesOnly,  // never through a link, never into another user's file: 70
+  FollowLinks,  // It is written as anywhere else.
+  // It is never written through a link nor into another user's file, which
+  // fails with 70.
+  OwnFilesOnly,
 };
 
 inline constexpr int kChannelCount = 3;
@@ -62,29 +67,29 @@ class Channels {
   // A compressed file opens as its text, decoded as it is read.
   [[nodiscard]] std::optional<Failure> Open(std::string_view name, int channel, OpenMode mode,
                                             SharedFolder shared = SharedFolder::FollowLinks);
-  // Input as the host stores it, a compressed file's own bytes: the source
-  // of a copy.
+  // Opens input as the host stores it, a compressed file's own bytes: the
+  // source of a copy.
   [[nodiscard]] std::optional<Failure> OpenStored(std::string_view name, int channel);
   // Reads past what such input has kept wait for more, its end, or until
   // `keyWaiting` answers true; the key stays for the program.
   void SetWaitStop(std::function<bool()> keyWaiting) { waitStop_ = std::move(keyWaiting); }
-  // The format of a compressed file whose damaged data ended its text
-  // early, or None.
+  // Returns the format of a compressed file whose damaged data ended its
+  // text early, or None.
   Compression DamagedCompression(int channel) const;
-  // Input that is still arriving: its end has not come yet.
+  // True for input that is still arriving: its end has not come yet.
   bool StillArriving(int channel) const;
   // Waits until input still arriving has ended (at once for any other);
-  // false when a key stopped the wait.
-  Outcome<bool> WaitForInputEnd(int channel);
-  // A closed channel: nothing happens. Every channel is released, also when
-  // closing it fails; CloseAll reports the first failure.
+  // false when `stop`, asked between reads, stopped the wait.
+  Outcome<bool> WaitForInputEnd(int channel, const std::function<bool()>& stop);
+  // Closing a closed channel does nothing. Every channel is released, also
+  // when closing it fails; CloseAll reports the first failure.
   [[nodiscard]] std::optional<Failure> Close(int channel);
   [[nodiscard]] std::optional<Failure> CloseAll();
   bool IsOpen(int channel) const;
-  // Whether two open channels reach one and the same host file, a device's
-  // target file too.
+  // True when two open channels reach one and the same host file, a
+  // device's target file too.
   bool SameFile(int a, int b) const;
-  // Whether `name` leads to the host file the channel has open, or to
+  // True when `name` leads to the host file the channel has open, or to
   // nothing at all; false once another file has taken the name (a file
   // written anew and renamed over it). Input kept as it arrives keeps its
   // name.
@@ -101,43 +106,46 @@ class Channels {
   void Recheck(int channel);
   // Ctrl+Z ends the text for reading lines and for this test.
   Outcome<bool> AtEnd(int channel);
-  // At the text's end: the 1-based position of the Ctrl+Z that ended it,
-  // when bytes of the file follow it.
+  // At the text's end, gives the 1-based position of the Ctrl+Z that ended
+  // it when bytes of the file follow it, and nullopt otherwise.
   Outcome<std::optional<std::int64_t>> CtrlZBeforeEnd(int channel);
   Outcome<std::int64_t> Length(int channel);
-  // The 1-based position of the next byte to be read.
+  // Returns the 1-based position of the next byte to be read.
   Outcome<std::int64_t> Position(int channel);
   [[nodiscard]] std::optional<Failure> SetPosition(int channel, std::int64_t position);
 
   // Lines end at CR, CR LF or a lone LF; the end is not part of the line.
-  // A line longer than 1 MiB comes in pieces of 1 MiB. At the end: 62.
+  // A line longer than 1 MiB comes in pieces of 1 MiB. At the end it fails
+  // with 62.
   Outcome<Text> ReadLine(int channel);
-  // The same, with each character's width in the file (text_encoding.h).
+  // Does the same, with each character's width in the file (text_encoding.h).
   Outcome<Text> ReadLine(int channel, ByteWidths& widths);
-  // The same, with formatted text's styles: from styles.carried, which the
-  // line leaves as it ends it.
+  // Does the same, with formatted text's styles: from styles.carried, which
+  // the line leaves as it ends it.
   Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles& styles);
-  // The characters of the last line read, as a UTF-8 text has them, one for
-  // each cell; empty for any other text.
+  // Returns the characters of the last line read, as a UTF-8 text has them,
+  // one for each cell; it is empty for any other text.
   const std::u32string& LastLineChars(int channel) const;
-  // The line-end bytes the last ReadLine consumed after its line: 2, 1 or 0.
+  // Returns how many line-end bytes the last ReadLine consumed after its
+  // line: 2, 1 or 0.
   int LastLineEndBytes(int channel) const;
-  // The next `count` bytes as stored, or as many as remain.
+  // Reads the next `count` bytes as stored, or as many as remain.
   Outcome<Text> ReadBytes(int channel, std::size_t count);
-  // Bytes from 0-based `offset` into `out`, leaving the read position alone;
-  // gives how many were read. For the whole-file scans: the worker threads
-  // of a scan may call it at once while the channel stays open.
+  // Reads bytes from 0-based `offset` into `out`, leaving the read position
+  // alone, and gives how many were read. It serves the whole-file scans: the
+  // worker threads of a scan may call it at once while the channel stays
+  // open.
   Outcome<std::size_t> ReadAt(int channel, std::int64_t offset, std::span<char> out) const;
 
   // An input file's text is CP437 or UTF-8, found when it is opened (input
   // still arriving is judged again as it comes); its lines come as CP437
   // either way.
   TextEncoding Encoding(int channel) const;
-  // Its encoding, and whether it is formatted text: text from another
+  // Returns its encoding, and whether it is formatted text: text from another
   // program (standard input, a pipe, a FIFO), unless the host says otherwise.
   TextForm Form(int channel) const;
-  // CP437 text as that channel's file holds its text: what a print or a
-  // capture of it writes.
+  // Returns CP437 text as that channel's file holds its text: what a print
+  // or a capture of it writes.
   Text InFileEncoding(int channel, std::string_view text) const;
 
   // A device never blocks the program: while it takes no data the channel
@@ -145,21 +153,22 @@ class Channels {
   // time-out has failed (24), its command ended. Closing a printer command
   // waits for it the same way.
   [[nodiscard]] std::optional<Failure> WriteRecord(int channel,
-                                                   std::string_view text);  // text, CR, LF
+                                                   std::string_view text);  // Text, CR, LF.
   [[nodiscard]] std::optional<Failure> WriteText(int channel, std::string_view text);
 
   [[nodiscard]] std::optional<Failure> Delete(std::string_view name);
-  // Never replaces an existing file: 58, also for a rename to its own name.
+  // Never replaces an existing file: it fails with 58, also for a rename to
+  // its own name.
   [[nodiscard]] std::optional<Failure> Rename(std::string_view from, std::string_view to);
 
  private:
   enum class Access { Read, Write, Any };
   std::optional<Failure> OpenAs(std::string_view name, int channel, OpenMode mode,
                                 SharedFolder shared, InputAs as);
-  // The open channel, or nullptr for a closed or unknown number.
+  // Returns the open channel, or nullptr for a closed or unknown number.
   Channel* Get(int channel) const;
-  // The open channel for this access, or the failure: 52 (not open) or 54
-  // (the wrong mode).
+  // Returns the open channel for this access, or the failure: 52 (not open)
+  // or 54 (the wrong mode).
   Outcome<Channel*> Use(int channel, Access access) const;
   Outcome<Text> ReadLine(int channel, ByteWidths& widths, LineStyles* styles);
   double DeviceTimeout() const;

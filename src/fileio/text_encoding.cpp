@@ -48,7 +48,7 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths, std::u
   cells.clear();
   widths.clear();
   cells.reserve(bytes.size());
-  bool wide = false;  // widths are kept once a character is wider than a byte
+  bool wide = false;  // Widths are kept once a character is wider than a byte.
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const auto byte = static_cast<unsigned char>(bytes[pos]);

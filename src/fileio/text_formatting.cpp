@@ -19,14 +19,14 @@ bool Within(char c, int low, int high) {
   return u >= low && u <= high;
 }
 
-// The ANSI colour order (black red green yellow blue magenta cyan white) in
-// DOS colours, whose bits are blue, green and red.
+// The ANSI colours in their order (black red green yellow blue magenta cyan
+// white) as DOS colours, whose bits are blue, green and red.
 constexpr std::array<std::int8_t, 8> kAnsiToDos = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
-// The 16 DOS colours as a VGA shows them.
+// These are the 16 DOS colours as a VGA shows them.
 constexpr std::array<Rgb, 16> kDosColours = {{
     {0, 0, 0},
     {0, 0, 170},
@@ -62,8 +62,8 @@ std::int8_t NearestDosColour(Rgb c) {
   return static_cast<std::int8_t>(best);
 }
 
-// A colour of the 256-colour palette: the 16 ANSI colours, a 6x6x6 cube
-// and 24 greys.
+// Returns the DOS colour for a colour of the 256-colour palette: the 16 ANSI
+// colours, a 6x6x6 cube and 24 greys.
 std::int8_t Palette256(int n) {
   if (n < 8) return kAnsiToDos[static_cast<std::size_t>(n)];
   if (n < 16) return static_cast<std::int8_t>(kAnsiToDos[static_cast<std::size_t>(n - 8)] + 8);
@@ -78,13 +78,14 @@ std::int8_t Palette256(int n) {
   return NearestDosColour({grey, grey, grey});
 }
 
-// The numbers of an SGR sequence's parameters, in order; an empty one is 0.
+// Returns the numbers of an SGR sequence's parameters, in order; an empty
+// one is 0.
 // A colon parts the sub-parameters of 38 and 48 as a semicolon does, but
 // for the colour space that "38:2:SPACE:R:G:B" names, which is left out.
 std::vector<int> Parameters(std::string_view text) {
   std::vector<int> numbers;
   std::size_t from = 0;
-  std::size_t group = 0;  // where the numbers of this semicolon's group begin
+  std::size_t group = 0;  // The numbers of this semicolon's group begin here.
   while (true) {
     const std::size_t to = std::min(text.find_first_of(";:", from), text.size());
     int n = 0;
@@ -104,8 +105,8 @@ std::vector<int> Parameters(std::string_view text) {
   return numbers;
 }
 
-// A colour given by 38 or 48 from numbers[i] on: 5;n or 2;r;g;b. Moves `i`
-// past it; -2 when it is malformed.
+// Returns the colour that 38 or 48 at numbers[i] gives: 5;n or 2;r;g;b. It
+// moves `i` past it, and returns -2 when it is malformed.
 int ExtendedColour(const std::vector<int>& numbers, std::size_t& i) {
   if (i + 1 >= numbers.size()) return -2;
   if (numbers[i + 1] == 5 && i + 2 < numbers.size()) {
@@ -206,7 +207,7 @@ std::size_t FormattedCells::CharacterAt(std::size_t at, unsigned char& code) con
 }
 
 bool FormattedCells::Next(FormattedCell& cell) {
-  // The sequences before the cell, up to the run's bound.
+  // The sequences before the cell are read, up to the run's bound.
   std::size_t run = 0;
   while (pos_ < bytes_.size() && bytes_[pos_] == kEscape) {
     const std::size_t length = SequenceLength(bytes_.substr(pos_));

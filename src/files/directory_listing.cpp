@@ -107,7 +107,7 @@ class Listing {
     while (true) {
       if (request_.perCharacter) con_.Pause(kNamePause_s);
       const bool found = p_.dos.FindNextFile();
-      const bool escape = con_.PollKey() == KeyCode(1, key::kEscape);
+      const bool escape = con_.PollKey() == keys::kEscape;
       if (escape || !found) break;
       Place(FoundName(found_));
       placedOnPage = true;

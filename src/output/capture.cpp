@@ -218,23 +218,23 @@ void CaptureLines(Paglet& p) {
   con.SetCursorShape(kHalfBlock);
 
   for (;;) {
-    const FieldResult waited = WaitKey(con, kHalfBlock);
-    const Text& key = waited.text;
+    const WaitedKey waited = WaitKey(con, kHalfBlock);
+    const Key key = waited.key;
     if (waited.escaped) return Finish(p, block, Output::None);
-    if (key == ExtendedKey(scan::kUp)) {
+    if (key == keys::kUp) {
       MoveWithin(p, block, -1);
-    } else if (key == ExtendedKey(scan::kDown)) {
+    } else if (key == keys::kDown) {
       MoveWithin(p, block, 1);
-    } else if (key == ExtendedKey(scan::kHome)) {
+    } else if (key == keys::kHome) {
       for (int row = kFirstRow; row < block.first; ++row) MarkRow(p, row);
       block.first = kFirstRow;
-    } else if (key == ExtendedKey(scan::kEnd)) {
+    } else if (key == keys::kEnd) {
       for (int row = block.last + 1; row <= kLastRow; ++row) MarkRow(p, row);
       block.last = kLastRow;
-    } else if (key == "S") {
+    } else if (key == Key::Character('S')) {
       Save(p, block);
       return Finish(p, block, Output::None);
-    } else if (key == "P") {
+    } else if (key == Key::Character('P')) {
       return Finish(p, block, Output::Print);
     } else {
       return Ask(p, block);

@@ -27,19 +27,22 @@ class Backend {
   // Called once, before anything else, with the memory to show.
   virtual void Attach(const Video& video) = 0;
 
-  // The next key waiting, or empty at once. Called while output streams,
-  // so it must be cheap; a back end may draw here when a frame is due.
-  virtual KeyCode PollKey() = 0;
+  // Returns the next key waiting, or at once no key when none is. It is
+  // called while output streams, so it must be cheap; a back end may draw
+  // here when a frame is due.
+  virtual Key PollKey() = 0;
 
   // The program has nothing to do until a key arrives: show the screen and
-  // block without using the CPU. May throw InputClosed.
+  // block without using the CPU. It may throw InputClosed.
   virtual void WaitForKey() = 0;
 
-  // Seconds since midnight, at the timer's resolution (18.2 ticks a second).
+  // Returns the seconds since midnight, at the timer's resolution (18.2
+  // ticks a second).
   virtual double TimeOfDay() = 0;
 
   // The program is busy without polling keys and has written progress
-  // worth seeing: a back end may draw here when a frame is due. Cheap.
+  // worth seeing: a back end may draw here when a frame is due. It must be
+  // cheap.
   virtual void ShowProgress() {}
 
   // The program waits for the clock: show the screen and let about
@@ -60,7 +63,7 @@ class Backend {
   // for a key or the time only.
   virtual void WaitForHost(int hostFd, short events, double seconds) = 0;
 
-  // A speaker tone; returns when it has ended.
+  // Sounds a speaker tone and returns when the tone has ended.
   virtual void Tone(int frequency_hz, double ticks) = 0;
 
   // Hands the terminal to a child process for the run of `child` and takes

@@ -7,17 +7,19 @@
 
 namespace paglet::bios {
 
-// 01h
+// Service 01h. The shape is kept as given, for the back end to draw.
 void SetCursorShape(Pc& pc, std::uint16_t shape);
-// 02h and 03h
+// Services 02h and 03h. A position off the screen is moved to its nearest
+// edge, and a page number counts modulo 2, as in every service here that
+// takes one.
 void SetCursorPos(Pc& pc, int page, BiosPos pos);
 BiosPos GetCursorPos(const Pc& pc, int page);
-// 08h: the cell under the page's cursor.
+// Service 08h returns the cell under the page's cursor.
 Cell ReadCell(const Pc& pc, int page);
-// 09h with a count of 1: one cell at the page's cursor, which does not move.
-// The watcher hears every write, on either page.
-// `source` is the character a text had before it became the cell, for the
-// listener; 0: the cell's own glyph.
+// Service 09h with a count of 1 writes one cell at the page's cursor, which
+// does not move. The watcher hears every write, on either page. `source` is
+// the character a text had before it became the cell, for the listener; 0
+// stands for the cell's own glyph.
 void WriteCell(Pc& pc, int page, std::uint8_t ch, std::uint8_t attr, char32_t source = 0);
 
 struct VideoModeInfo {
@@ -25,7 +27,7 @@ struct VideoModeInfo {
   int mode = kColourTextMode;
   int activePage = 0;
 };
-// 0Fh
+// Service 0Fh. The active page it reports is always 0.
 VideoModeInfo GetVideoMode(const Pc& pc);
 
 }  // namespace paglet::bios

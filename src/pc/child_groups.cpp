@@ -11,16 +11,19 @@
 namespace paglet {
 namespace {
 
-constexpr std::size_t kMostGroups = 16;  // four devices, speech, and room to spare
+// Four devices and speech each need a group; the rest is room to spare.
+constexpr std::size_t kMostGroups = 16;
 
 static_assert(std::atomic<pid_t>::is_always_lock_free, "a signal handler reads the list");
 std::array<std::atomic<pid_t>, kMostGroups> groups{};
 std::atomic<pid_t> terminalChild{0};
 
-constexpr int kGenerations = 4;  // the shell, the editor it runs, and two more
+// The generations below the terminal child that are hung up with it: the
+// editor a shell runs and three more.
+constexpr int kGenerations = 4;
 
-// "/proc/PID/task/PID/children" without the library's formatting, which a
-// signal handler may not use.
+// These build "/proc/PID/task/PID/children" without the library's
+// formatting, which a signal handler may not use.
 void AppendNumber(char*& at, pid_t value) noexcept {
   char digits[16];
   int count = 0;
@@ -103,7 +106,7 @@ void EndChildGroups() noexcept {
     const pid_t group = slot.load();
     if (group <= 0) continue;
     kill(-group, SIGTERM);
-    kill(-group, SIGCONT);  // a stopped command could not end
+    kill(-group, SIGCONT);  // A stopped command would not end.
     kill(group, SIGTERM);
   }
   errno = saved;

@@ -9,7 +9,8 @@
 
 namespace paglet {
 
-// False when the list is full: the group is then not ended by a signal.
+// Returns false when the list is full or `group` is no group's number; the
+// group is then not ended by a signal.
 bool AdoptChildGroup(pid_t group) noexcept;
 // Releases a listed group, or the terminal child of that number.
 void ReleaseChildGroup(pid_t group) noexcept;
@@ -17,7 +18,7 @@ void ReleaseChildGroup(pid_t group) noexcept;
 // The command processor or the editor: it runs in PAGLET's own process
 // group, holding the terminal, one at a time.
 void AdoptTerminalChild(pid_t pid) noexcept;
-// Its number while it runs, else 0.
+// Returns the terminal child's number while it runs, and 0 otherwise.
 pid_t TerminalChild() noexcept;
 
 // Sends SIGTERM to every listed group (and to its first process, in case

@@ -42,7 +42,6 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Decodes one UTF-8 character at `pos`; nullopt for a malformed sequence.
 // The range the byte after a lead byte must fall in: only these leave out
 // the overlong forms, the surrogates and what lies past U+10FFFF.
 struct SecondByte {
@@ -78,7 +77,7 @@ char Cp437Ascii(std::uint8_t code) {
   if (code == 0xC4 || code == 0xCD) return '-';
   if (code >= 0xB4 && code <= 0xDA) return '+';
   if (code == 0x00 || code == 0xFF) return ' ';
-  if (code == 0xFE) return '$';  // the end-of-line mark: a sign, not a letter
+  if (code == 0xFE) return '$';  // The end-of-line mark is a sign, not a letter.
   return '?';
 }
 

@@ -9,13 +9,15 @@
 
 namespace paglet {
 
-// The glyph a PC screen shows for a code; 0-31 and 127 have glyphs too.
+// Returns the glyph a PC screen shows for a code; 0-31 and 127 have glyphs
+// too.
 char32_t Cp437Glyph(std::uint8_t code);
 
-// The code whose glyph is this character, for 0x80-0xFF and plain ASCII.
+// Returns the code whose glyph is this character: ASCII as itself, and
+// anything else only where a code from 0x80 to 0xFF shows it.
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 
-// A stand-in of plain ASCII for terminals without UTF-8.
+// Returns a stand-in of plain ASCII, for terminals without UTF-8.
 char Cp437Ascii(std::uint8_t code);
 
 // Host texts are UTF-8, PAGLET's are CP437. Bytes below 128 pass unchanged.
@@ -26,9 +28,9 @@ std::string Cp437ToUtf8(std::string_view text);
 // overlong form can smuggle in a "/" or a line end.
 struct Utf8Sequence {
   enum class Kind {
-    Character,   // `c`, in `length` bytes
-    Invalid,     // the first `length` bytes (at least one) start no character
-    Incomplete,  // all `length` bytes begin a character that is cut off
+    Character,   // The character is `c`, in `length` bytes.
+    Invalid,     // The first `length` bytes (at least one) start no character.
+    Incomplete,  // All `length` bytes begin a character that is cut off.
   };
   Kind kind = Kind::Invalid;
   char32_t c = 0;
@@ -37,21 +39,22 @@ struct Utf8Sequence {
 // `bytes` must not be empty.
 Utf8Sequence DecodeUtf8(std::string_view bytes);
 
-// Characters with no CP437 code become `replacement`; returns nullopt for
-// text that is not valid UTF-8 when no replacement may be made.
+// Characters with no CP437 code, and each byte that is not UTF-8, become
+// `replacement`; without a replacement such text gives nullopt.
 std::optional<std::string> Utf8ToCp437(std::string_view text,
                                        std::optional<char> replacement = '?');
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);
 
-// Upper case the way DOS and PAGLET make it: a-z only, the rest of CP437
-// stays as it is.
+// Upper case is made the way DOS makes it: only a-z change, and the rest of
+// CP437 stays as it is.
 char UpperAz(char c);
 std::string UpperCaseAz(std::string_view text);
 bool EqualIgnoringAzCase(std::string_view a, std::string_view b);
 
-// Blanks taken off the ends of a text, the way every entry is cleaned.
+// These take the spaces off the ends of a text, the way every entry is
+// cleaned.
 std::string_view TrimLeading(std::string_view text);
 std::string_view TrimTrailing(std::string_view text);
 std::string_view Trim(std::string_view text);

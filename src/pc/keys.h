@@ -2,31 +2,24 @@
 // Keys as DOS reads them: an ordinary key is one character, an extended key
 // (the cursor and function keys, Alt with a letter) a scan code.
 
-#include <string>
 #include <string_view>
 
 #include "pc/text.h"
 
 namespace paglet {
 
-// Key codes as text: one character for an ordinary key, or character 0
-// followed by the scan code for an extended key. Empty means no key.
-using KeyCode = std::string;
-
-inline KeyCode ExtendedKey(unsigned char scan) { return KeyCode{'\0', static_cast<char>(scan)}; }
-
 // One key, or no key. Character 0 is an ordinary key of its own, apart
 // from every extended key: a field's text can hold it.
 class Key {
  public:
-  constexpr Key() = default;  // no key
+  constexpr Key() = default;  // It makes no key.
 
   static constexpr Key Character(char c) {
     return Key(Kind::Character, static_cast<unsigned char>(c));
   }
   static constexpr Key Extended(unsigned char scan) { return Key(Kind::Extended, scan); }
 
-  // Whether there is a key.
+  // True when there is a key.
   constexpr explicit operator bool() const { return kind_ != Kind::None; }
   constexpr bool IsExtended() const { return kind_ == Kind::Extended; }
   // The character of an ordinary key; 0 for any other.
@@ -56,18 +49,10 @@ Key KeyFromCodeText(std::string_view text);
 
 // The key with a-z upper-cased, in the scan code of an extended key too, as
 // upper-casing its code text does: Alt+F1's 104, an "h", becomes 72, Up.
-constexpr Key UpperCaseAz(Key key) {
-  const auto upper = [](unsigned char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-  };
-  if (key.IsExtended()) return Key::Extended(upper(key.scan()));
-  if (key)
-    return Key::Character(static_cast<char>(upper(static_cast<unsigned char>(key.character()))));
-  return key;
-}
+Key UpperCaseAz(Key key);
 
 namespace scan {
-inline constexpr unsigned char kF1 = 59;  // F1..F10 are 59..68
+inline constexpr unsigned char kF1 = 59;  // F1 to F10 are 59 to 68.
 inline constexpr unsigned char kHome = 71;
 inline constexpr unsigned char kUp = 72;
 inline constexpr unsigned char kPgUp = 73;
@@ -78,9 +63,9 @@ inline constexpr unsigned char kDown = 80;
 inline constexpr unsigned char kPgDn = 81;
 inline constexpr unsigned char kIns = 82;
 inline constexpr unsigned char kDel = 83;
-inline constexpr unsigned char kShiftF1 = 84;  // Shift+F1..F10 are 84..93
-inline constexpr unsigned char kCtrlF1 = 94;   // Ctrl+F1..F10 are 94..103
-inline constexpr unsigned char kAltF1 = 104;   // Alt+F1..F10 are 104..113
+inline constexpr unsigned char kShiftF1 = 84;  // Shift+F1 to F10 are 84 to 93.
+inline constexpr unsigned char kCtrlF1 = 94;   // Ctrl+F1 to F10 are 94 to 103.
+inline constexpr unsigned char kAltF1 = 104;   // Alt+F1 to F10 are 104 to 113.
 inline constexpr unsigned char kCtrlLeft = 115;
 inline constexpr unsigned char kCtrlRight = 116;
 inline constexpr unsigned char kCtrlEnd = 117;
@@ -89,21 +74,13 @@ inline constexpr unsigned char kCtrlHome = 119;
 inline constexpr unsigned char kCtrlPgUp = 132;
 }  // namespace scan
 
-namespace key {
-inline constexpr char kBackspace = 8;
-inline constexpr char kTab = 9;
-inline constexpr char kEnter = 13;
-inline constexpr char kEscape = 27;
-inline constexpr char kCtrlC = 3;
-}  // namespace key
-
 // The keys the program names.
 namespace keys {
-inline constexpr Key kBackspace = Key::Character(key::kBackspace);
-inline constexpr Key kTab = Key::Character(key::kTab);
-inline constexpr Key kEnter = Key::Character(key::kEnter);
-inline constexpr Key kEscape = Key::Character(key::kEscape);
-inline constexpr Key kCtrlC = Key::Character(key::kCtrlC);
+inline constexpr Key kBackspace = Key::Character(8);
+inline constexpr Key kTab = Key::Character(9);
+inline constexpr Key kEnter = Key::Character(13);
+inline constexpr Key kEscape = Key::Character(27);
+inline constexpr Key kCtrlC = Key::Character(3);
 inline constexpr Key kUp = Key::Extended(scan::kUp);
 inline constexpr Key kDown = Key::Extended(scan::kDown);
 inline constexpr Key kLeft = Key::Extended(scan::kLeft);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint8_t kEndOfLineMark = 254;
 
-// Every code as its glyph, so that no control character (a line feed least
-// of all) reaches a speaker.
+// Every code is spoken as its glyph, or the character it came from, so that
+// no control character (a line feed least of all) reaches a speaker.
 void AppendSpoken(std::string& out, std::uint8_t code, char32_t source) {
   if (IsSilentGlyph(code)) {
     out += ' ';
@@ -53,7 +53,7 @@ void Listener::Hear(const ScreenWrite& write, Hearing hearing) {
     page_ = write.page;
     row_ = write.pos.row;
   } else if (write.pos.column > nextColumn_) {
-    // A cell left blank between two parts words.
+    // A cell left blank between two writes parts words.
     utterance_ += ' ';
   }
   AppendSpoken(utterance_, write.ch, write.source);

@@ -20,8 +20,8 @@ namespace paglet {
 struct Pc;
 
 enum class Hearing {
-  Changed,  // heard when it changes what the screen shows
-  Always,   // heard even where the same characters stood
+  Changed,  // A write is heard when it changes what the screen shows.
+  Always,   // A write is heard even where the same characters stood.
   Never,
 };
 
@@ -30,19 +30,19 @@ struct ScreenWrite {
   int page = 0;
   BiosPos pos;
   std::uint8_t ch = ' ';
-  bool changed = true;  // the cell showed another character before
-  // The character the text had before it became a CP437 cell; 0: the
-  // cell's own glyph.
+  bool changed = true;  // The cell showed another character before.
+  // The character the text had before it became a CP437 cell; 0 stands for
+  // the cell's own glyph.
   char32_t source = 0;
 };
 
 struct Utterance {
   enum class Kind {
-    Words,      // a text
-    Character,  // one character said as itself: key echo, spelling
+    Words,      // The text is words, said as such.
+    Character,  // One character is said as itself: a key's echo, spelling.
   };
   Kind kind = Kind::Words;
-  std::string text;  // UTF-8
+  std::string text;  // It is UTF-8.
   friend bool operator==(const Utterance&, const Utterance&) = default;
 };
 
@@ -50,7 +50,7 @@ struct Utterance {
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  // Queued after everything said before; never dropped.
+  // The utterance is queued after everything said before and never dropped.
   virtual void Say(const Utterance& utterance) = 0;
   // A key was pressed: what is being said stops, what is queued is dropped.
   virtual void Cancel() = 0;
@@ -62,25 +62,26 @@ bool IsSilentGlyph(std::uint8_t code);
 
 class Listener {
  public:
-  // No speaker: nothing is heard, and nobody waits for speech.
+  // Without a speaker nothing is heard, and nobody waits for speech.
   explicit Listener(Speaker* speaker = nullptr) : speaker_(speaker) {}
 
   bool on() const { return speaker_ != nullptr; }
   void SetSpeaker(Speaker* speaker);
 
   void Hear(const ScreenWrite& write, Hearing hearing);
-  // A text said as it is, not shown (CP437), and one character said as
-  // itself; each its own utterance.
+  // These say a CP437 text that is not shown, and one character as itself;
+  // each is an utterance of its own.
   void Say(std::string_view text);
   void SayCharacter(std::uint8_t code, char32_t source = 0);
-  // A pause or a key wait: the utterance so far is said.
+  // At a pause or a key wait the utterance so far is said.
   void Cut();
-  // A key was pressed: nothing heard so far is said any more.
+  // A key was pressed: nothing heard so far is said any more, and what the
+  // speaker is saying stops.
   void Silence();
 
  private:
   Speaker* speaker_ = nullptr;
-  std::string utterance_;  // UTF-8
+  std::string utterance_;  // It is UTF-8.
   bool worthSaying_ = false;
   int page_ = -1;
   int row_ = -1;

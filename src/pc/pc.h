@@ -13,7 +13,7 @@ namespace paglet {
 
 inline constexpr double kTicksPerSecond = 18.2;
 
-// One write through the BIOS write-character service (function 09h).
+// One write through the BIOS write-character service (09h).
 struct BiosWrite {
   int page = 0;
   BiosPos pos;
@@ -28,7 +28,9 @@ struct Pc {
 
   Video video;
   Backend& backend;
-  // A speech synthesizer listens here; tests record the stream.
+  // Hears every write through the BIOS write-character service, on either
+  // page. Only the tests' recorder sets it; speech hears the screen through
+  // `listener`.
   std::function<void(const BiosWrite&)> watcher;
   // Hears every text written to the screen; owned by the back end, which
   // cuts and silences it at its waits and keys.

@@ -15,7 +15,7 @@ struct LookAlike {
 };
 
 constexpr LookAlike kLookAlikes[] = {
-    {0x00A0, ' '},  // no-break space: a blank, so a search for words finds it
+    {0x00A0, ' '},  // A no-break space is a blank, so a search for words finds it.
     {0x00A6, '|'},
     {0x00AD, '-'},
     {0x00B4, '\''},
@@ -23,8 +23,8 @@ constexpr LookAlike kLookAlikes[] = {
     {0x02BC, '\''},
     {0x02C6, '^'},
     {0x02DC, '~'},
-    {0x03B2, 0xE1},  // beta as sharp s
-    {0x03BC, 0xE6},  // Greek mu as the micro sign
+    {0x03B2, 0xE1},  // Beta shows as sharp s.
+    {0x03BC, 0xE6},  // Greek mu shows as the micro sign.
     {0x2002, ' '},
     {0x2003, ' '},
     {0x2004, ' '},
@@ -48,7 +48,7 @@ constexpr LookAlike kLookAlikes[] = {
     {0x201D, '"'},
     {0x201E, '"'},
     {0x201F, '"'},
-    {0x2022, 0xF9},  // bullet
+    {0x2022, 0xF9},  // A bullet shows as the bullet operator.
     {0x2032, '\''},
     {0x2033, '"'},
     {0x2039, '<'},
@@ -56,10 +56,10 @@ constexpr LookAlike kLookAlikes[] = {
     {0x2044, '/'},
     {0x202F, ' '},
     {0x205F, ' '},
-    {0x2126, 0xEA},  // ohm as omega
+    {0x2126, 0xEA},  // Ohm shows as omega.
     {0x2190, '<'},
     {0x2192, '>'},
-    {0x2205, 0xED},  // empty set as phi
+    {0x2205, 0xED},  // The empty set shows as phi.
     {0x2208, 0xEE},
     {0x2211, 0xE4},
     {0x2212, '-'},
@@ -111,7 +111,8 @@ constexpr LookAlike kLookAlikes[] = {
     {0x2B1D, 0xFE},
 };
 
-// CP437's own upper half and the look-alikes, by character.
+// Returns CP437's own upper half and the look-alikes, sorted by character;
+// a look-alike wins over CP437's own code for the same character.
 std::vector<LookAlike> MakeTable() {
   std::vector<LookAlike> table(std::begin(kLookAlikes), std::end(kLookAlikes));
   for (int code = 0x80; code < 0x100; ++code) {

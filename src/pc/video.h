@@ -36,9 +36,9 @@ inline constexpr std::uint8_t kColourTextMode = 3;
 inline constexpr std::uint8_t kMonochromeTextMode = 7;
 
 struct Video {
-  std::array<VideoPage, 2> pages{};  // page 0 is shown; page 1 never is
+  std::array<VideoPage, 2> pages{};  // Page 0 is shown; page 1 never is.
   std::uint16_t cursorShape = 0x0607;
-  bool cursorVisible = true;  // the console's own show/hide, beside the shape
+  bool cursorVisible = true;  // The console shows and hides it apart from the shape.
   std::uint8_t mode = kColourTextMode;
 };
 

@@ -42,11 +42,12 @@ std::int64_t FirstFileLineStart(const CountedChunk& c) {
   return e == end ? c.dataEnd : OffsetOf(c, AfterLineEnd(e, end));
 }
 
-// The screen lines of the file line [pos, textEnd), which holds no tab.
-std::int64_t TabFreeLinesOf(const CountedChunk& c, std::int64_t pos, std::int64_t textEnd) {
+// The screen lines of the file line [pos, textEnd), `tabFree` when it
+// holds no tab.
+std::int64_t LinesOf(const CountedChunk& c, std::int64_t pos, std::int64_t textEnd, bool tabFree) {
   const std::string_view line(c.At(pos), static_cast<std::size_t>(textEnd - pos));
   if (c.form.encoding == TextEncoding::Cp437 && !c.form.formatted) {
-    return static_cast<std::int64_t>(TabFreeScreenLinesOf(line));
+    return static_cast<std::int64_t>(tabFree ? TabFreeScreenLinesOf(line) : ScreenLinesOf(line));
   }
   const std::size_t hidden = HiddenBytesAt(line, c.form.encoding, pos);
   return static_cast<std::int64_t>(FileScreenLinesOf(line.substr(hidden), c.form));
@@ -98,21 +99,24 @@ std::int64_t CountFileLine(CountedChunk& c, std::int64_t pos) {
   if (tabs && lastTab == c.At(textEnd) - 1 && lastTabAt != 1) columns -= lastTabWidth;
   if (length <= kScreenLineWidth && columns <= kScreenLineWidth) {
     ++c.lines;
-  } else if (!tabs) {
-    c.lines += TabFreeLinesOf(c, pos, textEnd);
   } else {
-    const std::size_t hidden = HiddenBytesAt({c.At(pos), length}, c.form.encoding, pos);
-    c.lines +=
-        static_cast<std::int64_t>(FileScreenLinesOf({c.At(pos) + hidden, length - hidden}, c.form));
+    c.lines += LinesOf(c, pos, textEnd, !tabs);
   }
   return lineEnd;
 }
 
+// Where the text of the file line [pos, e] ends, `e` the bit of its line
+// end: the bit of a CR LF is its LF's.
+std::int64_t TextEndOf(const CountedChunk& c, std::int64_t pos, std::int64_t e) {
+  return e > pos && *c.At(e) == kLf && *c.At(e - 1) == kCr ? e - 1 : e;
+}
+
 // Counts the chunk's screen lines, keeping a checkpoint every
-// kCheckpointLines or so. Most of the text goes 64 bytes at a time: a run
-// without a tab or Ctrl+Z in which no line is longer than the screen is
-// one screen line for each line end.
-void CountLines(CountedChunk& c) {
+// kCheckpointLines or so, the blocks read the way of `Blocks`. Most of the
+// text goes 64 bytes at a time: in a run without a tab or Ctrl+Z only a
+// line longer than the screen is more than one screen line.
+template <typename Blocks>
+[[gnu::always_inline]] inline void CountLinesWith(CountedChunk& c) {
   c.lines = 0;
   c.checkpoints.clear();
   c.resumeAt = -1;
@@ -135,43 +139,43 @@ void CountLines(CountedChunk& c) {
     // The tabs met so far in the line at pos.
     int tabs = 0;
     for (std::int64_t b = pos; b + kBlockBytes <= blocksEnd; b += kBlockBytes) {
-      const LineEndBits bits = LineEndBitsAt(c.At(b), *c.At(b + kBlockBytes));
+      const LineEndBits bits = Blocks::At(c.At(b), *c.At(b + kBlockBytes));
       if (bits.textEnds != 0) break;
-      if (bits.ends == 0) {
-        tabs += CountBits(bits.tabs);
-        continue;
-      }
-      // Lines that begin in the block are shorter than it: only the one
-      // that began before it can be longer than the screen, and without a
-      // tab it is cut here. The bit of a CR LF is its LF's.
-      const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
       if (tabs == 0 && bits.tabs == 0) {
-        if (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth)) {
-          const bool crLf = *c.At(firstEnd) == kLf && *c.At(firstEnd - 1) == kCr;
-          c.lines += TabFreeLinesOf(c, pos, firstEnd - (crLf ? 1 : 0)) - 1;
+        // Lines that begin in the block are shorter than it: only the one
+        // that began before it can be longer than the screen, and without
+        // a tab it is cut here. A block without a line end leaves pos
+        // where it is; this way round the most common blocks take no
+        // branch on that.
+        const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
+        const bool longLine =
+            (bits.ends != 0) & (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth));
+        if (longLine) c.lines += LinesOf(c, pos, TextEndOf(c, pos, firstEnd), true) - 1;
+        c.lines += Blocks::Count(bits.ends);
+        pos = bits.ends != 0 ? b + kBlockBytes - std::countl_zero(bits.ends) : pos;
+      } else if (bits.ends == 0) {
+        tabs += Blocks::Count(bits.tabs);
+      } else {
+        // With tabs, line by line: no tab widens by more than seven, so a
+        // line so measured that fits the screen fits it; the others are
+        // laid out.
+        for (std::uint64_t ends = bits.ends; ends != 0; ends &= ends - 1) {
+          const int at = std::countr_zero(ends);
+          const int from = static_cast<int>(std::max<std::int64_t>(pos - b, 0));
+          const std::uint64_t lineTabs =
+              (bits.tabs >> from) & ((std::uint64_t{1} << (at - from)) - 1);
+          tabs += Blocks::Count(lineTabs);
+          const std::int64_t e = b + at;
+          if (e - pos + 7 * tabs <= static_cast<std::int64_t>(kScreenLineWidth)) {
+            ++c.lines;
+          } else {
+            c.lines += LinesOf(c, pos, TextEndOf(c, pos, e), tabs == 0);
+          }
+          pos = e + 1;
+          tabs = 0;
         }
-        c.lines += CountBits(bits.ends);
-        pos = b + kBlockBytes - std::countl_zero(bits.ends);
-        checkpoint();
-        continue;
+        tabs = pos - b < kBlockBytes ? Blocks::Count(bits.tabs >> (pos - b)) : 0;
       }
-      // With tabs, line by line: no tab widens by more than seven, so a
-      // line so measured that fits the screen fits it.
-      bool measured = true;
-      for (std::uint64_t ends = bits.ends; ends != 0; ends &= ends - 1) {
-        const int at = std::countr_zero(ends);
-        const int from = static_cast<int>(std::max<std::int64_t>(pos - b, 0));
-        tabs += CountBits((bits.tabs >> from) & ((std::uint64_t{1} << (at - from)) - 1));
-        if (b + at - pos + 7 * tabs > static_cast<std::int64_t>(kScreenLineWidth)) {
-          measured = false;
-          break;
-        }
-        ++c.lines;
-        pos = b + at + 1;
-        tabs = 0;
-      }
-      if (!measured) break;
-      tabs = pos - b < kBlockBytes ? CountBits(bits.tabs >> (pos - b)) : 0;
       checkpoint();
     }
     if (pos >= c.plan.end) break;
@@ -191,6 +195,17 @@ void CountLines(CountedChunk& c) {
   }
   c.textEnds = c.textEndsInData && pos >= c.dataEnd;
 }
+
+void CountLines(CountedChunk& c, BaselineBlocks) { CountLinesWith<BaselineBlocks>(c); }
+#if defined(__x86_64__)
+[[gnu::target("avx2," PAGLET_BIT_INSTRUCTIONS)]] void CountLines(CountedChunk& c, Avx2Blocks) {
+  CountLinesWith<Avx2Blocks>(c);
+}
+[[gnu::target("avx512f,avx512bw," PAGLET_BIT_INSTRUCTIONS)]] void CountLines(CountedChunk& c,
+                                                                             Avx512Blocks) {
+  CountLinesWith<Avx512Blocks>(c);
+}
+#endif
 
 // These are the bytes of a chunk read again for its page starts, those in
 // [base, end).
@@ -236,7 +251,7 @@ void FindPages(const PagesToFind& c, const BytesAgain& bytes, std::int64_t pos, 
 }  // namespace
 
 void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
-                CountedChunk& c) {
+                BlockInstructions blocks, CountedChunk& c) {
   c.plan = plan;
   c.form = form;
   c.dataBase = plan.lineStartAtBegin ? plan.begin : plan.begin - 1;
@@ -249,7 +264,13 @@ void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t le
   c.data = to;
   c.dataEnd = c.dataBase + got;
   c.textEndsInData = got < want || c.dataEnd == length;
-  CountLines(c);
+  switch (UsableBlockInstructions(blocks)) {
+#if defined(__x86_64__)
+    case BlockInstructions::Avx512: return CountLines(c, Avx512Blocks{});
+    case BlockInstructions::Avx2: return CountLines(c, Avx2Blocks{});
+#endif
+    default: return CountLines(c, BaselineBlocks{});
+  }
 }
 
 void PagesToFindIn(const CountedChunk& c, std::int64_t linesBefore, PagesToFind& find) {

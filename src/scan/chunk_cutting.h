@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scan/line_ends.h"
 #include "scan/page_rule.h"
 
 namespace paglet {
@@ -61,9 +62,10 @@ struct CountedChunk {
   const char* At(std::int64_t offset) const { return data + (offset - dataBase); }
 };
 
-// Reads the chunk's bytes into `c` and counts its screen lines.
+// Reads the chunk's bytes into `c` and counts its screen lines, reading
+// blocks of them with `blocks` where the processor has them.
 void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
-                CountedChunk& c);
+                BlockInstructions blocks, CountedChunk& c);
 
 // This is what finding a chunk's page starts needs once the screen lines
 // before it are known: how many pages begin in it and, for each kept one,

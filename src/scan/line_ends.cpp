@@ -4,11 +4,24 @@
 #include <bit>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace paglet {
+
+BlockInstructions UsableBlockInstructions(BlockInstructions wanted) {
+#if defined(__x86_64__)
+  // The processor's answer does not change while the program runs.
+  static const BlockInstructions widest = [] {
+    __builtin_cpu_init();
+    const bool bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2");
+    if (!bits || !__builtin_cpu_supports("avx2")) return BlockInstructions::Baseline;
+    return __builtin_cpu_supports("avx512bw") ? BlockInstructions::Avx512 : BlockInstructions::Avx2;
+  }();
+  return std::min(wanted, widest);
+#else
+  static_cast<void>(wanted);
+  return BlockInstructions::Baseline;
+#endif
+}
 
 const char* FirstLineEnd(const char* p, const char* end) {
 #if defined(__SSE2__)

@@ -1,6 +1,12 @@
 #include "scan/screen_line.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace paglet {
 namespace {
@@ -11,12 +17,41 @@ constexpr std::size_t kWidenedRoom = 8 * kScreenLineWidth;
 
 bool Breaks(char c) { return kBreakCharacters[static_cast<unsigned char>(c)]; }
 
-// Up to the last break character within 80 columns, or 80 when there is none.
-std::size_t CutLength(const char* text) {
-  for (std::size_t k = kScreenLineWidth; k >= 1; --k) {
+#if defined(__SSE2__)
+// The break characters among the 16 bytes at `p`, one bit a byte: those
+// that are no digit and no letter.
+unsigned BreakBits(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // x - lo below n as unsigned bytes, by a signed compare of both moved by 128.
+  const auto within = [](__m128i x, char lo, char n) {
+    return _mm_cmplt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(lo ^ 0x80))),
+                          _mm_set1_epi8(static_cast<char>(n ^ 0x80)));
+  };
+  const __m128i digits = within(v, '0', 10);
+  const __m128i letters = within(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digits, letters))) & 0xFFFFu;
+}
+#endif
+
+// The bytes of `text` up to and with its last break character before `k`,
+// or 0 when there is none.
+std::size_t ThroughLastBreak(const char* text, std::size_t k) {
+#if defined(__SSE2__)
+  for (; k >= 16; k -= 16) {
+    const unsigned breaks = BreakBits(text + k - 16);
+    if (breaks != 0) return k - 16 + static_cast<std::size_t>(std::bit_width(breaks));
+  }
+#endif
+  for (; k >= 1; --k) {
     if (Breaks(text[k - 1])) return k;
   }
-  return kScreenLineWidth;
+  return 0;
+}
+
+// Up to the last break character within 80 columns, or 80 when there is none.
+std::size_t CutLength(const char* text) {
+  const std::size_t k = ThroughLastBreak(text, kScreenLineWidth);
+  return k == 0 ? kScreenLineWidth : k;
 }
 
 }  // namespace
@@ -38,32 +73,78 @@ std::size_t TabWidth(std::size_t p, std::size_t length) {
   return stop > kLastStop ? 1 : stop - p + 2;
 }
 
+namespace {
+
+// The tabs of `piece`, at most 80 bytes, one bit a byte.
+std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
+  static_assert(kScreenLineWidth <= 128);
+  std::array<std::uint64_t, 2> bits{};
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i tabs = _mm_set1_epi8(kTab);
+  const auto tabsAt = [&piece, &tabs](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
+    return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabs)))};
+  };
+  for (; i + 16 <= piece.size(); i += 16) bits[i / 64] |= tabsAt(i) << (i % 64);
+  // The last 16 bytes again, for the ones after those.
+  if (i < piece.size() && piece.size() >= 16) {
+    bits[i / 64] |= tabsAt(piece.size() - 16) >> (i + 16 - piece.size()) << (i % 64);
+    return bits;
+  }
+#endif
+  for (; i < piece.size(); ++i) {
+    bits[i / 64] |= std::uint64_t{piece[i] == kTab} << (i % 64);
+  }
+  return bits;
+}
+
+// The screen line cut from the front of `piece`, at most 80 bytes of a
+// file line, measured without making the text: the widened piece's last
+// break character within 80 columns always ends a character as read,
+// since every widened blank lies by column 72 and is a break character
+// too. The bytes between tabs take a column each, so only the tabs are
+// visited.
+std::size_t MeasuredCut(std::string_view piece) {
+  const std::array<std::uint64_t, 2> tabs = TabBitsOf(piece);
+  std::size_t columns = 0;
+  std::size_t at80 = std::string_view::npos;  // the first byte at column 80 or after
+  std::size_t i = 0;                          // the first byte not yet measured
+  const auto runTo = [&](std::size_t end) {
+    if (at80 == std::string_view::npos && columns + (end - i) >= kScreenLineWidth) {
+      at80 = i + (columns >= kScreenLineWidth ? 0 : kScreenLineWidth - columns);
+    }
+    columns += end - i;
+  };
+  for (std::size_t word = 0; word < tabs.size(); ++word) {
+    for (std::uint64_t m = tabs[word]; m != 0; m &= m - 1) {
+      const std::size_t tab = 64 * word + static_cast<std::size_t>(std::countr_zero(m));
+      runTo(tab);
+      columns += TabWidth(columns + 1, columns + piece.size() - tab);
+      i = tab + 1;
+    }
+  }
+  runTo(piece.size());
+  // Past 80 columns the tab that ends the piece, which widens to nothing,
+  // lies at or after column 80 too.
+  return columns <= kScreenLineWidth ? piece.size() : ThroughLastBreak(piece.data(), at80);
+}
+
+}  // namespace
+
 std::size_t CutScreenLine(std::string_view pending, std::string* widened,
                           std::vector<std::size_t>* sources) {
   const std::size_t cut =
       pending.size() <= kScreenLineWidth ? pending.size() : CutLength(pending.data());
   const std::string_view piece = pending.substr(0, cut);
+  if (widened == nullptr) return MeasuredCut(piece);
   if (piece.find(kTab) == std::string_view::npos) {
-    if (widened != nullptr) widened->assign(piece);
+    widened->assign(piece);
     if (sources != nullptr) {
       sources->resize(cut);
       for (std::size_t i = 0; i < cut; ++i) (*sources)[i] = i;
     }
     return cut;
-  }
-
-  if (widened == nullptr) {
-    // Measured without making the text: the widened piece's last break
-    // character within 80 columns always ends a character as read, since
-    // every widened blank lies by column 72 and is a break character too.
-    std::size_t columns = 0;
-    std::size_t throughBreak = 0;  // the bytes up to that break character
-    for (std::size_t i = 0; i < cut; ++i) {
-      const std::size_t width = piece[i] == kTab ? TabWidth(columns + 1, columns + cut - i) : 1;
-      if (width > 0 && columns < kScreenLineWidth && Breaks(piece[i])) throughBreak = i + 1;
-      columns += width;
-    }
-    return columns <= kScreenLineWidth ? cut : throughBreak;
   }
 
   // Tabs are widened left to right, each where the ones before it put it.

@@ -126,7 +126,7 @@ class Scan {
                                .lineStartAtBegin = n == 0};
           std::vector<char>& bytes = buffers[static_cast<std::size_t>(worker)];
           c.storage.swap(bytes);
-          CountChunk(plan, source_, length_, form_, c);
+          CountChunk(plan, source_, length_, form_, tuning_.blockInstructions, c);
           c.storage.swap(bytes);
           c.data = nullptr;
         },

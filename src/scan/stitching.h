@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "scan/line_ends.h"
 #include "scan/page_rule.h"
 
 namespace paglet {
@@ -37,6 +38,9 @@ struct ScanTuning {
   // streamBlockBytes.
   std::int64_t marginBytes = 8 * 1024;
   std::int64_t streamBlockBytes = 64 * 1024;
+  // How the text is read 64 bytes at a time: the widest way the processor
+  // has, unless a narrower one is asked for.
+  BlockInstructions blockInstructions = BlockInstructions::Best;
 };
 
 // Records in `pages` where every page of the text of `length` bytes starts

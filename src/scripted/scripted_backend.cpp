@@ -10,20 +10,16 @@
 
 namespace paglet {
 
-void ScriptedBackend::TypeAhead(KeyCode key) { keys_.push_back({std::move(key), true}); }
+void ScriptedBackend::TypeAhead(Key key) { keys_.push_back({key, true}); }
 
-void ScriptedBackend::Press(KeyCode key) { keys_.push_back({std::move(key), false}); }
+void ScriptedBackend::Press(Key key) { keys_.push_back({key, false}); }
 
-void ScriptedBackend::PressWhileStuck(KeyCode key) {
-  keys_.push_back({std::move(key), false, true});
-}
+void ScriptedBackend::PressWhileStuck(Key key) { keys_.push_back({key, false, true}); }
 
-void ScriptedBackend::PressAt(double at_s, KeyCode key) {
-  keys_.push_back({std::move(key), false, false, at_s});
-}
+void ScriptedBackend::PressAt(double at_s, Key key) { keys_.push_back({key, false, false, at_s}); }
 
 void ScriptedBackend::Type(std::string_view chars) {
-  for (const char c : chars) Press(KeyCode(1, c));
+  for (const char c : chars) Press(Key::Character(c));
 }
 
 void ScriptedBackend::Then(std::function<void()> action) {
@@ -50,11 +46,11 @@ bool ScriptedBackend::FrontReady() {
   return front.ready;
 }
 
-KeyCode ScriptedBackend::PollKey() {
+Key ScriptedBackend::PollKey() {
   ++polls;
   RunDueActions();
   if (!FrontReady()) return {};
-  KeyCode key = std::move(keys_.front().key);
+  const Key key = keys_.front().key;
   keys_.pop_front();
   // The key silences what is unsaid; what follows answers it.
   listener_.Silence();

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kEscapeDelay{25};
 // Ctrl+Z, which raw mode hands over as a byte instead of a signal.
-const KeyCode kSuspendKey(1, '\x1a');
+constexpr Key kSuspendKey = Key::Character('\x1a');
 
 }  // namespace
 
@@ -39,8 +39,8 @@ bool TerminalInput::Drop() {
   return dropped;
 }
 
-KeyCode TerminalInput::Take() {
-  KeyCode key = std::move(keys_.front());
+Key TerminalInput::Take() {
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -32,7 +32,7 @@ class TerminalInput {
 
   bool empty() const { return keys_.empty(); }
   // Takes the oldest key decoded; there must be one.
-  KeyCode Take();
+  Key Take();
   // The terminal has gone: no key will ever come again.
   bool closed() const { return closed_; }
   // Ctrl+Z came, which is no key for the program: the user asks to suspend
@@ -49,7 +49,7 @@ class TerminalInput {
 
   std::string input_;  // The bytes read but not yet decoded.
   Clock::time_point inputDeadline_{};
-  std::deque<KeyCode> keys_;
+  std::deque<Key> keys_;
   bool closed_ = false;
   bool suspendAsked_ = false;
 };

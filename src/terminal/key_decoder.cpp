@@ -102,9 +102,7 @@ constexpr int kModCtrl = 5;
 
 constexpr std::size_t kLongestSequence = 32;
 
-DecodedKey Decoded(std::size_t length, KeyCode key) {
-  return {DecodedKey::Kind::Key, length, std::move(key)};
-}
+DecodedKey Decoded(std::size_t length, Key key) { return {DecodedKey::Kind::Key, length, key}; }
 DecodedKey Dropped(std::size_t length) { return {DecodedKey::Kind::Dropped, length, {}}; }
 DecodedKey NeedMore() { return {DecodedKey::Kind::NeedMore, 0, {}}; }
 
@@ -125,7 +123,7 @@ DecodedKey WithModifier(std::size_t length, const ScanCodes& codes, int modifier
     default: break;
   }
   if (code == 0) return Dropped(length);
-  return Decoded(length, ExtendedKey(code));
+  return Decoded(length, Key::Extended(code));
 }
 
 const ScanCodes* FindTildeKey(int number) {
@@ -207,7 +205,7 @@ DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
       return WithModifier(length, *codes, rxvtModifier);
     }
     case 'Z':
-      if (params.empty()) return Decoded(length, ExtendedKey(kShiftTab));
+      if (params.empty()) return Decoded(length, Key::Extended(kShiftTab));
       return Dropped(length);
     case 'a':
     case 'b':
@@ -222,14 +220,14 @@ DecodedKey DecodeCsi(std::string_view bytes, bool moreMayFollow) {
   return WithModifier(length, *codes, modifier);
 }
 
-KeyCode AltKey(char c) {
+Key AltKey(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (c >= 'a' && c <= 'z') return ExtendedKey(kLetterScans[c - 'a']);
+  if (c >= 'a' && c <= 'z') return Key::Extended(kLetterScans[c - 'a']);
   if (c >= '1' && c <= '9')
-    return ExtendedKey(static_cast<unsigned char>(kAltDigitOne + (c - '1')));
-  if (c == '0') return ExtendedKey(kAltDigitOne + 9);
-  if (c == '-') return ExtendedKey(kAltDigitOne + 10);
-  if (c == '=') return ExtendedKey(kAltDigitOne + 11);
+    return Key::Extended(static_cast<unsigned char>(kAltDigitOne + (c - '1')));
+  if (c == '0') return Key::Extended(kAltDigitOne + 9);
+  if (c == '-') return Key::Extended(kAltDigitOne + 10);
+  if (c == '=') return Key::Extended(kAltDigitOne + 11);
   return {};
 }
 
@@ -249,7 +247,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
   const std::size_t length = pos + 1;
   const auto p = Parameters(bytes.substr(2, pos - 2));
   const int modifier = pos > 2 && p ? (*p)[0] : kModNone;
-  if (final == 'M' && pos == 2) return Decoded(length, KeyCode(1, key::kEnter));  // Keypad Enter.
+  if (final == 'M' && pos == 2) return Decoded(length, keys::kEnter);  // Keypad Enter.
   if (final >= 'a' && final <= 'd' && pos == 2) {  // ESC O a..d are rxvt's Ctrl+arrows.
     return WithModifier(length, *FindLetterKey(static_cast<char>(final - 'a' + 'A')), kModCtrl);
   }
@@ -261,7 +259,7 @@ DecodedKey DecodeSs3(std::string_view bytes, bool moreMayFollow) {
 DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() == 1) {
     if (moreMayFollow) return NeedMore();
-    return Decoded(1, KeyCode(1, key::kEscape));
+    return Decoded(1, keys::kEscape);
   }
   const char next = bytes[1];
   if (next == '[') return DecodeCsi(bytes, moreMayFollow);
@@ -270,17 +268,17 @@ DecodedKey DecodeEscape(std::string_view bytes, bool moreMayFollow) {
     // ESC ESC [ ... is rxvt's Alt with a cursor or function key: no DOS code.
     if (bytes.size() == 2) {
       if (moreMayFollow) return NeedMore();
-      return Decoded(1, KeyCode(1, key::kEscape));
+      return Decoded(1, keys::kEscape);
     }
-    if (bytes[2] != '[' && bytes[2] != 'O') return Decoded(1, KeyCode(1, key::kEscape));
+    if (bytes[2] != '[' && bytes[2] != 'O') return Decoded(1, keys::kEscape);
     const DecodedKey inner = DecodeEscape(bytes.substr(1), moreMayFollow);
     if (inner.kind == DecodedKey::Kind::NeedMore) return inner;
     return Dropped(inner.length + 1);
   }
   if (next >= 0x20 && next < 0x7F) {
-    KeyCode alt = AltKey(next);
-    if (alt.empty()) return Dropped(2);
-    return Decoded(2, std::move(alt));
+    const Key alt = AltKey(next);
+    if (!alt) return Dropped(2);
+    return Decoded(2, alt);
   }
   // Alt with a control key has no DOS code; Alt with a non-ASCII character
   // drops only the Alt, and the character is typed.
@@ -298,7 +296,7 @@ DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
   }
   const auto code = sequence.c >= 0x80 ? Cp437FromUnicode(sequence.c) : std::nullopt;
   if (!code) return Dropped(sequence.length);
-  return Decoded(sequence.length, KeyCode(1, static_cast<char>(*code)));
+  return Decoded(sequence.length, Key::Character(static_cast<char>(*code)));
 }
 
 }  // namespace
@@ -306,9 +304,9 @@ DecodedKey TypedCharacter(std::string_view bytes, bool moreMayFollow) {
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   const auto first = static_cast<unsigned char>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, moreMayFollow);
-  if (first == 0x7F || first == 0x08) return Decoded(1, KeyCode(1, key::kBackspace));
-  if (first == 0x00) return Decoded(1, ExtendedKey(kCtrlAt));
-  if (first < 0x80) return Decoded(1, KeyCode(1, static_cast<char>(first)));
+  if (first == 0x7F || first == 0x08) return Decoded(1, keys::kBackspace);
+  if (first == 0x00) return Decoded(1, Key::Extended(kCtrlAt));
+  if (first < 0x80) return Decoded(1, Key::Character(static_cast<char>(first)));
   return TypedCharacter(bytes, moreMayFollow);
 }
 

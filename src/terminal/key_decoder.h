@@ -20,7 +20,7 @@ struct DecodedKey {
   };
   Kind kind = Kind::NeedMore;
   std::size_t length = 0;
-  KeyCode key;
+  Key key;
 };
 
 // Decodes the key at the start of `bytes` (not empty). `moreMayFollow` is

@@ -79,7 +79,7 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Attach(const Video& video) { display_.Attach(video); }
 
-KeyCode TerminalBackend::PollKey() {
+Key TerminalBackend::PollKey() {
   const nanoseconds now = CheapNow();
   if (input_.empty() && now - lastInputCheck_ >= kInputInterval) {
     lastInputCheck_ = now;

@@ -51,7 +51,7 @@ class TerminalBackend : public Backend {
   bool monochrome() const { return display_.depth() == ColourDepth::Monochrome; }
   Listener* listener() override { return &listener_; }
   void Attach(const Video& video) override;
-  KeyCode PollKey() override;
+  Key PollKey() override;
   void ShowProgress() override;
   void WaitForKey() override;
   double TimeOfDay() override;

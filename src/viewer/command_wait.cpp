@@ -26,12 +26,12 @@ constexpr std::string_view kBlankRow = "blank";
 constexpr unsigned char kCtrlPgDnAsDelivered = 86;
 
 struct CommandKey {
-  KeyCode key;  // The key is upper-cased.
+  Key key;  // The key is upper-cased.
   bool escaped = false;
   bool pageUp = false;
   bool leftOut = false;
 
-  bool Is(char c) const { return key.size() == 1 && key[0] == c; }
+  bool Is(char c) const { return key == Key::Character(c); }
 };
 
 using Matcher = bool (*)(const CommandKey&);
@@ -45,7 +45,7 @@ struct Command {
 
 template <unsigned char Scan>
 bool Extended(const CommandKey& k) {
-  return k.key == ExtendedKey(Scan);
+  return k.key == Key::Extended(Scan);
 }
 
 template <char... Letters>
@@ -56,7 +56,7 @@ bool Letter(const CommandKey& k) {
 bool LeftOut(const CommandKey& k) { return k.leftOut; }
 bool Escaped(const CommandKey& k) { return k.escaped; }
 bool PageUp(const CommandKey& k) { return k.pageUp; }
-bool Digit(const CommandKey& k) { return k.key.size() == 1 && k.key[0] >= '1' && k.key[0] <= '9'; }
+bool Digit(const CommandKey& k) { return k.key.character() >= '1' && k.key.character() <= '9'; }
 bool Any(const CommandKey&) { return true; }
 
 // The review cursor: the hardware cursor on rows 2-24, moved by the cursor
@@ -128,7 +128,7 @@ Step ReviewBottom(Paglet& p, const CommandKey&) {
 }
 
 Step ToggleKeyAction(Paglet& p, const CommandKey& k) {
-  Toggle(p, k.key[0]);
+  Toggle(p, k.key.character());
   return Step::CommandWait;
 }
 
@@ -185,7 +185,7 @@ Step Leave(Paglet& p, const CommandKey&) { return LeaveDocument(p); }
 
 Step Last(Paglet& p, const CommandKey&) { return TenthsInto(p, 10); }
 Step First(Paglet& p, const CommandKey&) { return FirstPage(p); }
-Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key[0] - '0'); }
+Step Tenths(Paglet& p, const CommandKey& k) { return TenthsInto(p, k.key.character() - '0'); }
 Step Previous(Paglet& p, const CommandKey&) { return PreviousPage(p); }
 Step Next(Paglet&, const CommandKey&) { return Step::NextPage; }
 // Every page has its start before the search looks at them; an interrupted
@@ -196,7 +196,7 @@ Step Search(Paglet& p, const CommandKey& k) {
     FindEndOfFile(p);
     p.view.stopRequest = false;
   }
-  return SearchCommand(p, k.key[0]);
+  return SearchCommand(p, k.key.character());
 }
 Step CaptureKey(Paglet& p, const CommandKey&) { return CaptureCommand(p); }
 
@@ -239,8 +239,8 @@ constexpr Command kCommands[] = {
 };
 
 CommandKey WaitForCommand(Paglet& p) {
-  const FieldResult key = WaitKey(p.console, p.program.cursorShape);
-  return CommandKey{key.text, key.escaped, key.pageUp, key.leftOut};
+  const WaitedKey key = WaitKey(p.console, p.program.cursorShape);
+  return CommandKey{key.key, key.escaped, key.pageUp, key.leftOut};
 }
 
 }  // namespace

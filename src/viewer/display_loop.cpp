@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/cp437.h"
 #include "scan/screen_line.h"
 #include "search/text_folding.h"
 #include "viewer/display_stops.h"
@@ -30,19 +29,19 @@ int TextAttrFor(const Paglet& p) {
 // Acts on a key polled while a page is written. True when Escape or Ctrl+C
 // stopped the display.
 bool TakePolledKey(Paglet& p) {
-  const KeyCode polled = p.console.PollNewKey();
-  if (polled.empty()) return false;
-  const Text key = UpperCaseAz(polled);
+  const Key polled = p.console.PollNewKey();
+  if (!polled) return false;
+  const Key key = UpperCaseAz(polled);
   ViewerSettings& s = p.settings;
   const bool runningOn = s.nonStop;
 
-  if (key == ".") ToggleSentence(p);
+  if (key == Key::Character('.')) ToggleSentence(p);
   Text message;
-  if (key == "L") {
+  if (key == Key::Character('L')) {
     s.pause = !s.pause;
     MarkKeyLetter(p, 'L', s.pause);
     message = ToggleMessage(kPauseLabel, s.pause);
-  } else if (key == "N") {
+  } else if (key == Key::Character('N')) {
     s.nonStop = !s.nonStop;
     MarkKeyLetter(p, 'N', s.nonStop);
     message = ToggleMessage(kNonStopLabel, s.nonStop);
@@ -53,7 +52,7 @@ bool TakePolledKey(Paglet& p) {
     return true;
   }
   p.view.messageText = message;
-  if (key != "." && message.empty()) {
+  if (key != Key::Character('.') && message.empty()) {
     // Any other key waits for the page end, where it acts as if typed
     // there; pages that run on throw it away. Either way it costs no pause:
     // behind a held-down key the pauses would keep the screen changing long

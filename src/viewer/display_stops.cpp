@@ -10,24 +10,17 @@ namespace {
 
 constexpr std::string_view kBlankLineMark = "\xFE";
 
-struct WaitedKey {
-  Text key;
-  bool escaped = false;
-};
-
 // A one-key wait that draws nothing and leaves the key as typed.
 WaitedKey KeyWait(Paglet& p) {
   const FieldResult key = EditField(p.console, {.normalShape = p.program.cursorShape});
-  return WaitedKey{key.text, key.escaped};
+  return WaitedKey{.key = KeyFromCodeText(key.text), .escaped = key.escaped};
 }
 
-bool IsLetterL(std::string_view key) { return key == "L" || key == "l"; }
+bool IsLetterL(Key key) { return key == Key::Character('L') || key == Key::Character('l'); }
 
 }  // namespace
 
-bool IsStopKey(std::string_view key) {
-  return key.size() == 1 && (key[0] == key::kEscape || key[0] == key::kCtrlC);
-}
+bool IsStopKey(Key key) { return key == keys::kEscape || key == keys::kCtrlC; }
 
 Text ToggleMessage(std::string_view label, bool on) { return Text(label) + Text(OnOffWord(on)); }
 
@@ -46,7 +39,7 @@ bool SentenceStop(Paglet& p) {
     p.view.stopRequest = true;
     return true;
   }
-  if (waited.key == ".") {
+  if (waited.key == Key::Character('.')) {
     ToggleSentence(p);
   } else if (IsLetterL(waited.key)) {
     bool& pause = p.settings.pause;
@@ -70,7 +63,7 @@ bool PauseWait(Paglet& p) {
     p.console.ShowStatusField(ToggleMessage(kPauseLabel, false), kMessageColumn);
     MarkKeyLetter(p, 'L', false);
     p.console.ShortPause();
-  } else if (waited.key == ".") {
+  } else if (waited.key == Key::Character('.')) {
     ToggleSentence(p);
   }
   return false;

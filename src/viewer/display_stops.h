@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/paglet.h"
+#include "pc/keys.h"
 
 namespace paglet {
 
@@ -15,7 +16,7 @@ inline constexpr std::string_view kNonStopLabel = "Non-Stop: ";
 
 // Escape and Ctrl+C are the keys that stop the writing of a page and the
 // end-of-file scan.
-bool IsStopKey(std::string_view key);
+bool IsStopKey(Key key);
 // A toggle's status message: its label and the state after the flip.
 Text ToggleMessage(std::string_view label, bool on);
 // Flips `sentence` and shows it, with a short pause either side.

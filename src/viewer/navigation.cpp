@@ -146,18 +146,20 @@ void FindEndOfFile(Paglet& p) {
   Console& con = p.console;
   ViewState& v = p.view;
   const int file = v.fileNumber;
-  // Input still arriving has its pages once it has ended; a key stops the
-  // wait as it stops the scan. Meanwhile the scan's own words say what
-  // PAGLET waits for, with what has arrived so far.
+  // Input still arriving has its pages once it has ended. Its wait is part
+  // of the scan: Escape or Ctrl+C stops it, and other keys are kept for the
+  // page. Meanwhile the scan's own words say what PAGLET waits for, with
+  // what has arrived so far.
   if (p.files.StillArriving(file)) ShowFindingEnd(con, p.Check(p.files.Length(file), 0));
-  const bool ended = p.Check(p.files.WaitForInputEnd(file), true);
-  if (!ended) {
-    // The wait is over, not the scan: every page that has arrived is found,
-    // so that a search examines them all. Escape or Ctrl+C that ended the
-    // wait is taken here for that; another key waits for the page.
-    PollScanKey(con);
-    p.files.Recheck(file);
-  }
+  bool stopped = false;
+  const auto stop = [&con, &stopped] {
+    stopped = stopped || PollScanKey(con) == ScanKey::Stop;
+    return stopped;
+  };
+  const bool ended = p.Check(p.files.WaitForInputEnd(file, stop), true);
+  // The wait is over, not the scan: every page that has arrived is found,
+  // so that a search examines them all.
+  if (!ended) p.files.Recheck(file);
   const std::int64_t kept = p.Check(p.files.Position(file), 1);
   const std::int64_t length = p.Check(p.files.Length(file), 0);
 

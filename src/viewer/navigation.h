@@ -26,7 +26,8 @@ std::optional<Step> RefitPageStarts(Paglet& p);
 Step JumpToPage(Paglet& p, std::int32_t page);
 // Fills the page-start table for the whole document; sets stopRequest when
 // Escape or Ctrl+C interrupted it. Input still arriving is waited for; a
-// key that stops the wait leaves the table holding every page arrived.
+// stop key that ends the wait leaves the table holding every page arrived.
+// Other keys typed meanwhile are kept for the page shown next.
 void FindEndOfFile(Paglet& p);
 
 // The navigation keys of the command wait.

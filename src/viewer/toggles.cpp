@@ -52,6 +52,8 @@ void Toggle(Paglet& p, char key) {
   const BiosPos taken = con.GetCursorPos();
   bool& setting = p.settings.*toggle->setting;
   setting = !setting;
+  // The pages run on without a page end for the keys kept behind this one.
+  if (toggle->setting == &ViewerSettings::nonStop && setting) con.DropKeptKeys();
 
   if (toggle->pauses) con.ShortPause();
   p.view.messageText = ToggleMessage(toggle->label, setting);

@@ -28,8 +28,8 @@ struct Menu {
                          .selectionAllowed = true,
                          .videoMode = 3};
   }
-  ChoiceStatus Choose(const ChoiceRequest& request, const std::vector<KeyCode>& presses) {
-    for (const KeyCode& k : presses) keys.Press(k);
+  ChoiceStatus Choose(const ChoiceRequest& request, const std::vector<Key>& presses) {
+    for (const Key k : presses) keys.Press(k);
     return ChooseEntry(console, request, result);
   }
   std::string Row(int row) const { return RowText(pc.video, row); }
@@ -44,22 +44,23 @@ struct Menu {
 TEST(ChooseEntryTest, MovesWrapThroughTheEntriesInReadingOrder) {
   const struct {
     int count;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     const char* chosen;
   } cases[] = {
-      {1, {kLeft, kRight, kDown, kHome, kEnd, kEnter}, "E0"},  // one entry stays chosen
-      {7, {kLeft, kEnter}, "E6"},                              // first to last
-      {7, {kEnd, kRight, kEnter}, "E0"},                       // last to first
+      {1, {kLeft, kRight, kDown, kHome, kEnd, kEnter}, "E0"},  // One entry stays chosen.
+      {7, {kLeft, kEnter}, "E6"},                              // The first wraps to the last.
+      {7, {kEnd, kRight, kEnter}, "E0"},                       // The last wraps to the first.
       {7, {kRight, kRight, kRight, kRight, kRight, kEnter}, "E5"},
-      {7, {kDown, kDown, kEnter}, "E0"},  // Down from the last row
-      {7, {kUp, kEnter}, "E5"},           // Up from row 0 to the last row
+      {7, {kDown, kDown, kEnter}, "E0"},  // Down goes on from the last row.
+      {7, {kUp, kEnter}, "E5"},           // Up goes from row 0 to the last row.
       {9, {kRight, kRight, kRight, kUp, kEnter}, "E8"},
-      // Column 3 beyond the last row's end (it ends at column 1): row 0.
+      // Column 3 lies beyond the last row's end (it ends at column 1), so
+      // Down comes back to row 0.
       {7, {kRight, kRight, kRight, kDown, kEnter}, "E3"},
       {12, {kRight, kRight, kRight, kDown, kDown, kEnter}, "E3"},
       {12, {kEnd, kHome, kEnter}, "E0"},
       // The letter keys only speak the entry; the selection stays.
-      {3, {kRight, KeyCode("r"), KeyCode("S"), kEnter}, "E1"},
+      {3, {kRight, Char('r'), Char('S'), kEnter}, "E1"},
   };
   for (const auto& c : cases) {
     Menu t;
@@ -73,13 +74,13 @@ TEST(ChooseEntryTest, MovesWrapThroughTheEntriesInReadingOrder) {
 TEST(ChooseEntryTest, EscapeAndOtherKeysLeaveTheResultAlone) {
   const struct {
     int count;
-    KeyCode key;
+    Key key;
     ChoiceStatus status;
   } cases[] = {
       {7, kEscape, ChoiceStatus::Escaped},
-      {7, KeyCode(" "), ChoiceStatus::Other},
-      {4, kUp, ChoiceStatus::Other},  // all on one row: Up is any other key
-      {7, ExtendedKey(scan::kPgDn), ChoiceStatus::Other},
+      {7, Char(' '), ChoiceStatus::Other},
+      {4, kUp, ChoiceStatus::Other},  // With all on one row, Up is any other key.
+      {7, keys::kPgDn, ChoiceStatus::Other},
   };
   for (const auto& c : cases) {
     Menu t;
@@ -122,17 +123,17 @@ TEST(ChooseEntryTest, KeysTypedBeforeItShowsAreThrownAway) {
 
 // R and S go through the BIOS write service, where a listener hears them.
 TEST(ChooseEntryTest, RewriteAndSpellSendTheEntryThroughTheBios) {
-  for (const char* key : {"R", "S"}) {
+  for (const char key : {'R', 'S'}) {
     SCOPED_TRACE(key);
     Menu t;
     const ChoiceRequest request = t.Grid(3);
     t.console.MoveCursor(2, 16);
     t.console.WriteText("LONG.TXT");
     // The script ends while the entry stands marked.
-    EXPECT_THROW(t.Choose(request, {kRight, KeyCode(key)}), InputClosed);
+    EXPECT_THROW(t.Choose(request, {kRight, Char(key)}), InputClosed);
     std::string heard;
     for (const BiosWrite& write : t.bios.writes) heard += static_cast<char>(write.ch);
-    // After the prompt, which goes the same way.
+    // The entry is heard after the prompt, which goes the same way.
     EXPECT_TRUE(heard.ends_with("<ENTER>.LONG.TXT")) << heard;
     EXPECT_EQ(t.Row(2).substr(15, 9), "LONG.TXT ");
     EXPECT_EQ(CellAt(t.pc.video, 2, 16).attr, kReverseVideo);

@@ -8,9 +8,12 @@
 #include "pc/pc.h"
 #include "scripted/screen_reader.h"
 #include "scripted/scripted_backend.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
+
+using test::keys::Char;
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -41,14 +44,14 @@ TEST(LongToText, DigitsWithSignAndNoBlanks) {
   EXPECT_EQ(LongToText(5'000'000'000), "5000000000");
 }
 
-// --- DOS console output ---
+// These tests cover DOS console output.
 
 TEST_F(ConsoleTest, DosPrintWritesOnlyUpToTheFirstDollar) {
   console.SetCursorPos(BiosPos{0, 4});
   Text text = "A$B.TXT";
   console.DosPrint(text);
   EXPECT_EQ(Row(5), Padded("A"));
-  EXPECT_EQ(text, "A$B.TXT$");  // the caller's text gets its "$"
+  EXPECT_EQ(text, "A$B.TXT$");  // The caller's text gets its "$".
   EXPECT_EQ(console.GetCursorPos(), (BiosPos{0, 4}));
 }
 
@@ -87,7 +90,7 @@ TEST_F(ConsoleTest, DosPutCharKeepsTheCellsAttributeAndLeavesTheTextCursor) {
   console.DosPutChar('b');
   EXPECT_EQ(At(2, 79), (Cell{'a', 0x1E}));
   EXPECT_EQ(At(2, 80), (Cell{'b', 0x1E}));
-  EXPECT_EQ(console.GetCursorPos(), (BiosPos{0, 2}));  // wrapped to the next row
+  EXPECT_EQ(console.GetCursorPos(), (BiosPos{0, 2}));  // It wrapped to the next row.
   EXPECT_EQ(console.cursorRow(), 10);
   EXPECT_EQ(console.cursorColumn(), 10);
 }
@@ -99,7 +102,7 @@ TEST_F(ConsoleTest, DosPutCharOnTheLastCellStaysOnScreen) {
   EXPECT_EQ(console.GetCursorPos(), (BiosPos{0, 24}));
 }
 
-// --- BIOS cell output ---
+// These tests cover BIOS cell output.
 
 TEST_F(ConsoleTest, EmptyStatusFieldBlanksToColumnEightyInReverseVideo) {
   Fill(25, 'x', 7);
@@ -119,7 +122,7 @@ TEST_F(ConsoleTest, StatusFieldCutsAndPadsTheCallersText) {
   Text shortText = "Off";
   console.ShowStatusField(shortText, 63);
   EXPECT_EQ(shortText, "Off" + std::string(13, ' '));
-  EXPECT_EQ(Row(25).substr(64), shortText);  // the shorter text erased the longer
+  EXPECT_EQ(Row(25).substr(64), shortText);  // The shorter text erased the longer.
 }
 
 TEST_F(ConsoleTest, StatusFieldWithNegativeWidthRaisesIllegalArgumentAndDrawsNothing) {
@@ -147,8 +150,8 @@ TEST_F(ConsoleTest, PutTextAttrTwiceWithTheSameRowWritesConsecutiveRows) {
   EXPECT_EQ(Row(6), Padded("  two"));
   EXPECT_EQ(At(5, 3).attr, 112);
   EXPECT_EQ(At(6, 5).attr, 14);
-  EXPECT_EQ(console.cursorRow(), 6);                   // the text cursor went to the start
-  EXPECT_EQ(console.GetCursorPos(), (BiosPos{4, 5}));  // the hardware cursor on the last cell
+  EXPECT_EQ(console.cursorRow(), 6);                   // The text cursor went to the start.
+  EXPECT_EQ(console.GetCursorPos(), (BiosPos{4, 5}));  // The hardware one is on the last cell.
 }
 
 TEST_F(ConsoleTest, PutTextAttrLeavesOutWhatRunsPastColumnEighty) {
@@ -191,7 +194,7 @@ TEST_F(ConsoleTest, EachAnnouncementHasARowOfItsOwnOnPageOne) {
   EXPECT_EQ(RowText(pc.video, 3, 1).substr(0, 9), "CONTROL B");
 }
 
-// --- text output through the window ---
+// These tests cover text output through the window.
 
 TEST_F(ConsoleTest, WriteTextUsesTheCurrentColoursAndBlinksForBrightBackgrounds) {
   console.MoveCursor(3, 1);
@@ -246,7 +249,7 @@ TEST_F(ConsoleTest, WritingPastTheWindowsLastRowScrollsOnlyTheWindow) {
   EXPECT_EQ(Row(2), Padded("line 3"));
   EXPECT_EQ(Row(23), Padded("tail 24"));
   EXPECT_EQ(Row(24), Padded(""));
-  EXPECT_EQ(At(24, 1).attr, 0x17);  // the new row in the current background
+  EXPECT_EQ(At(24, 1).attr, 0x17);  // The new row has the current background.
   EXPECT_EQ(Row(25), std::string(80, 'S'));
   EXPECT_EQ(console.cursorRow(), 24);
   EXPECT_EQ(console.cursorColumn(), 1);
@@ -302,7 +305,7 @@ TEST_F(ConsoleTest, SetTextWindowMovesOnlyTheTextCursor) {
   EXPECT_EQ(console.cursorColumn(), 1);
   EXPECT_EQ(console.GetCursorPos(), (BiosPos{30, 10}));
   console.SetTextWindow(1, 25);
-  EXPECT_EQ(console.windowBottom(), 24);  // row 25 belongs to no window
+  EXPECT_EQ(console.windowBottom(), 24);  // Row 25 belongs to no window.
 }
 
 TEST_F(ConsoleTest, MoveCursorSetsBothCursorsAndVisibility) {
@@ -323,15 +326,15 @@ TEST_F(ConsoleTest, GetVideoModeReportsTheModeAndClearsTheWindow) {
   EXPECT_EQ(Row(5), Padded(""));
 }
 
-// --- keyboard, speaker and clock ---
+// These tests cover the keyboard, the speaker and the clock.
 
 TEST_F(ConsoleTest, WaitForKeyReturnsTypedAheadKeysWithoutWaiting) {
-  keys.TypeAhead("a");
-  keys.Press(ExtendedKey(scan::kPgDn));
-  EXPECT_EQ(console.WaitForKey(), "a");
+  keys.TypeAhead(Char('a'));
+  keys.Press(keys::kPgDn);
+  EXPECT_EQ(console.WaitForKey(), Char('a'));
   EXPECT_EQ(keys.waits, 0);
-  EXPECT_EQ(console.PollKey(), "");
-  EXPECT_EQ(console.WaitForKey(), ExtendedKey(scan::kPgDn));
+  EXPECT_EQ(console.PollKey(), Key{});
+  EXPECT_EQ(console.WaitForKey(), keys::kPgDn);
   EXPECT_EQ(keys.waits, 1);
 }
 

@@ -53,14 +53,10 @@ struct Outcome {
   Text fieldText;
 };
 
-KeyCode Ext(unsigned char scan) { return ExtendedKey(scan); }
-const KeyCode kEsc(1, key::kEscape);
-const KeyCode kBack(1, key::kBackspace);
-
 class LineEditorTest : public ::testing::Test {
  protected:
-  void Press(const std::vector<KeyCode>& sequence) {
-    for (const KeyCode& k : sequence) keys.Press(k);
+  void Press(const std::vector<Key>& sequence) {
+    for (const Key k : sequence) keys.Press(k);
   }
 
   // Shows the initial text first, as every caller does, then edits.
@@ -80,7 +76,8 @@ class LineEditorTest : public ::testing::Test {
     return Outcome{r.escaped, r.pageUp, r.leftOut, r.text, r.field};
   }
 
-  // The field's cells on a screen, 1-based base as the editor counts it.
+  // Returns the field's cells on a screen, with the base 1-based as the
+  // editor counts it.
   static std::string FieldCells(const Video& video, const Field& f) {
     return RowText(video, f.row)
         .substr(static_cast<std::size_t>(f.columnBase), static_cast<std::size_t>(f.width));
@@ -97,11 +94,11 @@ class LineEditorTest : public ::testing::Test {
   Console console{pc, [](Failure) {}};
 };
 
-// --- the key wait: width 1, no echo, empty field ---
+// These tests cover the key wait: width 1, no echo and an empty field.
 
 struct KeyWaitCase {
   const char* name;
-  std::vector<KeyCode> keys;
+  std::vector<Key> keys;
   Text result;
   int escaped = 0;
   int pageUp = 0;
@@ -110,19 +107,19 @@ struct KeyWaitCase {
 
 TEST_F(LineEditorTest, KeyWaitTable) {
   const std::vector<KeyWaitCase> cases = {
-      {"letter", {"q"}, "q"},
-      {"PgDn", {Ext(scan::kPgDn)}, Ext(scan::kPgDn)},
-      {"Right", {kRight}, kRight},
-      {"Up", {Ext(scan::kUp)}, Ext(scan::kUp)},
-      {"Down", {Ext(scan::kDown)}, Ext(scan::kDown)},
-      {"Home off", {kHome}, kHome},
-      {"End off", {kEnd}, kEnd},
-      {"Tab", {"\t"}, "\t"},
-      {"Escape", {kEsc}, "", 1, 0, 0},
-      {"PgUp", {Ext(scan::kPgUp)}, "", 0, 1, 0},
+      {"letter", {Char('q')}, "q"},
+      {"PgDn", {kPgDn}, KeyCodeText(kPgDn)},
+      {"Right", {kRight}, KeyCodeText(kRight)},
+      {"Up", {kUp}, KeyCodeText(kUp)},
+      {"Down", {kDown}, KeyCodeText(kDown)},
+      {"Home off", {kHome}, KeyCodeText(kHome)},
+      {"End off", {kEnd}, KeyCodeText(kEnd)},
+      {"Tab", {Char('\t')}, "\t"},
+      {"Escape", {kEscape}, "", 1, 0, 0},
+      {"PgUp", {kPgUp}, "", 0, 1, 0},
       {"Left", {kLeft}, "", 0, 0, 1},
       {"Enter", {kEnter}, ""},
-      {"absorbed", {kBack, kDel, kIns, "x"}, "x"},
+      {"absorbed", {kBackspace, kDel, kIns, Char('x')}, "x"},
   };
   for (const KeyWaitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +133,7 @@ TEST_F(LineEditorTest, KeyWaitTable) {
     EXPECT_EQ(out.leftOut, c.leftOut);
     EXPECT_TRUE(keys.ScriptDone());
     EXPECT_EQ(keys.waits - waitsBefore, static_cast<int>(c.keys.size()));
-    // Nothing drawn, the cursor neither moved nor reshaped.
+    // Nothing was drawn, and the cursor was neither moved nor reshaped.
     EXPECT_EQ(pc.video.pages[0].cells, before.cells);
     EXPECT_EQ(pc.video.pages[0].cursor, before.cursor);
     for (const Video& v : keys.seen) EXPECT_EQ(v.cursorShape, kNormal);
@@ -145,30 +142,30 @@ TEST_F(LineEditorTest, KeyWaitTable) {
 }
 
 TEST_F(LineEditorTest, WaitKeyUpperCasesLettersAlsoInsideExtendedCodes) {
-  const std::vector<std::pair<KeyCode, KeyCode>> cases = {
-      {"a", "A"},
-      {"z", "Z"},
-      {"Q", "Q"},
-      {"1", "1"},
-      {"{", "{"},
-      {"\x82", "\x82"},
+  const std::vector<std::pair<Key, Key>> cases = {
+      {Char('a'), Char('A')},
+      {Char('z'), Char('Z')},
+      {Char('Q'), Char('Q')},
+      {Char('1'), Char('1')},
+      {Char('{'), Char('{')},
+      {Char('\x82'), Char('\x82')},
       // Ctrl+PgDn's scan code 118 is "v": it arrives as 86.
-      {Ext(scan::kCtrlPgDn), Ext(86)},
-      {Ext(scan::kPgDn), Ext(scan::kPgDn)},
+      {kCtrlPgDn, Key::Extended(86)},
+      {kPgDn, kPgDn},
   };
   for (const auto& [pressed, expected] : cases) {
     keys.Press(pressed);
-    const FieldResult r = WaitKey(console, kNormal);
-    EXPECT_EQ(r.text, expected);
+    const WaitedKey r = WaitKey(console, kNormal);
+    EXPECT_EQ(r.key, expected);
     EXPECT_FALSE(r.escaped || r.pageUp || r.leftOut);
   }
-  keys.Press(kEsc);
-  const FieldResult r = WaitKey(console, kNormal);
+  keys.Press(kEscape);
+  const WaitedKey r = WaitKey(console, kNormal);
   EXPECT_TRUE(r.escaped);
-  EXPECT_EQ(r.text, "");
+  EXPECT_EQ(r.key, Key{});
 }
 
-// --- overwrite mode ---
+// These tests cover overwrite mode.
 
 TEST_F(LineEditorTest, EnterAtOnceReturnsNothingAndKeepsTheFieldText) {
   const Field f{28, 50, 25, "PAGLET.CAP"};
@@ -178,14 +175,14 @@ TEST_F(LineEditorTest, EnterAtOnceReturnsNothingAndKeepsTheFieldText) {
   EXPECT_EQ(out.fieldText, "PAGLET.CAP");
   EXPECT_EQ(out.escaped + out.pageUp + out.leftOut, 0);
   ASSERT_EQ(keys.seen.size(), 1u);
-  EXPECT_EQ(FieldCells(keys.seen[0], f), Padded("PAGLET.CAP", 28));  // shown while waiting
-  EXPECT_EQ(FieldCells(f), Padded("", 28));  // the screen shows what is returned
+  EXPECT_EQ(FieldCells(keys.seen[0], f), Padded("PAGLET.CAP", 28));  // It shows while waiting.
+  EXPECT_EQ(FieldCells(f), Padded("", 28));  // The screen shows what is returned.
   EXPECT_EQ(pc.video.cursorShape, kNormal);
 }
 
 TEST_F(LineEditorTest, TypingReplacesTheInitialText) {
   const Field f{28, 50, 25, "PAGLET.CAP"};
-  Press({"N", kEnter});
+  Press({Char('N'), kEnter});
   const Outcome out = Edit(f);
   EXPECT_EQ(out.result, "N");
   EXPECT_EQ(out.fieldText, "NAGLET.CAP");
@@ -196,46 +193,59 @@ TEST_F(LineEditorTest, RightArrowTakesOverTheInitialTextAndEndsPastTheWidth) {
   Press({kRight});
   EXPECT_EQ(Edit(Field{1, 60, 25, "A"}).result, "A");
 
-  Press({kRight, kRight, "X", kEnter});
+  Press({kRight, kRight, Char('X'), kEnter});
   EXPECT_EQ(Edit(Field{10, 0, 3, "abcd"}).result, "abX");
 }
 
 TEST_F(LineEditorTest, RightArrowPastTheTextIsTypedAsItsCode) {
   Press({kRight, kRight, kEnter});
-  EXPECT_EQ(Edit(Field{10, 0, 3, "a"}).result, "a" + kRight);
+  EXPECT_EQ(Edit(Field{10, 0, 3, "a"}).result, "a" + KeyCodeText(kRight));
 }
 
 TEST_F(LineEditorTest, EditingKeys) {
   struct Case {
     const char* name;
     Text initial;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     Text result;
     Text fieldText;
     int homeAndEnd = 0;
   };
   const std::vector<Case> cases = {
-      {"backspace", "", {"a", "b", "c", kBack, "d", kEnter}, "abd", "abd"},
-      {"backspace at the start", "xy", {kBack, kRight, kEnter}, "x", "xy"},
-      {"backspace over taken-over text", "abc", {kRight, kRight, kBack, kEnter}, "a", "ac"},
-      {"left steps back", "", {"a", "b", "c", kLeft, kLeft, "Z", kEnter}, "aZ", "aZc"},
+      {"backspace",
+       "",
+       {Char('a'), Char('b'), Char('c'), kBackspace, Char('d'), kEnter},
+       "abd",
+       "abd"},
+      {"backspace at the start", "xy", {kBackspace, kRight, kEnter}, "x", "xy"},
+      {"backspace over taken-over text", "abc", {kRight, kRight, kBackspace, kEnter}, "a", "ac"},
+      {"left steps back",
+       "",
+       {Char('a'), Char('b'), Char('c'), kLeft, kLeft, Char('Z'), kEnter},
+       "aZ",
+       "aZc"},
       {"left to the second position restarts",
        "PAGLET.CAP",
-       {"X", kLeft, kRight, kRight, kEnter},
+       {Char('X'), kLeft, kRight, kRight, kEnter},
        "XA",
        "XAGLET.CAP"},
       {"del at the start", "abc", {kDel, kRight, kEnter}, "b", "bc"},
       {"del inside", "abc", {kRight, kDel, kRight, kEnter}, "ac", "ac"},
       {"del past the text", "ab", {kRight, kRight, kDel, kEnter}, "ab", "ab"},
-      {"home restores the start", "name", {"x", "y", kHome, kRight, kEnter}, "n", "name", 1},
-      {"end takes the whole text", "name", {kEnd, "s", kEnter}, "names", "names", 1},
+      {"home restores the start",
+       "name",
+       {Char('x'), Char('y'), kHome, kRight, kEnter},
+       "n",
+       "name",
+       1},
+      {"end takes the whole text", "name", {kEnd, Char('s'), kEnter}, "names", "names", 1},
       {"home and end off are typed",
        "ab",
        {kHome, kEnd, kEnter},
-       kHome + kEnd,
-       kHome + kEnd + "b",
+       KeyCodeText(kHome) + KeyCodeText(kEnd),
+       KeyCodeText(kHome) + KeyCodeText(kEnd) + "b",
        0},
-      {"control characters are text", "", {"\t", "a", kEnter}, "\ta", "\ta"},
+      {"control characters are text", "", {Char('\t'), Char('a'), kEnter}, "\ta", "\ta"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +269,7 @@ TEST_F(LineEditorTest, DelRedrawsTheFieldTextAndABlank) {
 
 TEST_F(LineEditorTest, EscapeAfterTypingRestoresThenASecondEscapeAbandons) {
   const Field f{28, 50, 25, "PAGLET.CAP"};
-  Press({"Q", "Q", kEsc, kEsc});
+  Press({Char('Q'), Char('Q'), kEscape, kEscape});
   const Outcome out = Edit(f);
   EXPECT_EQ(out.escaped, 1);
   EXPECT_EQ(out.result, "");
@@ -267,11 +277,11 @@ TEST_F(LineEditorTest, EscapeAfterTypingRestoresThenASecondEscapeAbandons) {
   ASSERT_EQ(keys.seen.size(), 4u);
   EXPECT_EQ(FieldCells(keys.seen[2], f), Padded("QQGLET.CAP", 28));
   EXPECT_EQ(FieldCells(keys.seen[3], f), Padded("PAGLET.CAP", 28));
-  EXPECT_EQ(keys.seen[3].pages[0].cursor, (BiosPos{50, 24}));  // back on the first cell
+  EXPECT_EQ(keys.seen[3].pages[0].cursor, (BiosPos{50, 24}));  // It is back on the first cell.
 }
 
 TEST_F(LineEditorTest, EscapeAfterARestartRestoresTheNewStartingText) {
-  Press({"X", kLeft, "Y", kEsc, kEnter});
+  Press({Char('X'), kLeft, Char('Y'), kEscape, kEnter});
   const Outcome out = Edit(Field{10, 0, 2, "PAGLET.CAP"});
   EXPECT_EQ(out.result, "");
   EXPECT_EQ(out.fieldText, "XAGLET.CAP");
@@ -279,7 +289,7 @@ TEST_F(LineEditorTest, EscapeAfterARestartRestoresTheNewStartingText) {
 }
 
 TEST_F(LineEditorTest, PgUpAndLeftOutEndWithTheirFlagAlone) {
-  Press({"a", Ext(scan::kPgUp)});
+  Press({Char('a'), kPgUp});
   Outcome out = Edit(Field{10, 0, 2, ""});
   EXPECT_EQ(out.pageUp, 1);
   EXPECT_EQ(out.escaped + out.leftOut, 0);
@@ -293,7 +303,7 @@ TEST_F(LineEditorTest, PgUpAndLeftOutEndWithTheirFlagAlone) {
 }
 
 TEST_F(LineEditorTest, TypingFillsTheWidthAndEnds) {
-  Press({"a", "b", "c"});
+  Press({Char('a'), Char('b'), Char('c')});
   const Outcome out = Edit(Field{3, 0, 2, ""});
   EXPECT_EQ(out.result, "abc");
   EXPECT_TRUE(keys.ScriptDone());
@@ -304,13 +314,14 @@ TEST_F(LineEditorTest, TypingFillsTheWidthAndEnds) {
 // the length.
 TEST_F(LineEditorTest, ALongFieldScrollsWithinItsColumns) {
   const Field f{.width = 10, .columnBase = 33, .row = 1, .length = 25};
-  const std::string typed = "abcdefghijklmnopqrstuvwx";  // 24: one short of the length
-  for (const char c : typed) keys.Press(KeyCode(1, c));
+  const std::string typed = "abcdefghijklmnopqrstuvwx";  // 24 is one short of the length.
+  for (const char c : typed) keys.Press(Key::Character(c));
   Press({kLeft, kLeft, kEnter});
   const Outcome out = Edit(f);
   EXPECT_EQ(out.result, typed.substr(0, 22));
   EXPECT_EQ(out.fieldText, typed);
-  // Before the 12th key: the last nine typed, and the cursor in the last column.
+  // Before the 12th key the columns show the last nine typed, and the cursor
+  // stands in the last column.
   EXPECT_EQ(FieldCells(keys.seen[11], f), "cdefghijk ");
   EXPECT_EQ(keys.seen[11].pages[0].cursor, (BiosPos{42, 0}));
   // Nothing is drawn past the field's columns.
@@ -320,51 +331,51 @@ TEST_F(LineEditorTest, ALongFieldScrollsWithinItsColumns) {
   Field full = f;
   full.text = typed;
   for (std::size_t i = 0; i < typed.size(); ++i) keys.Press(kRight);
-  Press({"y", "z"});
+  Press({Char('y'), Char('z')});
   EXPECT_EQ(Edit(full).result, typed + "y");
   EXPECT_FALSE(keys.ScriptDone());
 }
 
 TEST_F(LineEditorTest, EndPutsTheCursorOnTheLastCellOfAFullField) {
-  // W characters: End stops on the last one, not behind it.
+  // With W characters, End stops on the last one, not behind it.
   Press({kEnd, kEnter});
   EXPECT_EQ(Edit(Field{4, 10, 2, "abcd", 1, 1}).result, "abcd");
   EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{13, 1}));
-  // W - 1 characters: End stands behind the last one, on the same cell.
+  // With W - 1 characters, End stands behind the last one, on the same cell.
   Press({kEnd, kEnter});
   EXPECT_EQ(Edit(Field{4, 10, 2, "abc", 1, 1}).result, "abc");
   EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{13, 1}));
-  // Two characters: behind the second.
+  // With two characters, End stands behind the second.
   Press({kEnd, kEnter});
   EXPECT_EQ(Edit(Field{4, 10, 2, "ab", 1, 1}).result, "ab");
   EXPECT_EQ(keys.seen.back().pages[0].cursor, (BiosPos{12, 1}));
 }
 
-// --- insert mode ---
+// These tests cover insert mode.
 
 TEST_F(LineEditorTest, InsertBeforeTheLastCharacterAndEnterReturnsTheWholeText) {
   const Field f{10, 5, 4, "ABC"};
-  Press({kRight, kRight, kIns, "x", kEnter});
+  Press({kRight, kRight, kIns, Char('x'), kEnter});
   const Outcome out = Edit(f);
   EXPECT_EQ(out.result, "ABxC");
   EXPECT_EQ(out.fieldText, "ABxC");
   ASSERT_EQ(keys.seen.size(), 5u);
   EXPECT_EQ(keys.seen[2].cursorShape, kNormal);
-  EXPECT_EQ(keys.seen[3].cursorShape, 0x0107);  // block while inserting
+  EXPECT_EQ(keys.seen[3].cursorShape, 0x0107);  // It is a block while inserting.
   EXPECT_EQ(FieldCells(keys.seen[4], f), Padded("ABxC", 10));
   EXPECT_EQ(FieldCells(f), Padded("ABxC", 10));
   EXPECT_EQ(pc.video.cursorShape, kNormal);
 }
 
 TEST_F(LineEditorTest, InsertThatFillsTheWidthEndsWithTheWholeText) {
-  Press({kIns, "x"});
+  Press({kIns, Char('x')});
   const Outcome out = Edit(Field{4, 0, 2, "ABC"});
   EXPECT_EQ(out.result, "xABC");
   EXPECT_TRUE(keys.ScriptDone());
 }
 
 TEST_F(LineEditorTest, InsertIntoAFullFieldGrowsPastTheWidthWithoutEnding) {
-  Press({kIns, "x", kEnter});
+  Press({kIns, Char('x'), kEnter});
   const Outcome out = Edit(Field{4, 0, 2, "ABCD"});
   EXPECT_EQ(out.result, "xABCD");
   EXPECT_EQ(out.fieldText, "xABCD");
@@ -372,13 +383,13 @@ TEST_F(LineEditorTest, InsertIntoAFullFieldGrowsPastTheWidthWithoutEnding) {
 }
 
 TEST_F(LineEditorTest, RightArrowInInsertModeMovesOverWithoutInserting) {
-  Press({kIns, kRight, "x", kEnter});
+  Press({kIns, kRight, Char('x'), kEnter});
   const Outcome out = Edit(Field{10, 0, 2, "abc"});
   EXPECT_EQ(out.result, "axbc");
 }
 
 TEST_F(LineEditorTest, InsertModeIsOffAgainAfterARestart) {
-  Press({kIns, "x", kEsc, "y", kEnter});
+  Press({kIns, Char('x'), kEscape, Char('y'), kEnter});
   const Outcome out = Edit(Field{10, 0, 2, "abc"});
   EXPECT_EQ(out.result, "y");
   EXPECT_EQ(out.fieldText, "ybc");
@@ -386,7 +397,7 @@ TEST_F(LineEditorTest, InsertModeIsOffAgainAfterARestart) {
 
 // A field at the right edge never writes onto the next row.
 TEST_F(LineEditorTest, DrawingStopsAtTheScreensEdge) {
-  Press({kIns, "x", kEnter});
+  Press({kIns, Char('x'), kEnter});
   EXPECT_EQ(Edit(Field{3, 77, 10, "abc"}).result, "xabc");
   EXPECT_EQ(RowText(pc.video, 10).substr(77), "xab");
   EXPECT_EQ(RowText(pc.video, 11), std::string(80, ' '));

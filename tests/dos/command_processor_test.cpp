@@ -26,7 +26,7 @@ class CountingBackend : public ScriptedBackend {
 
 class CommandProcessorTest : public DosTest {
  protected:
-  // An executable script in the folder; returns its host path.
+  // Writes an executable script in the folder and returns its host path.
   std::string Script(const std::string& name, const std::string& body) {
     const std::string path = dir.Write(name, "#!/bin/sh\n" + body + "\n").string();
     chmod(path.c_str(), 0755);
@@ -41,7 +41,7 @@ class CommandProcessorTest : public DosTest {
   CountingBackend backend;
   std::unique_ptr<Dos> processorDos;
   std::vector<Failure> raised;
-  // An outcome as a step takes it: its failure noted.
+  // Takes an outcome as a step does, noting its failure.
   template <typename T>
   T Note(Outcome<T> outcome) {
     if (outcome.failure) raised.push_back(*outcome.failure);

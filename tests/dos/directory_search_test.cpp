@@ -15,7 +15,7 @@ class DirectorySearchTest : public DosTest {
  protected:
   void SetUp() override { dos.SetTransferArea(buffer); }
 
-  // Every name a search gives, in order.
+  // Returns every name a search gives, in order.
   std::vector<Text> Search(std::string_view pattern) {
     std::vector<Text> names;
     for (bool found = dos.FindFirstFile(pattern); found; found = dos.FindNextFile()) {

@@ -13,8 +13,8 @@
 namespace paglet {
 namespace {
 
-// Host-name order of the names CP437 cannot hold: caf\xE9.txt, then the
-// UTF-8 ones 日本 < 日本.txt < 日本語.txt.
+// The names CP437 cannot hold come in this host-name order: caf\xE9.txt,
+// then the UTF-8 ones 日本 < 日本.txt < 日本語.txt.
 class HostPathFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -27,9 +27,9 @@ class HostPathFiles : public testing::Test {
     dir.Write("\xE6\x97\xA5\xE6\x9C\xAC/\xE8\xAA\x9E.txt", "text\n");
     dir.Write("\xE6\x97\xA5\xE6\x9C\xAC/x.txt", "text\n");
     dir.Write("what?.txt", "text\n");
-    dir.Write("caf\xE9.txt", "text\n");  // not UTF-8
+    dir.Write("caf\xE9.txt", "text\n");  // The name is not UTF-8.
   }
-  // The folder as DOS names it, without its trailing "\".
+  // Returns the folder as DOS names it, without its trailing "\".
   std::string DosRoot() const {
     const std::string dos = dir.DosPath();
     return dos.substr(0, dos.size() - 1);
@@ -48,17 +48,17 @@ TEST_F(HostPathFiles, HostNamesBecomeDosNamesWhereTheyNameSomething) {
   const std::vector<Case> cases = {
       {"notes.txt", "notes.txt"},
       {"docs/guide.txt", "docs\\guide.txt"},
-      {"docs", "docs\\"},  // a folder goes to the picker
+      {"docs", "docs\\"},  // A folder goes to the picker.
       {"docs/", "docs\\"},
       {root + "/notes.txt", dosRoot + "\\notes.txt"},
       {"docs/../notes.txt", "docs\\..\\notes.txt"},
-      {"docs/new.txt", "docs\\new.txt"},  // in an existing folder
-      {"docs/*.txt", "docs\\*.txt"},      // a pattern there
-      {"notes.txt/vi", "notes.txt/vi"},   // still names an editor
+      {"docs/new.txt", "docs\\new.txt"},  // A new file in an existing folder.
+      {"docs/*.txt", "docs\\*.txt"},      // A pattern there.
+      {"notes.txt/vi", "notes.txt/vi"},   // It still names an editor.
       {"docs/guide.txt/vi -w", "docs\\guide.txt/vi -w"},
-      {"missing/x.txt", "missing/x.txt"},  // nothing there: as typed
-      {"/vi", "/vi"},                      // the editor alone
-      {"C:\\NOTES.TXT", "C:\\NOTES.TXT"},  // already DOS
+      {"missing/x.txt", "missing/x.txt"},  // Nothing is there: it stays as typed.
+      {"/vi", "/vi"},                      // The editor alone.
+      {"C:\\NOTES.TXT", "C:\\NOTES.TXT"},  // It is a DOS name already.
   };
   for (const Case& c : cases) EXPECT_EQ(DosFileArgument(c.arg), c.expected) << c.arg;
 }
@@ -73,7 +73,7 @@ TEST_F(HostPathFiles, NamesDosCannotReadAsTheyAreBecomeAliasesThatLeadBack) {
   struct Case {
     std::string arg;
     std::string expected;
-    std::string opens;  // the host file the DOS name must lead to; empty for none
+    std::string opens;  // The host file the DOS name must lead to; empty for none.
   };
   const std::vector<Case> cases = {
       {nihon + go + ".txt", "~2.TXT", nihon + go + ".txt"},
@@ -81,15 +81,15 @@ TEST_F(HostPathFiles, NamesDosCannotReadAsTheyAreBecomeAliasesThatLeadBack) {
       {"ab.txt", "ab.txt", "ab.txt"},
       {"./" + nihon + go + ".txt", ".\\~2.TXT", nihon + go + ".txt"},
       {root + "/" + nihon + go + ".txt", dosRoot + "\\~2.TXT", nihon + go + ".txt"},
-      {nihon, "~1\\", ""},  // the folder, for the picker
+      {nihon, "~1\\", ""},  // The folder, for the picker.
       {nihon + "/" + go + ".txt", "~1\\~1.TXT", nihon + "/" + go + ".txt"},
       {nihon + "/x.txt", "~1\\x.txt", nihon + "/x.txt"},
-      {nihon + "/" + go + ".txt/vi", "~1\\~1.TXT/vi", ""},  // the editor stays behind
-      {"what?.txt", "WHAT~1.TXT", "what?.txt"},             // a real "?" is no pattern
+      {nihon + "/" + go + ".txt/vi", "~1\\~1.TXT/vi", ""},  // The editor stays behind.
+      {"what?.txt", "WHAT~1.TXT", "what?.txt"},             // A real "?" is no pattern.
       {"caf\xE9.txt", "CAF~1.TXT", "caf\xE9.txt"},
-      {nihon + "/*.txt", "~1\\*.txt", ""},             // a pattern in the folder stays one
-      {nihon + "/\xE6\x96\xB0.txt", "~1\\_.txt", ""},  // a new file there
-      {"\xE6\x96\xB0.txt", "_.txt", ""},               // nothing there: converted only
+      {nihon + "/*.txt", "~1\\*.txt", ""},             // A pattern in the folder stays one.
+      {nihon + "/\xE6\x96\xB0.txt", "~1\\_.txt", ""},  // A new file there.
+      {"\xE6\x96\xB0.txt", "_.txt", ""},               // Nothing is there: it is only converted.
       {"missing/" + nihon + ".txt", "missing/__.txt", ""},
   };
   const Dos dos{HostSettings{}};
@@ -123,7 +123,7 @@ TEST(HostPath, ANameThatDiffersOnlyInCaseGoesByItsAliasAndLeadsBack) {
     ASSERT_TRUE(found.exists) << dosName;
     EXPECT_TRUE(std::filesystem::equivalent(found.path, dir.path() / name)) << dosName;
   }
-  EXPECT_EQ(DosFileArgument("NOTES.TXT"), "NOTES.TXT");  // the first keeps its name
+  EXPECT_EQ(DosFileArgument("NOTES.TXT"), "NOTES.TXT");  // The first keeps its name.
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(HostSettings, DrivesPrintersAndTheRest) {
   EXPECT_TRUE(host.noColor);
 }
 
-// VISUAL first, as shells and mail readers take it; an empty one is unset.
+// VISUAL comes first, as shells and mail readers take it; an empty one is
+// unset.
 TEST(HostSettings, TheEditorIsVisualThenEditor) {
   const struct {
     std::map<std::string, std::string> environment;
@@ -74,7 +75,7 @@ TEST(HostSettings, Lpt1FallsBackToLpWhenItIsOnPath) {
   EXPECT_EQ(From({{"PATH", "/nowhere"}}).lpt1, "");
   EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", "/dev/usb/lp0"}}).lpt1,
             "/dev/usb/lp0");
-  // Set to nothing: the user wants no printer there.
+  // Set to nothing, it says the user wants no printer there.
   EXPECT_EQ(From({{"PATH", bin.path().string()}, {"PAGLET_LPT1", ""}}).lpt1, "");
 }
 

@@ -23,7 +23,7 @@ class NamesTest : public DosTest {
 
 struct NameCase {
   std::string dosName;
-  std::string found;  // relative to the folder; empty for the folder itself
+  std::string found;  // It is relative to the folder, and empty for the folder itself.
 };
 
 TEST_F(NamesTest, ExistingNamesTheDosWayAndTheHostWay) {
@@ -32,7 +32,7 @@ TEST_F(NamesTest, ExistingNamesTheDosWayAndTheHostWay) {
       {"NOTES.TXT", "notes.txt"},
       {"README.TXT", "README.TXT"},
       {"readme.txt", "readme.txt"},
-      {"Readme.Txt", "README.TXT"},  // the first in host-name order
+      {"Readme.Txt", "README.TXT"},  // The first in host-name order wins.
       {"README~1.TXT", "readme.txt"},
       {"LONGFI~1.TEX", "Long File Name.text"},
       {"longfi~1.tex", "Long File Name.text"},
@@ -111,7 +111,7 @@ TEST_F(NamesTest, PipesAndFifosAreNotFilesOnDisk) {
   ASSERT_EQ(pipe(ends), 0);
   const UniqueFd reader(ends[0]);
   const UniqueFd writer(ends[1]);
-  dir.Write("STDIN", "");  // standard input is not kept in this run
+  dir.Write("STDIN", "");  // Standard input is not kept in this run.
   const struct {
     std::string name;
     bool arrives;

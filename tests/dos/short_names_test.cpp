@@ -12,7 +12,7 @@ namespace {
 struct AliasCase {
   const char* name;
   std::vector<std::string> hostNames;
-  std::vector<std::string> dosNames;  // in host-name order
+  std::vector<std::string> dosNames;  // They are in host-name order.
 };
 
 std::vector<std::string> DosNamesOf(std::vector<std::string> hostNames) {

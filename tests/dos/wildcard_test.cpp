@@ -26,9 +26,9 @@ TEST(Wildcard, EightAndThreePositions) {
       {"*.", "A.TXT", false},
       {"NOTES.TXT", "NOTES.TXT", true},
       {"NOTES.TXT", "NOTES.TX", false},
-      {"N*S.TXT", "NEWS.TXT", true},  // what follows "*" in its part is never looked at
+      {"N*S.TXT", "NEWS.TXT", true},  // What follows "*" in its part is never looked at.
       {"N*S.TXT", "NOTE.TXT", true},
-      {"LONGNAME1*.TXT", "LONGNAME.TXT", true},  // a name part is 8 positions
+      {"LONGNAME1*.TXT", "LONGNAME.TXT", true},  // A name part is 8 positions.
       {"*.T*", "A.TXT", true},
       {"*.T*", "A.DOC", false},
   };

@@ -11,9 +11,9 @@ namespace paglet::test {
 inline constexpr int kDemoKeyRow = 12;
 inline constexpr int kDemoStreamRow = 16;
 
-inline std::string KeyText(const KeyCode& key) {
+inline std::string KeyText(Key key) {
   std::string text;
-  for (const char c : key) {
+  for (const char c : KeyCodeText(key)) {
     if (!text.empty()) text += ',';
     text += std::to_string(static_cast<unsigned char>(c));
   }
@@ -60,7 +60,7 @@ inline void DrawDemo(Console& console) {
   console.PutTextAttr(1, row, Padded(" Status line", 80), 0x70);
 }
 
-inline void ShowKey(Console& console, int count, const KeyCode& key) {
+inline void ShowKey(Console& console, int count, Key key) {
   const std::string text = "Key " + std::to_string(count) + ": " + KeyText(key);
   console.SetColours(7, 0);
   console.MoveCursor(kDemoKeyRow, 1);

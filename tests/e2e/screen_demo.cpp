@@ -51,7 +51,7 @@ void Stream(Console& console) {
   for (long i = 0;; ++i) {
     console.MoveCursor(test::kDemoStreamRow, 1);
     console.WriteText("Streaming " + std::to_string(i));
-    if (!console.PollKey().empty()) return;
+    if (console.PollKey()) return;
   }
 }
 
@@ -82,19 +82,19 @@ int Run(const DemoOptions& options) {
   DrawDemo(console);
   ShowKey(console, 0, {});
   for (int count = 1;; ++count) {
-    const KeyCode key = console.WaitForKey();
-    if (key == "q") return 0;
-    if (key == "e") std::exit(3);
-    if (key == "t") throw std::runtime_error("nobody catches this");
-    if (key == "a") std::abort();
-    if (key == "c" && !options.child.empty()) {
+    const Key key = console.WaitForKey();
+    if (key == Key::Character('q')) return 0;
+    if (key == Key::Character('e')) std::exit(3);
+    if (key == Key::Character('t')) throw std::runtime_error("nobody catches this");
+    if (key == Key::Character('a')) std::abort();
+    if (key == Key::Character('c') && !options.child.empty()) {
       pc.backend.RunChild([&] { return RunShellCommand(options.child); });
     }
-    if (key == "s") Stream(console);
-    if (key == "b") console.Beep();
-    if (key == "i") console.SetCursorShape(0x0107);
-    if (key == "u") console.SetCursorShape(0x0607);
-    if (key == "h") console.SetCursorShape(kCursorHidden);
+    if (key == Key::Character('s')) Stream(console);
+    if (key == Key::Character('b')) console.Beep();
+    if (key == Key::Character('i')) console.SetCursorShape(0x0107);
+    if (key == Key::Character('u')) console.SetCursorShape(0x0607);
+    if (key == Key::Character('h')) console.SetCursorShape(kCursorHidden);
     ShowKey(console, count, key);
   }
 }

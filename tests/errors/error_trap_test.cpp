@@ -8,14 +8,17 @@
 
 #include "pc/failure.h"
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet {
 namespace {
 
+using test::keys::Char;
+
 using test::Harness;
 
-// The trap on a program that is not running: the step it resumes at, or
-// nothing when it lets the failing operation's caller go on.
+// Runs the trap on a program that is not running and returns the step it
+// resumes at, or nothing when it lets the failing operation's caller go on.
 std::optional<Step> Trap(Paglet& p, Failure failure) {
   try {
     p.Raise(failure);
@@ -79,20 +82,20 @@ TEST_F(TrapTest, TheTopFrameAloneDecides) {
   }
   EXPECT_EQ(dialog.Take(), std::nullopt);
   p().program.fileSpec = "NOTES.TXT";
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
 }
 
 TEST_F(TrapTest, WithoutAFrameTheCodeIsReported) {
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::FileAlreadyExists), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Error # 58");
 }
 
 TEST_F(TrapTest, FileOperationsTrapPassesOtherCodesOn) {
   TrapFrame dialog(p().trap, TrapMode::FileOperations);
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::DiskFull), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Disk Error  61");
   EXPECT_EQ(dialog.Take(), std::nullopt);
@@ -100,7 +103,7 @@ TEST_F(TrapTest, FileOperationsTrapPassesOtherCodesOn) {
 
 // A frame thrown past by a report is gone with its scope.
 TEST_F(TrapTest, AResumeThrownPastAFramePopsIt) {
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   try {
     TrapFrame probe(p().trap, TrapMode::ExistenceProbe);
     p().Raise(Failure::PathNotFound);
@@ -113,15 +116,15 @@ TEST_F(TrapTest, AResumeThrownPastAFramePopsIt) {
 // Keys kept while a page was written were meant for its end: the report
 // waits for a key pressed after it, and none of them reaches the prompt.
 TEST_F(TrapTest, KeysKeptForThePageNeitherAnswerTheReportNorReachThePrompt) {
-  p().console.KeepKey(" ");
-  p().console.KeepKey("N");
-  h.keys.Press("x");
+  p().console.KeepKey(Char(' '));
+  p().console.KeepKey(Char('N'));
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::DeviceUnavailable), Step::NewFileReset);
-  EXPECT_EQ(p().console.PollKey(), "");
+  EXPECT_EQ(p().console.PollKey(), Key{});
 }
 
 TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::DeviceUnavailable), Step::NewFileReset);
   EXPECT_EQ(h.keys.tones.size(), 1u);
   EXPECT_EQ(h.RowTrimmed(1), "Device Unavailable");
@@ -129,7 +132,7 @@ TEST_F(TrapTest, ReportBeepsWaitsAndCountsToTheEnd) {
   EXPECT_EQ(p().trap.errorCount, 1);
   EXPECT_EQ(p().exitStatus, 0);
 
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::DeviceTimeout), Step::End);
   EXPECT_EQ(h.RowTrimmed(1), "Error # 24");
   EXPECT_EQ(p().exitStatus, 1);
@@ -139,7 +142,7 @@ TEST_F(TrapTest, ClosesEveryChannelBeforeMovingOn) {
   h.dir.Write("A.TXT", "a\n");
   ASSERT_EQ(p().files.Open("A.TXT", 1, OpenMode::Input), std::nullopt);
   ASSERT_EQ(p().files.Open("OUT.CAP", 3, OpenMode::Output), std::nullopt);
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::DiskFull), Step::NewFileReset);
   EXPECT_FALSE(p().files.IsOpen(1));
   EXPECT_FALSE(p().files.IsOpen(3));
@@ -154,7 +157,7 @@ TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
       {"NOTES.", "NOTES.*"},
       {"NOTES", "NOTES.*"},
       {"C:\\DOCS\\NOTES", "C:\\DOCS\\NOTES.*"},
-      {"..\\NOTES", "..\\NOTES.*"},  // the dots of the folder are not an extension
+      {"..\\NOTES", "..\\NOTES.*"},  // The dots of the folder are not an extension.
       {"OLD.DIR\\NOTES", "OLD.DIR\\NOTES.*"},
   };
   for (const auto& c : cases) {
@@ -169,17 +172,17 @@ TEST_F(TrapTest, MissingNameWithoutExtensionIsWidened) {
 
 TEST_F(TrapTest, MissingNameWithExtensionIsReported) {
   p().program.fileSpec = "NOTES.TXT";
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::NewFileReset);
   EXPECT_EQ(h.RowTrimmed(1), "Can't find NOTES.TXT.");
   EXPECT_EQ(h.RowTrimmed(5), "Press any key to continue.");
   EXPECT_EQ(p().program.fileSpec, "");
-  EXPECT_EQ(p().trap.errorCount, 0);  // not a report that counts
+  EXPECT_EQ(p().trap.errorCount, 0);  // It is not a report that counts.
 }
 
 TEST_F(TrapTest, NameHoldingDollarIsShownUpToIt) {
   p().program.fileSpec = "A$B.TXT";
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   Trap(p(), Failure::FileNotFound);
   EXPECT_EQ(h.RowTrimmed(1), "Can't find A");
 }
@@ -187,14 +190,14 @@ TEST_F(TrapTest, NameHoldingDollarIsShownUpToIt) {
 TEST_F(TrapTest, MissingHelpDocumentGoesBackToTheFile) {
   p().settings.helpMode = true;
   p().program.fileSpec = "NOTES";
-  h.keys.Press("q");
+  h.keys.Press(Char('q'));
   EXPECT_EQ(Trap(p(), Failure::FileNotFound), Step::LeaveHelp);
   EXPECT_EQ(h.RowTrimmed(10), " Cannot find paglet.doc");
-  EXPECT_EQ(h.At(12, 2).ch, 'q');  // the key is echoed in its field
+  EXPECT_EQ(h.At(12, 2).ch, 'q');  // The key is echoed in its field.
   EXPECT_EQ(p().program.fileSpec, "NOTES");
 }
 
-// The whole program: how a name that cannot be viewed ends.
+// The whole program shows how a name that cannot be viewed ends.
 TEST(TrapReportTest, MissingFileIsReportedThenThePromptOffersNothing) {
   Harness h;
   h.Run("NOTES.TXT");
@@ -204,7 +207,7 @@ TEST(TrapReportTest, MissingFileIsReportedThenThePromptOffersNothing) {
   EXPECT_EQ(h.keys.tones.size(), 1u);
 
   Harness after;
-  after.keys.Press("x");
+  after.keys.Press(Char('x'));
   after.Run("NOTES.TXT");
   EXPECT_EQ(after.RowTrimmed(1), "Enter pathname of file to print:");
   EXPECT_EQ(after.paglet->program.fileSpec, "");
@@ -215,11 +218,11 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
     const char* entry;
     const char* report;
   } cases[] = {
-      {"SUB.DIR", "Disk Error  75"},        // a folder
-      {"C:", "Disk Error  75"},             // a drive alone names its folder
-      {"LPT1:", "Disk Error  75"},          // a device
-      {"NOSUCH\\A.TXT", "Disk Error  76"},  // a missing folder
-      {"Q:A.TXT", "Disk Error  76"},        // a drive with no host folder
+      {"SUB.DIR", "Disk Error  75"},        // A folder.
+      {"C:", "Disk Error  75"},             // A drive alone names its folder.
+      {"LPT1:", "Disk Error  75"},          // A device.
+      {"NOSUCH\\A.TXT", "Disk Error  76"},  // A missing folder.
+      {"Q:A.TXT", "Disk Error  76"},        // A drive with no host folder.
   };
   auto fill = [](const Harness& h) { std::filesystem::create_directory(h.dir.path() / "SUB.DIR"); };
   for (const auto& c : cases) {
@@ -230,10 +233,10 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
     EXPECT_EQ(h.RowTrimmed(12), " <Press a key>") << c.entry;
     EXPECT_EQ(h.keys.tones.size(), 1u) << c.entry;
 
-    // A key: the prompt, offering the name again.
+    // A key brings the prompt, offering the name again.
     Harness after;
     fill(after);
-    after.keys.Press("x");
+    after.keys.Press(Char('x'));
     after.Run(c.entry);
     EXPECT_EQ(after.paglet->trap.errorCount, 1) << c.entry;
     EXPECT_EQ(after.RowTrimmed(1), std::string("Enter pathname of file to print: ") + c.entry);
@@ -243,7 +246,7 @@ TEST(TrapReportTest, NamesThatAreNoFileAreReported) {
 TEST(TrapReportTest, MissingHelpDocumentIsReportedAndTheFileShown) {
   Harness h;
   h.dir.Write("A.TXT", "the file\n");
-  h.keys.Press("x");
+  h.keys.Press(Char('x'));
   h.Run("-h A.TXT");
   EXPECT_FALSE(h.paglet->settings.helpMode);
   EXPECT_EQ(h.Row(2).substr(0, 8), "the file");

@@ -22,11 +22,11 @@ class ChannelsTest : public ::testing::Test {
     return host;
   }
 
-  // The failures reported since the last call.
+  // Returns the failures reported since the last call.
   std::vector<Failure> Raised() { return std::exchange(raised, {}); }
 
-  // An operation's outcome as a step takes it: its failure noted, its value
-  // the one the channel gave beside it.
+  // Takes an operation's outcome as a step does: its failure is noted, and
+  // its value is the one the channel gave beside it.
   template <typename T>
   T Note(Outcome<T> outcome) {
     Note(outcome.failure);

@@ -80,7 +80,7 @@ TEST_F(ChannelsTest, ChannelNumbersAndModes) {
   EXPECT_EQ(Raised(), (Codes{Failure::BadFileNumber, Failure::BadFileNumber}));
 
   Note(files.Close(1));
-  Note(files.Close(1));  // closing a closed channel does nothing
+  Note(files.Close(1));  // Closing a closed channel does nothing.
   Note(files.Close(3));
   EXPECT_TRUE(Raised().empty());
   Note(files.CloseAll());
@@ -116,7 +116,7 @@ TEST_F(ChannelsTest, ReadAtLeavesTheReadPositionAlone) {
   const std::size_t got = Note(files.ReadAt(1, 0, block));
   EXPECT_EQ(block.substr(0, got),
             "first\r\nsecond\x1A"
-            "after");  // Ctrl+Z is only a byte here
+            "after");  // Ctrl+Z is only a byte here.
   EXPECT_EQ(Note(files.ReadAt(1, 100, block)), 0u);
   EXPECT_EQ(Note(files.Position(1)), 8);
   EXPECT_EQ(Note(files.ReadLine(1)), "second");
@@ -148,7 +148,7 @@ TEST_F(ChannelsTest, AFileOpenOnOneChannelIsNotOpenedForWritingOnAnother) {
   Note(files.Open("LONGNA~1.TXT", 2, OpenMode::Output));
   Note(files.Open(".\\long name.txt", 2, OpenMode::Append));
   EXPECT_EQ(Raised(), (Codes{Failure::FileAlreadyOpen, Failure::FileAlreadyOpen}));
-  Note(files.Open("LONGNA~1.TXT", 2, OpenMode::Input));  // reading it twice is harmless
+  Note(files.Open("LONGNA~1.TXT", 2, OpenMode::Input));  // Reading it twice is harmless.
   EXPECT_TRUE(Raised().empty());
   EXPECT_EQ(Note(files.ReadLine(1)), "source");
   Note(files.CloseAll());
@@ -169,7 +169,7 @@ TEST_F(ChannelsTest, OutputRefusals) {
       {"a?b.txt", Failure::BadFileName},
       {"star*.txt", Failure::BadFileName},
       {"ab:c.txt", Failure::BadFileName},
-      {"x:y.txt", Failure::PathNotFound},  // drive X: is not there
+      {"x:y.txt", Failure::PathNotFound},  // Drive X: is not there.
       {"pipe|.txt", Failure::BadFileName},
       {std::string("ctl\x01.txt"), Failure::BadFileName},
       {std::string(300, 'n'), Failure::BadFileName},
@@ -261,7 +261,8 @@ TEST_F(ChannelsTest, AFileThatShrinksOrGrowsWhileOpen) {
 
   std::filesystem::resize_file(dir.path() / "log.txt", 10);
   EXPECT_EQ(Note(files.Length(1)), 10);
-  while (!Note(files.AtEnd(1))) Note(files.ReadLine(1));  // what is still there, then the end
+  // What is still there is read, then the end.
+  while (!Note(files.AtEnd(1))) Note(files.ReadLine(1));
   EXPECT_TRUE(Raised().empty());
 
   std::ofstream(dir.path() / "log.txt", std::ios::app) << "0123456789more\n";

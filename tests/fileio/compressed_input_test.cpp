@@ -8,7 +8,7 @@
 namespace paglet::test {
 namespace {
 
-// More than one read of the file and one piece of decoded text.
+// This is more than one read of the file and one piece of decoded text.
 std::string LongText() {
   std::string text;
   for (int i = 1; text.size() < 400 * 1024; ++i) text += "line " + std::to_string(i * 7919) + "\n";
@@ -19,9 +19,9 @@ std::string Name(Compression format) { return "TEXT." + std::string(CompressionN
 
 class CompressedInputTest : public ChannelsTest {
  protected:
-  // The whole text the channel gives once its input has ended.
+  // Returns the whole text the channel gives once its input has ended.
   std::string WholeText(int channel) {
-    EXPECT_TRUE(Note(files.WaitForInputEnd(channel)));
+    EXPECT_TRUE(Note(files.WaitForInputEnd(channel, [] { return false; })));
     std::string text(static_cast<std::size_t>(Note(files.Length(channel))), '\0');
     EXPECT_EQ(Note(files.ReadAt(channel, 0, text)), text.size());
     return text;

@@ -17,7 +17,7 @@ using Codes = std::vector<Failure>;
 
 class DevicesTest : public ChannelsTest {
  protected:
-  // Channels whose printers stand on these targets.
+  // Makes channels whose printers stand on these targets.
   void Targets(std::string lpt1, std::string com2 = {}) {
     HostSettings host = Host();
     host.lpt1 = std::move(lpt1);
@@ -115,7 +115,7 @@ TEST_F(DevicesTest, FailingTargetsAreNeverASilentSuccess) {
 TEST_F(DevicesTest, WritingToACommandThatHasEndedFails) {
   Targets("|exit 0");
   Note(devices->Open("LPT1:", 3, OpenMode::Output));
-  // More than a pipe holds, so the write meets the closed end.
+  // It is more than a pipe holds, so the write meets the closed end.
   Note(devices->WriteText(3, std::string(std::size_t{1} << 20, 'x')));
   Note(devices->Close(3));
   EXPECT_EQ(Raised(), Codes{Failure::DeviceIoError});
@@ -129,7 +129,7 @@ TEST_F(DevicesTest, ASignalSentFromOutsideDuringAWriteIsNotDropped) {
       {
         const pid_t self = getpid();
         if (fork() == 0) {
-          usleep(300'000);  // while the write waits for the command to read
+          usleep(300'000);  // The write waits meanwhile for the command to read.
           kill(self, SIGPIPE);
           _exit(0);
         }

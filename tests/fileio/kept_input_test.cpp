@@ -14,13 +14,17 @@
 #include "pc/failure.h"
 #include "support/compressed.h"
 #include "support/harness.h"
+#include "support/keys.h"
 
 namespace paglet::test {
 namespace {
 
+using keys::Char;
+
 using Codes = std::vector<Failure>;
 
-// The read end of a pipe kept as standard input, and its write end.
+// The read end of a pipe is kept as standard input; the test holds its write
+// end.
 struct StandardInputPipe {
   explicit StandardInputPipe(Dos& dos, const std::string& tempFolder = "/tmp") {
     int ends[2] = {-1, -1};
@@ -51,7 +55,7 @@ TEST_F(KeptInputTest, ReadsPastWhatArrivedWaitForMoreAndAKeyStopsTheWait) {
   StandardInputPipe in(dos);
   in.Send("first\nsec");
   Note(files.Open("stdin", 1, OpenMode::Input));
-  EXPECT_EQ(Note(files.Length(1)), 9);  // what has arrived
+  EXPECT_EQ(Note(files.Length(1)), 9);  // This much has arrived.
   EXPECT_EQ(Note(files.ReadLine(1)), "first");
 
   // The rest of the line comes later: the read waits for it.
@@ -68,15 +72,15 @@ TEST_F(KeptInputTest, ReadsPastWhatArrivedWaitForMoreAndAKeyStopsTheWait) {
   keyWaiting = true;
   EXPECT_EQ(Note(files.ReadLine(1)), "third");
   EXPECT_TRUE(Note(files.AtEnd(1)));
-  EXPECT_FALSE(Note(files.WaitForInputEnd(1)));
+  EXPECT_FALSE(Note(files.WaitForInputEnd(1, [this] { return keyWaiting; })));
   EXPECT_TRUE(Raised().empty());
 
   keyWaiting = false;
   in.Send("\nfourth\n");
   in.writeEnd.Close();
-  EXPECT_TRUE(Note(files.WaitForInputEnd(1)));
+  EXPECT_TRUE(Note(files.WaitForInputEnd(1, [this] { return keyWaiting; })));
   EXPECT_EQ(Note(files.Length(1)), 26);
-  EXPECT_EQ(Note(files.ReadLine(1)), "");  // the rest of "third": its line end
+  EXPECT_EQ(Note(files.ReadLine(1)), "");  // The rest of "third" is its line end.
   EXPECT_EQ(Note(files.ReadLine(1)), "fourth");
   EXPECT_TRUE(Note(files.AtEnd(1)));
 
@@ -91,7 +95,7 @@ TEST_F(KeptInputTest, AFifoWithNoWriterOpensAtOnceAndIsKeptForTheRun) {
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
   Note(files.Open("fifo", 1, OpenMode::Input));
   ASSERT_TRUE(files.IsOpen(1));
-  keyWaiting = true;  // Escape, say: the wait for a writer ends
+  keyWaiting = true;  // A key such as Escape ends the wait for a writer.
   EXPECT_TRUE(Note(files.AtEnd(1)));
   EXPECT_EQ(Note(files.Length(1)), 0);
 
@@ -102,7 +106,7 @@ TEST_F(KeptInputTest, AFifoWithNoWriterOpensAtOnceAndIsKeptForTheRun) {
     ASSERT_EQ(write(writer.get(), "sent\n", 5), 5);
   }
   EXPECT_EQ(Note(files.ReadLine(1)), "sent");
-  EXPECT_TRUE(Note(files.AtEnd(1)));  // the writer has gone: its end
+  EXPECT_TRUE(Note(files.AtEnd(1)));  // The writer has gone, so this is its end.
   Note(files.Close(1));
   // What it sent is gone from the FIFO, not from PAGLET.
   Note(files.Open(dir.DosPath() + "FIFO", 1, OpenMode::Input));
@@ -135,8 +139,8 @@ TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
   EXPECT_FALSE(KeptInput::Start(UniqueFd(dup(0)), (dir.path() / "missing").string(), error));
   EXPECT_EQ(error, ENOENT);
 
-  // A full temporary folder: what was kept stays readable, the rest is a
-  // failure, not an end.
+  // With a full temporary folder, what was kept stays readable and the rest
+  // is a failure, not an end.
   StandardInputPipe in(dos, dir.path().string());
   in.Send(std::string(3000, 'x'));
   rlimit previous{};
@@ -149,7 +153,8 @@ TEST_F(KeptInputTest, NoRoomToKeepTheInputIsAFailure) {
   EXPECT_EQ(Raised(), Codes{Failure::DiskFull});
 }
 
-// A pipe kept as the whole program's standard input; its write end.
+// Keeps a pipe as the whole program's standard input and returns its write
+// end.
 UniqueFd PipeInto(test::Harness& h) {
   int ends[2] = {-1, -1};
   EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
@@ -160,16 +165,16 @@ UniqueFd PipeInto(test::Harness& h) {
   return UniqueFd(ends[1]);
 }
 
-// `paglet < big` with a full temporary folder: the report, and the run
-// ends with 1 whatever the user does after it.
+// `paglet < big` with a full temporary folder reports it, and the run ends
+// with 1 whatever the user does after it.
 TEST(KeptStandardInput, ThatCannotBeKeptEndsTheRunWith1) {
   test::Harness h;
   UniqueFd writeEnd = PipeInto(h);
   const std::string text(3000, 'x');
   ASSERT_EQ(write(writeEnd.get(), text.data(), text.size()), 3000);
   writeEnd.Close();
-  h.keys.Press("x");
-  h.keys.Press(KeyCode(1, key::kEscape));
+  h.keys.Press(Char('x'));
+  h.keys.Press(keys::kEscape);
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
   rlimit small = previous;
@@ -187,8 +192,8 @@ TEST(KeptStandardInput, ThatCannotBeKeptEndsTheRunWith1) {
 TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
   const struct {
     const char* name;
-    std::vector<std::string> sends;  // each some time after the one before
-    std::vector<std::string> rows;   // 2, 3, ... as shown, the end mark left out
+    std::vector<std::string> sends;  // Each comes some time after the one before.
+    std::vector<std::string> rows;   // Rows 2, 3, ... as shown, the end mark left out.
   } cases[] = {
       {"a UTF-8 line after the opening", {"caf\xC3\xA9\n"}, {"caf\x82"}},
       {"UTF-8 after an ASCII line",
@@ -225,20 +230,20 @@ TEST(KeptInputEncoding, IsJudgedByWhatHasArrivedUntilTheSampleOrTheEnd) {
   }
 }
 
-// Ctrl+PgDn while the input still arrives: the wait for its end says what
+// At Ctrl+PgDn while the input still arrives, the wait for its end says what
 // it waits for, with what has arrived.
 TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   test::Harness h;
   UniqueFd writeEnd = PipeInto(h);
   std::string first;
-  for (int i = 10; i < 40; ++i) first += "line " + std::to_string(i) + "\n";  // 240 bytes
+  for (int i = 10; i < 40; ++i) first += "line " + std::to_string(i) + "\n";  // 240 bytes.
   ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), 240);
   std::thread sender([&writeEnd] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_EQ(write(writeEnd.get(), "last\n", 5), 5);
     writeEnd.Close();
   });
-  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
+  h.keys.Press(keys::kCtrlPgDn);
   std::string waiting;
   h.keys.Then([&h, &waiting] { waiting = h.RowTrimmed(10); });
   h.Launch({});
@@ -247,26 +252,34 @@ TEST(KeptInputEnd, TheWaitForItShowsWhatHasArrived) {
   EXPECT_EQ(h.RowTrimmed(25).substr(0, 10), " Page: 2  ");
 }
 
-// Ctrl+PgDn while the input still arrives, the wait for its end stopped by
-// a key that does not stop the scan: every page arrived is found, the next
-// page is shown as after an interrupted scan, and the key then acts on it.
-TEST(KeptInputEnd, AKeyThatStopsTheWaitActsOnThePageThenShown) {
+// Ctrl+PgDn while the input still arrives: keys typed during the wait for
+// its end are kept, as the scan keeps them, and the wait goes on. Once the
+// input has ended the last page is shown, and then they act on it.
+TEST(KeptInputEnd, KeysTypedDuringTheWaitForItActOnTheLastPage) {
   test::Harness h;
   UniqueFd writeEnd = PipeInto(h);
-  std::string first;
-  for (int i = 1; i <= 60; ++i) first += "line " + std::to_string(i) + "\n";
-  ASSERT_EQ(write(writeEnd.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
-  h.keys.Press(ExtendedKey(scan::kCtrlPgDn));
-  h.keys.TypeAhead(ExtendedKey(scan::kPgUp));  // at "Finding end of file..."
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+  const std::size_t firstPart = text.find("line 61");
+  ASSERT_EQ(write(writeEnd.get(), text.data(), firstPart), static_cast<ssize_t>(firstPart));
+  std::thread sender([&writeEnd, &text, firstPart] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::size_t rest = text.size() - firstPart;
+    ASSERT_EQ(write(writeEnd.get(), text.data() + firstPart, rest), static_cast<ssize_t>(rest));
+    writeEnd.Close();
+  });
+  h.keys.Press(keys::kCtrlPgDn);
+  h.keys.TypeAhead(keys::kPgUp);  // It comes at "Finding end of file...".
   h.Launch({});
-  EXPECT_EQ(h.paglet->pages.lastKnownPage, 2);
-  EXPECT_FALSE(h.paglet->pages.endKnown);
-  EXPECT_EQ(h.RowTrimmed(2), "line 1\xFE") << "PgUp from page 2";
+  sender.join();
+  EXPECT_TRUE(h.paglet->pages.endKnown);
+  EXPECT_EQ(h.paglet->pages.lastKnownPage, 4);
+  EXPECT_EQ(h.RowTrimmed(2), "line 70\xFE") << "PgUp from the last page";
 }
 
-// A search while the input still arrives, the wait for its end stopped
-// with Escape: every page that has arrived is examined, not only those
-// paged through.
+// A search while the input still arrives, with the wait for its end stopped
+// by Escape, examines every page that has arrived, not only those paged
+// through.
 TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
   test::Harness h;
   UniqueFd writeEnd = PipeInto(h);
@@ -276,14 +289,14 @@ TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
   std::string more;
   for (int i = 31; i <= 70; ++i)
     more += "line " + std::to_string(i) + (i == 60 ? " needle\n" : "\n");
-  h.keys.Press(KeyCode(1, '>'));
+  h.keys.Press(Key::Character('>'));
   h.keys.Then([&writeEnd, &more] {
     ASSERT_EQ(write(writeEnd.get(), more.data(), more.size()), static_cast<ssize_t>(more.size()));
   });
-  h.keys.TypeAhead(KeyCode(1, '\x1b'));  // at "Finding end of file..."
+  h.keys.TypeAhead(Key::Character('\x1b'));  // It comes at "Finding end of file...".
   h.keys.Type("needle");
-  h.keys.Press(KeyCode(1, '\r'));
-  h.keys.Press(KeyCode(1, '\r'));  // not case sensitive
+  h.keys.Press(Key::Character('\r'));
+  h.keys.Press(Key::Character('\r'));  // The search is not case sensitive.
   h.Launch({});
   EXPECT_EQ(h.RowTrimmed(2), "line 47\xFE") << "page 3, line 60 on it";
   EXPECT_EQ(h.RowTrimmed(15).substr(0, 14), "line 60 needle");
@@ -294,7 +307,7 @@ TEST(KeptInputEnd, ASearchAfterTheWaitIsStoppedExaminesEveryPageThatArrived) {
 // host says otherwise.
 TEST_F(KeptInputTest, FormattingIsOnForItUnlessTheHostSaysOtherwise) {
   dir.Write("NAMED.TXT", "N\bN\n");
-  // Kept as it is decoded, but a named file all the same.
+  // It is kept as it is decoded, but is a named file all the same.
   dir.Write("NAMED.GZ", Compressed(Compression::Gzip, "N\bN\n"));
   const struct {
     FormattingChoice choice;

@@ -20,7 +20,7 @@ void PrintTo(const Line& line, std::ostream* out) {
 
 class ReadLineTest : public ChannelsTest {
  protected:
-  // Every line ReadLine gives until AtEnd, with its line-end bytes.
+  // Returns every line ReadLine gives until AtEnd, with its line-end bytes.
   std::vector<Line> ReadAll(std::string_view bytes) {
     dir.Write("f.txt", bytes);
     Note(files.Open("f.txt", 1, OpenMode::Input));
@@ -96,7 +96,7 @@ TEST_F(ReadLineTest, LongLinesComeInPiecesOfOneMebibyte) {
 }
 
 TEST_F(ReadLineTest, CarriageReturnAndLineFeedSplitAcrossBufferFills) {
-  // Every split point near the ends of the first buffer fills.
+  // Every split point near the ends of the first buffer fills is tried.
   for (const std::size_t before : {std::size_t{128 * 1024 - 1}, std::size_t{256 * 1024 - 1}}) {
     SCOPED_TRACE(before);
     const std::string first(before, 'a');

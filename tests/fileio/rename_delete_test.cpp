@@ -18,7 +18,8 @@ class RenameTest : public ChannelsTest {
     std::filesystem::create_directory(dir.path() / "other");
   }
 
-  // The folder's files and what they hold, to show that nothing changed.
+  // Returns the folder's files and what they hold, to show that nothing
+  // changed.
   std::vector<std::string> Contents() const {
     std::vector<std::string> all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {

@@ -13,7 +13,7 @@
 namespace paglet::test {
 namespace {
 
-const std::string kE = "\xC3\xA9";  // é in UTF-8, CP437 130
+const std::string kE = "\xC3\xA9";  // It is é in UTF-8, 130 in CP437.
 
 TEST(DetectEncoding, ByTheMarkOrByWhatTheFirst64KiBHold) {
   const std::string ascii(kEncodingSampleBytes - 1, 'a');
@@ -106,7 +106,7 @@ TEST(InFileEncoding, Cp437TextBackIntoUtf8) {
 struct Line {
   std::string text;
   ByteWidths widths;
-  std::int64_t position = 0;  // after the line
+  std::int64_t position = 0;  // The position after the line.
   bool operator==(const Line&) const = default;
 };
 

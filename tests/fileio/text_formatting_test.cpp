@@ -45,7 +45,8 @@ Decoded Decode(std::string_view bytes, TextEncoding encoding = TextEncoding::Cp4
   return d;
 }
 
-// Bytes in, cells and their styles out; each cell's bytes add up to the line.
+// Bytes go in, cells and their styles come out; each cell's bytes add up to
+// the line.
 TEST(FormattedText, OverstrikeAndSequencesBecomeStyledCells) {
   const Look plain;
   const Look bold{.marks = "B"};

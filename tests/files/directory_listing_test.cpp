@@ -25,7 +25,7 @@ std::string Trimmed(std::string text) {
 
 // Types "?" at the prompt, `answer` at the listing's, then `keys`. The
 // default options, "-d", turn per-character output off.
-void ListFromPrompt(Harness& h, const std::string& answer, std::initializer_list<KeyCode> keys,
+void ListFromPrompt(Harness& h, const std::string& answer, std::initializer_list<Key> keys,
                     const std::string& options = "-d") {
   h.keys.Type(options.empty() ? "?" : options + " ");
   if (!options.empty()) {
@@ -35,7 +35,7 @@ void ListFromPrompt(Harness& h, const std::string& answer, std::initializer_list
   h.keys.Press(kEnter);
   h.keys.Type(answer);
   h.keys.Press(kEnter);
-  for (const KeyCode& k : keys) h.keys.Press(k);
+  for (const Key k : keys) h.keys.Press(k);
   h.Run("");
 }
 
@@ -93,7 +93,7 @@ TEST(DirectoryListingTest, APickedNameIsViewedWithItsFolder) {
   std::filesystem::create_directory(h.dir.path() / "SUB");
   h.dir.Write("SUB/A.TXT", "first\n");
   h.dir.Write("SUB/B.TXT", "second\n");
-  ListFromPrompt(h, "sub", {ExtendedKey(scan::kRight), kEnter});
+  ListFromPrompt(h, "sub", {keys::kRight, kEnter});
   EXPECT_EQ(h.paglet->program.fileSpec, "sub\\B.TXT");
   EXPECT_EQ(h.Row(2).substr(0, 6), "second");
 }
@@ -114,7 +114,7 @@ TEST(DirectoryListingTest, LongAndInvalidNamesAppearAsAliasesAndOpen) {
     view.dir.Write("a long name.text", "long\n");
     view.dir.Write("bad\xff.txt", "bad\n");
     if (pick == 1) {
-      ListFromPrompt(view, "", {ExtendedKey(scan::kRight), kEnter});
+      ListFromPrompt(view, "", {keys::kRight, kEnter});
       EXPECT_EQ(view.Row(2).substr(0, 3), "bad");
     } else {
       ListFromPrompt(view, "", {kEnter});
@@ -149,7 +149,7 @@ TEST(DirectoryListingTest, PagesHold110NamesAndAFullLastPageEndsTheListing) {
       std::snprintf(name, sizeof name, "F%03d.TXT", i);
       h.dir.Write(name, "x\n");
     }
-    ListFromPrompt(h, "", {KeyCode(" ")});
+    ListFromPrompt(h, "", {Char(' ')});
     if (c.secondPage) {
       EXPECT_EQ(Trimmed(h.Row(2)), "F110.TXT");
       EXPECT_EQ(Trimmed(h.Row(24)).substr(23), "Press cursor arrows or <ENTER>.");
@@ -183,7 +183,7 @@ TEST(DirectoryListingTest, EscapeWhileNamesAreWrittenStopsAndOffersWhatIsShown) 
 TEST(DirectoryListingTest, TenThousandNamesArePaged) {
   Harness h;
   for (int i = 0; i < 10'000; ++i) h.dir.Write("F" + std::to_string(10'000 + i) + ".TXT", "");
-  ListFromPrompt(h, "", {KeyCode(" "), KeyCode(" "), ExtendedKey(scan::kEnd), kEnter});
+  ListFromPrompt(h, "", {Char(' '), Char(' '), keys::kEnd, kEnter});
   EXPECT_EQ(h.paglet->program.fileSpec, h.dir.DosPath() + "F10329.TXT");
 }
 

@@ -51,10 +51,10 @@ std::string Lines(int n) {
 
 struct DialogTest : ::testing::Test {
   // Views NOTES.TXT, opens the dialog with O and types `keys` one at each wait.
-  void Open(const std::vector<KeyCode>& keys, const std::string& name = "NOTES.TXT") {
+  void Open(const std::vector<Key>& keys, const std::string& name = "NOTES.TXT") {
     if (!std::filesystem::exists(h.dir.path() / name)) h.dir.Write(name, Lines(3));
-    h.keys.Press("O");
-    for (const KeyCode& k : keys) h.keys.Press(k);
+    h.keys.Press(Char('O'));
+    for (const Key k : keys) h.keys.Press(k);
     h.Run(name);
   }
   Harness h;
@@ -75,7 +75,7 @@ TEST_F(DialogTest, TheMenuStandsInItsBoxOverTheDimmedPageInEachDisplaysColours) 
     Harness run;
     if (c.monochrome) run.pc.video.mode = kMonochromeTextMode;
     run.dir.Write("NOTES.TXT", Lines(3));
-    run.keys.Press("O");
+    run.keys.Press(Char('O'));
     run.Run(std::string(c.options) + "NOTES.TXT");
     EXPECT_EQ(run.Row(8).substr(19, 40), "\xDA" + std::string(38, '\xC4') + "\xBF");
     EXPECT_EQ(run.At(8, 20).attr, c.frame);
@@ -106,14 +106,14 @@ TEST_F(DialogTest, EscapeClosesItAndTheSamePageIsShownWithTheKeyLineBack) {
 }
 
 TEST_F(DialogTest, VersionShowsOncePerOpening) {
-  Open({KeyCode("v"), kEnter, KeyCode("V")});
+  Open({Char('v'), kEnter, Char('V')});
   EXPECT_EQ(BoxRow(h, 11), "");
   EXPECT_EQ(BoxRow(h, 18), "Press any key to continue.");
 
   Harness first;
   first.dir.Write("NOTES.TXT", Lines(3));
-  first.keys.Press("O");
-  first.keys.Press("V");
+  first.keys.Press(Char('O'));
+  first.keys.Press(Char('V'));
   first.Run("NOTES.TXT");
   EXPECT_EQ(BoxRow(first, 11), "PAGLET - Version 2.72");
 }
@@ -157,8 +157,8 @@ TEST(CopyLabelTest, TheCopyNamesBothFilesAndTheSourceLength) {
     Pc pc{watcher};
     HostSettings host;
     host.drives[2].emplace(1, '/');
-    watcher.Press("O");
-    watcher.Press("C");
+    watcher.Press(Char('O'));
+    watcher.Press(Char('C'));
     watcher.Type("copy.txt");
     watcher.Press(kEnter);
     RunPaglet(*MakePaglet(pc, host, c.source));
@@ -180,8 +180,8 @@ TEST_F(DialogTest, CopyIsByteForByteAcrossRoundsAndShowsTheLength) {
   bytes[10] = 26;  // Ctrl+Z ends text, not a copy.
   bytes[11] = 0;
   h.dir.Write("NOTES.TXT", bytes);
-  h.keys.Press("O");
-  h.keys.Press("c");
+  h.keys.Press(Char('O'));
+  h.keys.Press(Char('c'));
   h.keys.Type("COPY.TXT");
   h.keys.Press(kEnter);
   h.Run("NOTES.TXT");
@@ -191,8 +191,8 @@ TEST_F(DialogTest, CopyIsByteForByteAcrossRoundsAndShowsTheLength) {
 
   Harness empty;
   empty.dir.Write("E.TXT", "");
-  empty.keys.Press("O");
-  empty.keys.Press("C");
+  empty.keys.Press(Char('O'));
+  empty.keys.Press(Char('C'));
   empty.keys.Type("F.TXT");
   empty.keys.Press(kEnter);
   empty.Run("E.TXT");
@@ -212,8 +212,8 @@ TEST_F(DialogTest, CopyOntoTheViewedFileUnderAnyNameIsRefused) {
     run.dir.Write(name, Lines(3));
     std::filesystem::create_hard_link(run.dir.path() / name, run.dir.path() / "LINK.TXT");
     std::filesystem::create_symlink(run.dir.path() / name, run.dir.path() / "SYM.TXT");
-    run.keys.Press("O");
-    run.keys.Press("C");
+    run.keys.Press(Char('O'));
+    run.keys.Press(Char('C'));
     run.keys.Type(target);
     run.keys.Press(kEnter);
     run.Run(name == "NOTES.TXT" ? "NOTES.TXT" : "LONGNA~1.TXT");
@@ -237,8 +237,8 @@ TEST_F(DialogTest, CopyFailuresGoToTheTrapAndLeaveTheSourceAlone) {
     Harness run;
     run.dir.Write("NOTES.TXT", Lines(3));
     std::filesystem::create_directory(run.dir.path() / "SUB");
-    run.keys.Press("O");
-    run.keys.Press("C");
+    run.keys.Press(Char('O'));
+    run.keys.Press(Char('C'));
     run.keys.Type(c.target);
     run.keys.Press(kEnter);
     run.Run("NOTES.TXT");
@@ -258,8 +258,8 @@ TEST_F(DialogTest, CopyOntoAFullDiskKeepsThePartialTargetAndReportsIt) {
   rlimit small = saved;
   small.rlim_cur = 50'000;
   setrlimit(RLIMIT_FSIZE, &small);
-  h.keys.Press("O");
-  h.keys.Press("C");
+  h.keys.Press(Char('O'));
+  h.keys.Press(Char('C'));
   h.keys.Type("COPY.TXT");
   h.keys.Press(kEnter);
   h.Run("NOTES.TXT");
@@ -275,19 +275,19 @@ TEST_F(DialogTest, CopyOntoAFullDiskKeepsThePartialTargetAndReportsIt) {
 TEST_F(DialogTest, DeleteTakesOnlyATypedYes) {
   const struct {
     const char* name;
-    std::vector<KeyCode> answer;
+    std::vector<Key> answer;
     bool deleted;
-  } cases[] = {{"Enter", {kEnter}, false},       {"N", {KeyCode("N")}, false},
-               {"x", {KeyCode("x")}, false},     {"Escape", {kEscape}, false},
+  } cases[] = {{"Enter", {kEnter}, false},       {"N", {Char('N')}, false},
+               {"x", {Char('x')}, false},        {"Escape", {kEscape}, false},
                {"Right arrow", {kRight}, false}, {"Ins, Enter", {kIns, kEnter}, false},
-               {"y", {KeyCode("y")}, true},      {"Y", {KeyCode("Y")}, true}};
+               {"y", {Char('y')}, true},         {"Y", {Char('Y')}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness run;
     run.dir.Write("NOTES.TXT", Lines(3));
-    run.keys.Press("O");
-    run.keys.Press("D");
-    for (const KeyCode& k : c.answer) run.keys.Press(k);
+    run.keys.Press(Char('O'));
+    run.keys.Press(Char('D'));
+    for (const Key k : c.answer) run.keys.Press(k);
     run.Run("NOTES.TXT");
     EXPECT_EQ(std::filesystem::exists(run.dir.path() / "NOTES.TXT"), !c.deleted);
     if (c.deleted) {
@@ -301,8 +301,8 @@ TEST_F(DialogTest, DeleteTakesOnlyATypedYes) {
   }
   Harness shown;
   shown.dir.Write("NOTES.TXT", Lines(3));
-  shown.keys.Press("O");
-  shown.keys.Press("D");
+  shown.keys.Press(Char('O'));
+  shown.keys.Press(Char('D'));
   shown.Run("NOTES.TXT");
   EXPECT_EQ(shown.Row(14).substr(23, 27), "Delete NOTES.TXT? (Y/N):  N");
 }
@@ -327,24 +327,24 @@ TEST_F(DialogTest, KeysTypedBeforeTheDeleteQuestionNeverAnswerIt) {
   const struct {
     const char* name;
     bool pressFirst;  // The "/" is pressed at the page end, the rest typed ahead.
-    std::vector<KeyCode> pressedAfter;
+    std::vector<Key> pressedAfter;
     bool deleted;
   } cases[] = {
       // Every key is kept while the page's ten lines are written.
       {"typed while the page is written", false, {}, false},
       {"typed at the page end", true, {}, false},
-      {"then N pressed at the question", true, {KeyCode("N")}, false},
-      {"then Y pressed at the question", true, {KeyCode("y")}, true},
+      {"then N pressed at the question", true, {Char('N')}, false},
+      {"then Y pressed at the question", true, {Char('y')}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Harness run;
     const std::string text = Lines(10);
     run.dir.Write("NOTES.TXT", text);
-    if (c.pressFirst) run.keys.Press("/");
+    if (c.pressFirst) run.keys.Press(Char('/'));
     for (const char key : std::string(c.pressFirst ? "" : "/") + "body\r")
-      run.keys.TypeAhead(KeyCode(1, key));
-    for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
+      run.keys.TypeAhead(Key::Character(key));
+    for (const Key k : c.pressedAfter) run.keys.Press(k);
     run.Run("NOTES.TXT");
     if (c.deleted) {
       EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "NOTES.TXT"));
@@ -360,13 +360,13 @@ TEST_F(DialogTest, KeysTypedBeforeTheDeleteQuestionNeverAnswerIt) {
 TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
   const struct {
     const char* name;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     int row;
     const char* shown;  // With nullptr the menu is back.
   } cases[] = {
-      {"delete", {KeyCode("D")}, 14, "Delete SUBFOLD...ES.TXT? (Y/N):  N"},
-      {"copy", {KeyCode("C"), KeyCode("X"), kEnter}, 19, nullptr},
-      {"version", {KeyCode("V")}, 12, "Press H while viewing for help."},
+      {"delete", {Char('D')}, 14, "Delete SUBFOLD...ES.TXT? (Y/N):  N"},
+      {"copy", {Char('C'), Char('X'), kEnter}, 19, nullptr},
+      {"version", {Char('V')}, 12, "Press H while viewing for help."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,8 +376,8 @@ TEST_F(DialogTest, EveryTextStaysInsideTheBox) {
     std::string wide;
     for (int i = 0; i < 30; ++i) wide += std::string(80, static_cast<char>('a' + i % 26)) + "\n";
     run.dir.Write("SUBFOLDER/DEEPER/DEEPEST/NOTES.TXT", wide);
-    run.keys.Press("O");
-    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.keys.Press(Char('O'));
+    for (const Key k : c.keys) run.keys.Press(k);
     run.Run("SUBFOLDER\\DEEPER\\DEEPEST\\NOTES.TXT");
     EXPECT_EQ(BoxRow(run, c.row), c.shown != nullptr ? c.shown : "(C/D/L/R/S/V):");
     ExpectNothingOutsideTheBox(run);
@@ -393,7 +393,7 @@ std::string Script(const Harness& h, const std::string& name, const std::string&
 
 TEST_F(DialogTest, TheShellRunsAndTheDialogComesBackOverTheDimmedPage) {
   h.host.comspec = Script(h, "shell.sh", "echo ran > ran.txt");
-  Open({KeyCode("S")});
+  Open({Char('S')});
   EXPECT_EQ(h.dir.Read("ran.txt"), "ran\n");
   EXPECT_EQ(BoxRow(h, 10), "Dos Options");
   EXPECT_EQ(h.Row(2).substr(0, 6), "line 1");
@@ -417,8 +417,8 @@ TEST_F(DialogTest, OnlyAShellEndedByASignalIsReportedInTheBox) {
     Harness run;
     run.dir.Write("NOTES.TXT", Lines(3));
     run.host.comspec = Script(run, "shell.sh", c.body);
-    run.keys.Press("O");
-    run.keys.Press("S");
+    run.keys.Press(Char('O'));
+    run.keys.Press(Char('S'));
     run.Run("NOTES.TXT");
     if (c.report != nullptr) {
       EXPECT_EQ(BoxRow(run, 14), c.report);
@@ -433,7 +433,7 @@ TEST_F(DialogTest, OnlyAShellEndedByASignalIsReportedInTheBox) {
 // nothing of the page before.
 TEST_F(DialogTest, AfterTheShellThePageIsShownOnAClearedWindow) {
   h.host.comspec = Script(h, "shell.sh", "printf 'new\\n' > NOTES.TXT");
-  Open({KeyCode("S"), kEscape});
+  Open({Char('S'), kEscape});
   EXPECT_EQ(h.Row(2).substr(0, 3), "new");
   EXPECT_EQ(h.Row(2).find('1'), std::string::npos) << h.Row(2);
   EXPECT_EQ(h.RowTrimmed(3), "");
@@ -443,7 +443,7 @@ TEST_F(DialogTest, AfterTheShellThePageIsShownOnAClearedWindow) {
 TEST_F(DialogTest, DeleteOfAFileThatWentAwayMeanwhileIsReported) {
   // The shell removes the file while the dialog is open.
   h.host.comspec = Script(h, "shell.sh", "rm NOTES.TXT");
-  Open({KeyCode("S"), KeyCode("D"), KeyCode("Y")});
+  Open({Char('S'), Char('D'), Char('Y')});
   EXPECT_TRUE(ScreenHas(h, "Can't find NOTES.TXT."));
   EXPECT_TRUE(h.paglet->trap.frames.empty());
 }
@@ -463,8 +463,8 @@ TEST_F(DialogTest, RenameRefusesSameNamesDrivesAndWildcardsAndAsksAgain) {
     SCOPED_TRACE(c.answer);
     Harness run;
     run.dir.Write("NOTES.TXT", Lines(3));
-    run.keys.Press("O");
-    run.keys.Press("R");
+    run.keys.Press(Char('O'));
+    run.keys.Press(Char('R'));
     run.keys.Type(c.answer);
     if (std::string(c.answer).size() < 12) run.keys.Press(kEnter);
     run.Run("NOTES.TXT");
@@ -476,8 +476,8 @@ TEST_F(DialogTest, RenameRefusesSameNamesDrivesAndWildcardsAndAsksAgain) {
 
 TEST_F(DialogTest, RenameNeverReplacesAnExistingFile) {
   h.dir.Write("OTHER.TXT", "other\n");
-  Open({KeyCode("R"), KeyCode("o"), KeyCode("t"), KeyCode("h"), KeyCode("e"), KeyCode("r"),
-        KeyCode("."), KeyCode("t"), KeyCode("x"), KeyCode("t"), kEnter});
+  Open({Char('R'), Char('o'), Char('t'), Char('h'), Char('e'), Char('r'), Char('.'), Char('t'),
+        Char('x'), Char('t'), kEnter});
   EXPECT_EQ(BoxRow(h, 12), "That file already exists.");
   EXPECT_EQ(h.dir.Read("OTHER.TXT"), "other\n");
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
@@ -485,7 +485,7 @@ TEST_F(DialogTest, RenameNeverReplacesAnExistingFile) {
 
 // The field starts empty: Right arrow takes over no name nobody typed.
 TEST_F(DialogTest, RenameTakesNoNameThatWasNotTyped) {
-  Open({KeyCode("R"), kRight, kEnter});
+  Open({Char('R'), kRight, kEnter});
   EXPECT_EQ(h.dir.Names(), std::vector<std::string>{"NOTES.TXT"});
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), Lines(3));
 }
@@ -496,14 +496,14 @@ TEST_F(DialogTest, RenameTakesNoNameThatWasNotTyped) {
 TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
   const struct {
     const char* name;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     bool refusalShown;  // The keys end at the refusal's key wait.
   } cases[] = {
-      {"delete", {KeyCode("D")}, true},
-      {"rename", {KeyCode("R")}, true},
-      {"delete, answered", {KeyCode("D"), KeyCode("Y"), KeyCode("D"), kRight, kEnter}, false},
+      {"delete", {Char('D')}, true},
+      {"rename", {Char('R')}, true},
+      {"delete, answered", {Char('D'), Char('Y'), Char('D'), kRight, kEnter}, false},
       {"rename, answered",
-       {KeyCode("R"), KeyCode("N"), KeyCode("R"), KeyCode("X"), KeyCode("."), KeyCode("T"), kEnter},
+       {Char('R'), Char('N'), Char('R'), Char('X'), Char('.'), Char('T'), kEnter},
        false},
   };
   for (const auto& c : cases) {
@@ -511,8 +511,8 @@ TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
     Harness run;
     run.dir.Write("STDIN", "a file on disk\n");
     run.SendAsStandardInput(Lines(3));
-    run.keys.Press("O");
-    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.keys.Press(Char('O'));
+    for (const Key k : c.keys) run.keys.Press(k);
     run.Run("STDIN");
     if (c.refusalShown) {
       EXPECT_EQ(BoxRow(run, 14), "Not a file on disk.");
@@ -525,8 +525,8 @@ TEST_F(DialogTest, StandardInputIsNotAFileOnDisk) {
 
   h.dir.Write("STDIN", "a file on disk\n");
   h.SendAsStandardInput(Lines(3));
-  h.keys.Press("O");
-  h.keys.Press("C");
+  h.keys.Press(Char('O'));
+  h.keys.Press(Char('C'));
   h.keys.Type("COPY.TXT");
   h.keys.Press(kEnter);
   h.Run("STDIN");
@@ -539,9 +539,8 @@ TEST_F(DialogTest, RenameKeepsTheFileInItsFolderAndShowsTheNewName) {
   h.dir.Write("SUB/NOTES.TXT", Lines(40));
   // On page 2 comes the rename, and the twelfth character ends the field.
   h.keys.Press(kEnter);
-  Open({KeyCode("R"), KeyCode("L"), KeyCode("O"), KeyCode("N"), KeyCode("G"), KeyCode("E"),
-        KeyCode("R"), KeyCode("N"), KeyCode("M"), KeyCode("."), KeyCode("T"), KeyCode("X"),
-        KeyCode("T")},
+  Open({Char('R'), Char('L'), Char('O'), Char('N'), Char('G'), Char('E'), Char('R'), Char('N'),
+        Char('M'), Char('.'), Char('T'), Char('X'), Char('T')},
        "SUB\\NOTES.TXT");
   EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "SUB/NOTES.TXT"));
   EXPECT_EQ(h.dir.Read("SUB/LONGERNM.TXT"), Lines(40));
@@ -552,20 +551,20 @@ TEST_F(DialogTest, RenameKeepsTheFileInItsFolderAndShowsTheNewName) {
 
 TEST_F(DialogTest, ListingFromTheDialogDecidesWhatTheViewerDoesNext) {
   const struct {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     bool backAtThePrompt;
   } cases[] = {
-      {{KeyCode("L"), kEnter, kEnter}, false},  // A pick changes nothing.
-      {{KeyCode("L"), kEnter, kEscape}, true},  // Escape comes at the final choice.
-      {{KeyCode("L"), kEscape}, true},          // Escape comes at its prompt.
+      {{Char('L'), kEnter, kEnter}, false},  // A pick changes nothing.
+      {{Char('L'), kEnter, kEscape}, true},  // Escape comes at the final choice.
+      {{Char('L'), kEscape}, true},          // Escape comes at its prompt.
       // Nothing matches.
-      {{KeyCode("L"), KeyCode("X"), KeyCode("."), KeyCode("Z"), kEnter, kEnter}, true},
+      {{Char('L'), Char('X'), Char('.'), Char('Z'), kEnter, kEnter}, true},
   };
   for (const auto& c : cases) {
     Harness run;
     run.dir.Write("NOTES.TXT", Lines(3));
-    run.keys.Press("O");
-    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    run.keys.Press(Char('O'));
+    for (const Key k : c.keys) run.keys.Press(k);
     run.Run("NOTES.TXT");
     EXPECT_EQ(AtThePrompt(run), c.backAtThePrompt);
     if (!c.backAtThePrompt) {

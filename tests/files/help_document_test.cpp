@@ -44,7 +44,7 @@ TEST(HelpDocumentTest, EveryPageIsShownWholeFromItsTopLine) {
     Harness h;
     h.host.dataDir = PAGLET_SOURCE_DIR "/doc";
     h.dir.Write("A.TXT", "a\n");
-    for (int k = 0; k < page; ++k) h.keys.Press(ExtendedKey(scan::kPgDn));
+    for (int k = 0; k < page; ++k) h.keys.Press(keys::kPgDn);
     h.Run("-h A.TXT");
     for (int row = 0; row < kPageLines; ++row) {
       const std::size_t index = static_cast<std::size_t>(page * kPageLines + row);

@@ -26,7 +26,7 @@ TEST(PickerTest, OffersEachMatchInNameOrderThenThePrompt) {
   h.dir.Write("B.TXT", "b\n");
   h.dir.Write("A.TXT", "a\n");
   h.dir.Write("C.DOC", "c\n");
-  h.keys.Press("N");
+  h.keys.Press(Char('N'));
   h.Run("*.TXT");
   EXPECT_EQ(Offered(h), "B.TXT       ");
   // The answer's field is the question's second blank.
@@ -42,8 +42,8 @@ TEST(PickerTest, OffersEachMatchInNameOrderThenThePrompt) {
 }
 
 TEST(PickerTest, EveryAnswerButNAndEscapeAccepts) {
-  const KeyCode answers[] = {"Y", "y", kEnter, " ", "x", ExtendedKey(81)};
-  for (const KeyCode& answer : answers) {
+  const Key answers[] = {Char('Y'), Char('y'), kEnter, Char(' '), Char('x'), Key::Extended(81)};
+  for (const Key answer : answers) {
     Harness h;
     h.dir.Write("A.TXT", "first\n");
     h.keys.Press(answer);
@@ -72,7 +72,7 @@ TEST(PickerTest, NothingMatchedShowsNoFilesFound) {
 
   // Any key goes to the prompt with the pattern; Escape empties it.
   Harness key;
-  key.keys.Press("x");
+  key.keys.Press(Char('x'));
   key.Run("*.XYZ");
   EXPECT_TRUE(AtThePrompt(key));
   EXPECT_EQ(key.paglet->program.fileSpec, "*.XYZ");
@@ -87,7 +87,7 @@ TEST(PickerTest, AShorterNameErasesTheLongerOneBeforeIt) {
   Harness h;
   h.dir.Write("ABCDEFGH.TXT", "long\n");
   h.dir.Write("B.TXT", "short\n");
-  h.keys.Press("N");
+  h.keys.Press(Char('N'));
   h.Run("*.TXT");
   EXPECT_EQ(Offered(h), "B.TXT       ");
 
@@ -100,7 +100,7 @@ TEST(PickerTest, AShorterNameErasesTheLongerOneBeforeIt) {
 TEST(PickerTest, TheDirectoryPartGoesInFrontOfTheAcceptedName) {
   Harness h;
   h.dir.Write("SUB/X.DOC", "in sub\n");
-  h.keys.Press("Y");
+  h.keys.Press(Char('Y'));
   h.Run("sub\\");
   EXPECT_EQ(h.paglet->program.dirPart, "sub\\");
   EXPECT_EQ(h.paglet->program.fileSpec, "sub\\X.DOC");
@@ -112,7 +112,7 @@ TEST(PickerTest, FoldersAndHiddenFilesAreNeverOffered) {
   std::filesystem::create_directory(h.dir.path() / "A.TXT");
   h.dir.Write(".B.TXT", "hidden\n");
   h.dir.Write("C.TXT", "c\n");
-  h.keys.Press("N");
+  h.keys.Press(Char('N'));
   h.Run("*.TXT");
   EXPECT_TRUE(AtThePrompt(h));  // C.TXT was the only match.
 }
@@ -122,9 +122,9 @@ TEST(PickerTest, LeavingAnAcceptedFileOffersTheNextMatch) {
   h.dir.Write("A.TXT", "a\n");
   h.dir.Write("B.TXT", "b\n");
   h.dir.Write("C.TXT", "c\n");
-  h.keys.Press("N");      // This refuses A.TXT.
-  h.keys.Press("Y");      // This takes B.TXT.
-  h.keys.Press(kEscape);  // This leaves it.
+  h.keys.Press(Char('N'));  // This refuses A.TXT.
+  h.keys.Press(Char('Y'));  // This takes B.TXT.
+  h.keys.Press(kEscape);    // This leaves it.
   h.Run("*.TXT");
   EXPECT_EQ(Offered(h), "C.TXT       ");
   EXPECT_EQ(h.paglet->picker.savedPattern, "*.TXT");
@@ -133,8 +133,8 @@ TEST(PickerTest, LeavingAnAcceptedFileOffersTheNextMatch) {
 TEST(PickerTest, NoFilesFoundAfterAnotherPatternsFileWasViewed) {
   Harness h;
   h.dir.Write("A.TXT", "a\n");
-  h.keys.Press("Y");      // This takes A.TXT.
-  h.keys.Press(kEscape);  // Leaving it finds no further match: the prompt.
+  h.keys.Press(Char('Y'));  // This takes A.TXT.
+  h.keys.Press(kEscape);    // Leaving it finds no further match: the prompt.
   h.keys.Type("*.XYZ");
   h.keys.Press(kEnter);
   h.Run("*.TXT");

@@ -10,12 +10,14 @@
 #include "dos/host_paths.h"
 #include "launcher/launch_plan.h"
 #include "support/harness.h"
+#include "support/keys.h"
 #include "support/temp_dir.h"
 
 namespace paglet {
 namespace {
 
 using Kind = LaunchRequest::Kind;
+using test::keys::Char;
 
 TEST(CommandTail, LongOptionsAreTheLaunchersWhereverTheyStand) {
   struct Case {
@@ -124,20 +126,22 @@ TEST_F(LaunchFiles, SeveralNamesAreAListToWalkAndTheMissingAreTold) {
 // the next after leaving a file, N passing one by, the prompt after the
 // last; a missing name among them was told of and is not offered.
 TEST(LaunchProgram, SeveralNamesAreWalkedAsAPatternsMatchesAre) {
-  const KeyCode escape(1, '\x1b');
+  const Key escape = keys::kEscape;
   struct Case {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     int row;
     std::string shown;
   };
   const std::vector<Case> cases = {
       {{}, 4, "c.txt"},
-      {{"Y"}, 2, "gamma"},
-      {{"Y", escape}, 4, "a.txt"},
-      {{"Y", escape, "N"}, 4, "b.txt"},
-      {{"Y", escape, "N", "y"}, 2, "beta"},
-      {{"Y", escape, "N", "y", escape}, 1, "Enter pathname of file to print: docs\\b.txt"},
-      {{"N", "N", "N"}, 1, "Enter pathname of file to print: docs\\b.txt"},
+      {{Char('Y')}, 2, "gamma"},
+      {{Char('Y'), escape}, 4, "a.txt"},
+      {{Char('Y'), escape, Char('N')}, 4, "b.txt"},
+      {{Char('Y'), escape, Char('N'), Char('y')}, 2, "beta"},
+      {{Char('Y'), escape, Char('N'), Char('y'), escape},
+       1,
+       "Enter pathname of file to print: docs\\b.txt"},
+      {{Char('N'), Char('N'), Char('N')}, 1, "Enter pathname of file to print: docs\\b.txt"},
       {{escape}, 1, "Enter pathname of file to print: c.txt"},
   };
   for (const Case& c : cases) {
@@ -146,7 +150,7 @@ TEST(LaunchProgram, SeveralNamesAreWalkedAsAPatternsMatchesAre) {
     h.dir.Write("a.txt", "alpha\n");
     h.dir.Write("docs/b.txt", "beta\n");
     h.dir.Write("c.txt", "gamma\n");
-    for (const KeyCode& key : c.keys) h.keys.Press(key);
+    for (const Key key : c.keys) h.keys.Press(key);
     h.Launch({"c.txt", "missing.txt", "a.txt", "docs/b.txt"});
     EXPECT_EQ(h.RowTrimmed(c.row).substr(0, c.shown.size()), c.shown);
     if (c.row == 4) {

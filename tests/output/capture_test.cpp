@@ -31,13 +31,13 @@ const std::string kTwoRecords = "line 22" + kMark + "\r\nline 23" + kMark + "\r\
 struct Capture : ::testing::Test {
   void SetUp() override { h.host.lpt1 = (h.dir.path() / "printer.out").string(); }
   // Views SUB\A.TXT (30 lines) and presses `keys`, one at each wait.
-  void View(const std::vector<KeyCode>& keys, const std::string& options = "") {
+  void View(const std::vector<Key>& keys, const std::string& options = "") {
     h.dir.Write("SUB/A.TXT", Lines(30));
     Press(keys);
     h.Run(options + "SUB\\A.TXT");
   }
-  void Press(const std::vector<KeyCode>& keys) {
-    for (const KeyCode& k : keys) h.keys.Press(k);
+  void Press(const std::vector<Key>& keys) {
+    for (const Key k : keys) h.keys.Press(k);
   }
   void Type(const std::string& text) { h.keys.Type(text); }
   std::vector<int> RowsIn(std::uint8_t attr) const {
@@ -53,18 +53,18 @@ struct Capture : ::testing::Test {
 
 // The script ends while marking: the screen shows the block.
 TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
-  const std::vector<KeyCode> toRow11(13, kUp);  // They move the review cursor up from row 24.
+  const std::vector<Key> toRow11(13, kUp);  // They move the review cursor up from row 24.
   const struct {
     const char* name;
-    std::vector<KeyCode> before;
-    std::vector<KeyCode> marking;
+    std::vector<Key> before;
+    std::vector<Key> marking;
     std::vector<int> rows;
     int cursorRow;  // It is a screen row.
   } cases[] = {
       {"the starting row alone", {}, {}, {24}, 24},
       {"up twice then down", toRow11, {kUp, kUp, kDown}, {9, 10, 11}, 10},
       {"back down past the block", toRow11, {kUp, kDown, kDown}, {10, 11, 12}, 12},
-      {"up on row 2 does nothing", {ExtendedKey(scan::kHome)}, {kUp}, {2}, 2},
+      {"up on row 2 does nothing", {keys::kHome}, {kUp}, {2}, 2},
       {"down on row 24 does nothing", {}, {kDown}, {24}, 24},
       {"home marks up to the top", toRow11, {kHome}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 10},
       {"home then end: the whole page", toRow11, {kHome, kEnd}, {}, 24},
@@ -73,9 +73,9 @@ TEST_F(Capture, TheBlockGrowsFromTheCursorRowAndOnlyGrows) {
     SCOPED_TRACE(c.name);
     test::Harness run;
     run.dir.Write("A.TXT", Lines(30));
-    for (const KeyCode& k : c.before) run.keys.Press(k);
+    for (const Key k : c.before) run.keys.Press(k);
     run.keys.Press(Char('c'));
-    for (const KeyCode& k : c.marking) run.keys.Press(k);
+    for (const Key k : c.marking) run.keys.Press(k);
     run.Run("A.TXT");
     std::vector<int> marked;
     for (int row = 2; row <= 24; ++row) {
@@ -139,9 +139,9 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
   const struct {
     const char* name;
     bool exists;
-    std::vector<KeyCode> keys;  // They follow C and Up.
-    std::string typed;          // It goes into the name field, then Enter.
-    std::vector<KeyCode> after;
+    std::vector<Key> keys;  // They follow C and Up.
+    std::string typed;      // It goes into the name field, then Enter.
+    std::vector<Key> after;
     std::string file;
   } cases[] = {
       {"a new file", false, {Char('s')}, "", {}, kTwoRecords},
@@ -156,7 +156,7 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
       {"asked: S saves", false, {Char('x'), Char('s')}, "", {}, kTwoRecords},
       {"the ask's own answer in small letters",
        false,
-       {ExtendedKey(scan::kPgUp), Char('s')},
+       {keys::kPgUp, Char('s')},
        "",
        {},
        kTwoRecords},
@@ -169,10 +169,10 @@ TEST_F(Capture, SavingCreatesAppendsOrOverwrites) {
     if (c.exists) run.dir.Write("SUB/PAGLET.CAP", before);
     run.keys.Press(Char('C'));
     run.keys.Press(kUp);
-    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    for (const Key k : c.keys) run.keys.Press(k);
     run.keys.Type(c.typed);
     run.keys.Press(kEnter);
-    for (const KeyCode& k : c.after) run.keys.Press(k);
+    for (const Key k : c.after) run.keys.Press(k);
     run.Run("SUB\\A.TXT");
     EXPECT_EQ(run.dir.Read("SUB/PAGLET.CAP"), c.file);
     EXPECT_FALSE(std::filesystem::exists(run.dir.path() / "PAGLET.CAP"));
@@ -189,7 +189,7 @@ TEST_F(Capture, AKeyTypedBeforeTheAppendQuestionNeverAnswersIt) {
   const std::string before = "old\r\n";
   const struct {
     const char* name;
-    std::vector<KeyCode> pressedAfter;
+    std::vector<Key> pressedAfter;
     std::string file;
   } cases[] = {
       {"typed ahead", {}, before},
@@ -201,8 +201,8 @@ TEST_F(Capture, AKeyTypedBeforeTheAppendQuestionNeverAnswersIt) {
     run.dir.Write("SUB/A.TXT", Lines(30));
     run.dir.Write("SUB/PAGLET.CAP", before);
     run.keys.Press(Char('C'));
-    for (const KeyCode& k : {kUp, Char('s'), kEnter, Char('o')}) run.keys.TypeAhead(k);
-    for (const KeyCode& k : c.pressedAfter) run.keys.Press(k);
+    for (const Key k : {kUp, Char('s'), kEnter, Char('o')}) run.keys.TypeAhead(k);
+    for (const Key k : c.pressedAfter) run.keys.Press(k);
     run.Run("SUB\\A.TXT");
     EXPECT_EQ(run.dir.Read("SUB/PAGLET.CAP"), c.file);
   }
@@ -332,7 +332,7 @@ TEST_F(Capture, InASharedFolderNoLinkIsFollowedAndNoOtherUsersFileWritten) {
     const char* name;
     std::filesystem::perms folder;
     Planted planted;
-    KeyCode answer;  // to "Append or Overwrite?"
+    Key answer;  // to "Append or Overwrite?"
     bool refused;
   } cases[] = {
       {"another user's link, appended", std::filesystem::perms(01777), Planted::OthersLink, kEnter,
@@ -418,7 +418,7 @@ TEST_F(Capture, AFullDiskIsReportedAndTheViewedFileIsUntouched) {
 // behind for capture.
 TEST_F(Capture, RowsThePageDidNotWriteHoldNothing) {
   h.dir.Write("A.TXT", Lines(30));
-  Press({ExtendedKey(scan::kPgDn), Char('C'), kHome, kEnd, Char('S'), kEnter});
+  Press({keys::kPgDn, Char('C'), kHome, kEnd, Char('S'), kEnter});
   h.Run("A.TXT");
   std::string expected;
   for (int i = 24; i <= 30; ++i) expected += "line " + std::to_string(i) + kMark + "\r\n";

@@ -74,7 +74,7 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   std::string text;
   for (int line = 1; line <= 30; ++line) text += "line " + std::to_string(line) + "\r\n";
   h.dir.Write("A.TXT", text);
-  h.keys.Press(KeyCode(1, 'P'));
+  h.keys.Press(Key::Character('P'));
   h.Run("A.TXT");
   EXPECT_EQ(Printed(), text + "\f\r\n");
   EXPECT_EQ(h.RowTrimmed(25).substr(64), "<More>");
@@ -83,8 +83,8 @@ TEST_F(Printing, ThePKeyPrintsAndThePageEndCanBeLeftAsBefore) {
   Harness next;
   next.host.lpt1 = h.host.lpt1;
   next.dir.Write("A.TXT", text);
-  next.keys.Press(KeyCode(1, 'p'));
-  next.keys.Press(ExtendedKey(scan::kPgDn));
+  next.keys.Press(Key::Character('p'));
+  next.keys.Press(keys::kPgDn);
   next.Run("A.TXT");
   EXPECT_EQ(next.RowTrimmed(2).substr(0, 7), "line 24") << "the read position was kept";
 }
@@ -95,9 +95,9 @@ TEST_F(Printing, KeysTypedWhileItPrintsActAtThePageEnd) {
   std::string text;
   for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
   h.dir.Write("A.TXT", text);
-  h.keys.Press(KeyCode(1, 'P'));
-  h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
-  h.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+  h.keys.Press(Key::Character('P'));
+  h.keys.TypeAhead(keys::kPgDn);
+  h.keys.TypeAhead(keys::kPgDn);
   h.Run("A.TXT");
   EXPECT_EQ(Printed(), text + "\f\r\n");
   EXPECT_EQ(h.RowTrimmed(2).substr(0, 7), "line 47");
@@ -105,8 +105,8 @@ TEST_F(Printing, KeysTypedWhileItPrintsActAtThePageEnd) {
 
 TEST_F(Printing, EscapeStopsAfterTheCurrentLineAndStillEndsTheJob) {
   h.dir.Write("A.TXT", "one\r\ntwo\r\nthree\r\n");
-  h.keys.TypeAhead(ExtendedKey(scan::kDown));  // It is kept, and dropped with the Escape.
-  h.keys.TypeAhead(KeyCode(1, key::kEscape));
+  h.keys.TypeAhead(keys::kDown);  // It is kept, and dropped with the Escape.
+  h.keys.TypeAhead(keys::kEscape);
   h.Run("-P A.TXT");
   EXPECT_EQ(Printed(), "one\r\n\f\r\n");
   EXPECT_EQ(h.pc.video.pages[0].cursor.row, 3) << "Down moved the review cursor";
@@ -173,14 +173,14 @@ TEST(StuckPrinter, EscapeOrTheTimeOutEndsThePrinterCommand) {
     std::string text;
     for (int line = c.manyLines ? 40000 : 30; line > 0; --line) text += first + "\r\n";
     h.dir.Write("A.TXT", text);
-    h.keys.Press(KeyCode(1, 'P'));
+    h.keys.Press(Key::Character('P'));
     // Once the printing has begun, the command is given time to start.
     const std::filesystem::path pidFile = h.dir.path() / "pid";
     h.keys.Then([pidFile] {
       for (int tries = 0; tries < 200 && Read(pidFile).empty(); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
-    if (c.escape) h.keys.PressWhileStuck(KeyCode(1, key::kEscape));
+    if (c.escape) h.keys.PressWhileStuck(keys::kEscape);
     h.Run("A.TXT");
     EXPECT_GT(h.keys.hostWaits, 0);
     EXPECT_EQ(h.RowTrimmed(2), c.row2);
@@ -203,8 +203,8 @@ TEST(SlowPrinter, AKeyPressedWhileItHoldsThePrintingUpActsAtThePageEnd) {
   std::string text;
   for (int line = 1; line <= 60; ++line) text += "line " + std::to_string(line) + "\r\n";
   h.dir.Write("A.TXT", text);
-  h.keys.Press(KeyCode(1, 'P'));
-  h.keys.PressWhileStuck(ExtendedKey(scan::kPgDn));
+  h.keys.Press(Key::Character('P'));
+  h.keys.PressWhileStuck(keys::kPgDn);
   h.Run("A.TXT");
   EXPECT_GT(h.keys.hostWaits, 0);
   EXPECT_EQ(Read(out), text + "\f\r\n");

@@ -9,7 +9,7 @@ namespace {
 // for every glyph ASCII lacks and looked like text that ended in a question.
 TEST(AsciiStandInTest, TheEndOfLineMarkHasAStandInOfItsOwn) {
   EXPECT_EQ(Cp437Ascii(254), '$');
-  EXPECT_EQ(Cp437Ascii(1), '?');  // a glyph with no stand-in of its own
+  EXPECT_EQ(Cp437Ascii(1), '?');  // This glyph has no stand-in of its own.
   EXPECT_EQ(Cp437Ascii('A'), 'A');
 }
 

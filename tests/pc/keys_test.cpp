@@ -38,7 +38,7 @@ TEST(KeyTest, TextThatIsNotOneKeyCodeIsNoKey) {
 }
 
 TEST(KeyTest, AnOrdinaryKeyIsNeverTheExtendedKeyOfTheSameCode) {
-  EXPECT_NE(Key::Character('Q'), Key::Extended('Q'));  // 81 is also PgDn's scan code
+  EXPECT_NE(Key::Character('Q'), Key::Extended('Q'));  // 81 is also PgDn's scan code.
   EXPECT_NE(Key::Character('\0'), Key::Extended(0));
   EXPECT_NE(Key::Character('\0'), Key{});
   EXPECT_EQ(Key::Extended(scan::kUp), keys::kUp);

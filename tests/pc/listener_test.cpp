@@ -16,7 +16,7 @@ struct Run {
   int page = 0;
   int row = 0;
   int column = 0;
-  std::string_view cells;  // CP437; a tab stands for a cell skipped, left as it was
+  std::string_view cells;  // CP437, where a tab stands for a cell skipped and left as it was.
   bool changed = true;
   Hearing hearing = Hearing::Changed;
 };
@@ -46,7 +46,8 @@ using Heard = std::vector<std::string>;
 TEST(Listener, CutsUtterancesWhereTheWritesLeaveTheirRow) {
   // A row, then more of the same row: one utterance.
   EXPECT_EQ(Hear({{0, 24, 1, "Page 3 "}, {0, 24, 8, " 42%"}}), Heard{"Page 3  42%"});
-  // Another page, another row, back to the left: each its own.
+  // Another page, another row and a write back to the left each begin their
+  // own.
   EXPECT_EQ(Hear({{0, 3, 0, "one"}, {1, 3, 0, "two"}, {1, 4, 0, "three"}, {1, 4, 0, "four"}}),
             (Heard{"one", "two", "three", "four"}));
   // A field written back over the blanks after its prompt goes on with it.
@@ -65,19 +66,19 @@ TEST(Listener, GlyphsThatCarryNoWordsAreGapsAndOthersAreSaidAsTheirCharacters) {
     Heard heard;
   };
   const Case cases[] = {
-      {"\xda\xc4\xc4\xbf", {}},                     // a box's top edge
-      {"\xb3 Total \xb3", {"Total"}},               // its sides around words
-      {"\xb0\xb1\xb2\xdb\xdc\xdd\xde\xdf", {}},     // shades and blocks
-      {"end\xfe", {"end"}},                         // the end-of-line mark
-      {"left\xc4right", {"left right"}},            // a rule between words is a gap
-      {"caf\x82 \x9c", {"caf\xc3\xa9 \xc2\xa3"}},   // CP437 in, UTF-8 out
-      {"a\x0a\x01", {"a\xe2\x97\x99\xe2\x98\xba"}}  // no raw line feed reaches a speaker
+      {"\xda\xc4\xc4\xbf", {}},                     // A box's top edge.
+      {"\xb3 Total \xb3", {"Total"}},               // Its sides around words.
+      {"\xb0\xb1\xb2\xdb\xdc\xdd\xde\xdf", {}},     // Shades and blocks.
+      {"end\xfe", {"end"}},                         // The end-of-line mark.
+      {"left\xc4right", {"left right"}},            // A rule between words is a gap.
+      {"caf\x82 \x9c", {"caf\xc3\xa9 \xc2\xa3"}},   // CP437 goes in, UTF-8 comes out.
+      {"a\x0a\x01", {"a\xe2\x97\x99\xe2\x98\xba"}}  // No raw line feed reaches a speaker.
   };
   for (const Case& c : cases) EXPECT_EQ(Hear({{0, 3, 0, c.cells}}), c.heard) << c.cells;
 }
 
 TEST(Listener, ARepaintOfTheSameTextIsHeardOnlyWhereItsWriterAsksForIt) {
-  // A saved row put back: nothing new.
+  // A saved row put back says nothing new.
   EXPECT_EQ(Hear({{0, 1, 0, "File: NOTES.TXT", false}}), Heard{});
   // One character different makes the row worth hearing whole.
   EXPECT_EQ(Hear({{0, 1, 0, "File: NOTES.TX", false}, {0, 1, 14, "X"}}), Heard{"File: NOTES.TXX"});
@@ -93,7 +94,7 @@ TEST(Listener, AKeySilencesWhatIsUnsaidAndSaysNothingTwice) {
   listener.Say("said \xfe at once");
   listener.SayCharacter('a');
   listener.SayCharacter(' ');
-  listener.SayCharacter(0xC4);  // a rule: nothing to say
+  listener.SayCharacter(0xC4);  // A rule has nothing to say.
   listener.Cut();
   EXPECT_EQ(log.heard, (Heard{"said   at once", "[a]", "[ ]"}));
   EXPECT_EQ(log.cancels, 1);

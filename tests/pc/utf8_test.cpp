@@ -25,20 +25,22 @@ TEST(DecodeUtf8Test, OnlyTheShortestFormOfACharacterIsOne) {
       {"last before surrogates", "\xED\x9F\xBF", Kind::Character, U'\uD7FF', 3},
       {"first after surrogates", "\xEE\x80\x80", Kind::Character, U'\uE000', 3},
       {"highest character", "\xF4\x8F\xBF\xBF", Kind::Character, U'\U0010FFFF', 4},
-      // Overlong forms: "/" in two, three and four bytes, and the longest ones.
+      // These are overlong forms: "/" in two, three and four bytes, and the
+      // longest ones.
       {"overlong slash C0", "\xC0\xAF", Kind::Invalid, 0, 1},
       {"overlong C1", "\xC1\xBF", Kind::Invalid, 0, 1},
       {"overlong slash E0", "\xE0\x80\xAF", Kind::Invalid, 0, 1},
       {"overlong E0 9F", "\xE0\x9F\xBF", Kind::Invalid, 0, 1},
       {"overlong slash F0", "\xF0\x80\x80\xAF", Kind::Invalid, 0, 1},
       {"overlong F0 8F", "\xF0\x8F\xBF\xBF", Kind::Invalid, 0, 1},
-      // Surrogates, alone or as a pair, and what lies past U+10FFFF.
+      // These are surrogates, alone or as a pair, and what lies past U+10FFFF.
       {"high surrogate", "\xED\xA0\x80", Kind::Invalid, 0, 1},
       {"low surrogate", "\xED\xBF\xBF", Kind::Invalid, 0, 1},
       {"past 10FFFF", "\xF4\x90\x80\x80", Kind::Invalid, 0, 1},
       {"lead F5", "\xF5\x80\x80\x80", Kind::Invalid, 0, 1},
       {"lead FF", "\xFF", Kind::Invalid, 0, 1},
-      // A lone continuation, and a sequence broken after its valid start.
+      // These are a lone continuation, and a sequence broken after its valid
+      // start.
       {"continuation", "\x80", Kind::Invalid, 0, 1},
       {"broken after lead",
        "\xC3"
@@ -52,7 +54,7 @@ TEST(DecodeUtf8Test, OnlyTheShortestFormOfACharacterIsOne) {
        "\xF0\x9F\x98"
        "A",
        Kind::Invalid, 0, 3},
-      // Cut off by the end of the bytes: more may still arrive.
+      // These are cut off by the end of the bytes: more may still arrive.
       {"cut after lead", "\xE2", Kind::Incomplete, 0, 1},
       {"cut after three", "\xF0\x9F\x98", Kind::Incomplete, 0, 3},
       {"cut overlong stays invalid", "\xE0\x80", Kind::Invalid, 0, 1},

@@ -16,8 +16,6 @@ namespace {
 
 using namespace test::keys;
 
-const KeyCode kBackspace(1, key::kBackspace);
-
 std::string Lines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) text += "Line " + std::to_string(i) + "\n";
@@ -26,19 +24,19 @@ std::string Lines(int count) {
 
 using Heard = std::vector<std::string>;
 
-std::vector<KeyCode> Typed(std::string_view text) {
-  std::vector<KeyCode> keys;
+std::vector<Key> Typed(std::string_view text) {
+  std::vector<Key> keys;
   for (const char c : text) keys.push_back(Char(c));
   return keys;
 }
 
 struct Listening : ::testing::Test {
   Listening() { h.keys.Listen(); }
-  Heard Run(const std::string& commandTail, std::initializer_list<KeyCode> keys) {
-    return Run(commandTail, std::vector<KeyCode>(keys));
+  Heard Run(const std::string& commandTail, std::initializer_list<Key> keys) {
+    return Run(commandTail, std::vector<Key>(keys));
   }
-  Heard Run(const std::string& commandTail, const std::vector<KeyCode>& keys) {
-    for (const KeyCode& k : keys) h.keys.Press(k);
+  Heard Run(const std::string& commandTail, const std::vector<Key>& keys) {
+    for (const Key k : keys) h.keys.Press(k);
     h.Run(commandTail);
     return h.keys.spoken.heard;
   }
@@ -66,11 +64,11 @@ bool Holds(const Heard& heard, const std::string& utterance) {
   return std::find(heard.begin(), heard.end(), utterance) != heard.end();
 }
 
-// Each screen that something writes, and what is heard of it.
+// Each screen that something writes is checked with what is heard of it.
 TEST_F(Listening, EveryTextTheScreenShowsIsHeardOnceInOrder) {
   h.dir.Write("A.TXT", Lines(60));
-  std::vector<KeyCode> keys = Typed("nosuch.txt\r\ra.txt\r");
-  for (const KeyCode& k : {ExtendedKey(scan::kPgDn), kEscape, kEscape}) keys.push_back(k);
+  std::vector<Key> keys = Typed("nosuch.txt\r\ra.txt\r");
+  for (const Key k : {keys::kPgDn, kEscape, kEscape}) keys.push_back(k);
   const Heard heard = Run("", keys);
   EXPECT_TRUE(InOrder(heard, {
                                  "PAGLET - Version 2.72",
@@ -90,8 +88,8 @@ TEST_F(Listening, EveryTextTheScreenShowsIsHeardOnceInOrder) {
                                  "Line 46",
                                  "Enter pathname of file to print: A.TXT",
                              }));
-  // The figures change at every page: heard through I only, and the name,
-  // the same at every page, once.
+  // The figures change at every page, so they are heard through I only; the
+  // name, the same at every page, is heard once.
   for (const char* figure : {"Page: 1", "Page: 2", "Len: 0K"})
     EXPECT_FALSE(Holds(heard, figure)) << figure;
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "File:  A.TXT"), 1);
@@ -114,20 +112,20 @@ TEST_F(Listening, TheWildcardOfferIsHeardWithItsName) {
 }
 
 TEST_F(Listening, EveryFieldEchoesItsKeys) {
-  // Typed; Left twice onto "b", Right onto "c"; Delete "c", Backspace over
-  // "b"; Enter says nothing of its own.
-  const Heard heard =
-      Run("", {Char('a'), Char('b'), Char('c'), ExtendedKey(scan::kLeft), ExtendedKey(scan::kLeft),
-               ExtendedKey(scan::kRight), ExtendedKey(scan::kDel), kBackspace, kEnter, kEscape});
+  // Three letters are typed; Left goes twice onto "b" and Right onto "c";
+  // Delete takes "c" and Backspace goes over "b"; Enter says nothing of its
+  // own.
+  const Heard heard = Run("", {Char('a'), Char('b'), Char('c'), keys::kLeft, keys::kLeft,
+                               keys::kRight, keys::kDel, kBackspace, kEnter, kEscape});
   EXPECT_TRUE(InOrder(heard, {"Enter pathname of file to print:", "[a]", "[b]", "[c]", "[c]", "[b]",
                               "[c]", "[c]", "[b]", "No files found."}));
 }
 
 TEST_F(Listening, MovesSayWhereTheyLand) {
   h.dir.Write("A.TXT", "First\n\nThird\n");
-  // The review cursor from the last row up over a blank one, and along it.
-  const Heard review = Run("A.TXT", {ExtendedKey(scan::kUp), ExtendedKey(scan::kUp),
-                                     ExtendedKey(scan::kRight), ExtendedKey(scan::kEnd), kEscape});
+  // The review cursor goes from the last row up over a blank one, and along
+  // it.
+  const Heard review = Run("A.TXT", {keys::kUp, keys::kUp, keys::kRight, keys::kEnd, kEscape});
   EXPECT_TRUE(InOrder(review, {"<End of File>", "blank", "First", "[i]", "blank"}));
 }
 
@@ -135,7 +133,7 @@ TEST_F(Listening, TheListingSaysTheEntryMarkedAndSpellsIt) {
   h.dir.Write("A.TXT", Lines(1));
   h.dir.Write("BB.TXT", Lines(1));
   const Heard heard =
-      Run("", {Char('?'), kEnter, kEnter, ExtendedKey(scan::kRight), Char('s'), kEscape, kEscape});
+      Run("", {Char('?'), kEnter, kEnter, keys::kRight, Char('s'), kEscape, kEscape});
   EXPECT_TRUE(InOrder(heard, {"A.TXT", "BB.TXT", "Press cursor arrows or <ENTER>.", "BB.TXT", "[B]",
                               "[B]", "[.]", "[T]", "[X]", "[T]"}));
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "A.TXT"), 1);
@@ -192,12 +190,12 @@ TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
                        "page up"};
   EXPECT_TRUE(InOrder(heard, words));
 
-  // PgDn typed while the information is said: it stops there, and acts.
+  // PgDn typed while the information is said stops it there, and acts.
   test::Harness again;
   again.keys.Listen();
   again.dir.Write("A.TXT", Lines(60));
   again.keys.Press(Char('i'));
-  again.keys.TypeAhead(ExtendedKey(scan::kPgDn));
+  again.keys.TypeAhead(keys::kPgDn);
   again.keys.Press(kEscape);
   again.Run("A.TXT");
   const Heard cut = again.keys.spoken.heard;
@@ -207,7 +205,7 @@ TEST_F(Listening, TheKeyLineIsSaidInWordsAndAKeyStopsItAndActs) {
 
 TEST_F(Listening, TheInformationSaysTheFileAndItsPagesOnceTheEndIsKnown) {
   h.dir.Write("A.TXT", Lines(60));
-  const Heard heard = Run("A.TXT", {Char('i'), ExtendedKey(scan::kCtrlPgDn), Char('i'), kEscape});
+  const Heard heard = Run("A.TXT", {Char('i'), keys::kCtrlPgDn, Char('i'), kEscape});
   EXPECT_TRUE(InOrder(
       heard, {"File:  A.TXT", "Page: 1", "Bytes: 176", "37 percent", "Len: 0K", "File:  A.TXT",
               "Page: 3", "of 3 pages", "Bytes: 472", "100 percent", "Len: 0K"}));
@@ -217,7 +215,7 @@ TEST_F(Listening, TheInformationSaysTheFileAndItsPagesOnceTheEndIsKnown) {
 TEST_F(Listening, NobodyListeningMeansNoPauses) {
   test::Harness quiet;
   quiet.dir.Write("A.TXT", Lines(60));
-  for (const KeyCode& k : {Char('i'), Char('?'), Char('/'), kEscape}) quiet.keys.Press(k);
+  for (const Key k : {Char('i'), Char('?'), Char('/'), kEscape}) quiet.keys.Press(k);
   quiet.Run("A.TXT");
   h.dir.Write("A.TXT", Lines(60));
   Run("A.TXT", {Char('i'), Char('?'), Char('/'), kEscape});

@@ -161,8 +161,36 @@ std::string WithTabs(std::string text, unsigned seed) {
   return text;
 }
 
+// Lines cut where the fast ways of reading meet their edges: line ends on
+// every byte of a 64-byte block and the byte after it, CR LF split between
+// two blocks, a break character on either side of column 80 and of the
+// 16-byte steps a cut looks back in, and tabs at and after the last stop.
+std::string Edges() {
+  std::string s;
+  for (int length = 56; length <= 72; ++length) {
+    for (const char* end : {"\n", "\r\n", "\r"}) s += std::string(length, 'e') + end;
+  }
+  // The rest of a line cut one byte off takes one screen line more or less.
+  for (const int blank : {0, 15, 16, 47, 48, 63, 64, 78, 79, 80, 81}) {
+    for (const int length : {80, 81, 82, blank + 80, blank + 81, blank + 82}) {
+      std::string line(length, 'b');
+      if (blank < length) line[blank] = blank % 2 == 0 ? ' ' : '-';
+      s += line + "\n";
+    }
+  }
+  for (int before = 60; before <= 80; ++before) {
+    for (int after = 0; after <= 11; ++after) {
+      s += std::string(before, 't') + "\t" + std::string(after, 'u') + (after % 3 == 0 ? "\t" : "");
+      s += after % 2 == 0 ? "\n" : "\r\n";
+      s += "ab\tc" + std::string(before, 'v') + " w\t" + std::string(after, 'x') + "\n";
+    }
+  }
+  return s;
+}
+
 std::vector<Input> Inputs() {
   return {
+      {"the edges of the fast ways", Edges()},
       {"lone LF", Generate(1, 9000, "n")},
       {"CR LF", Generate(2, 9000, "b")},
       {"lone CR", Generate(3, 9000, "r")},
@@ -205,6 +233,18 @@ void ExpectSameAsTheRule(const Input& input, const ScanTuning& tuning) {
   EXPECT_TRUE(std::is_sorted(core.figures.begin(), core.figures.end()));
 }
 
+// Every way of reading 64 bytes at once; one this processor lacks runs as
+// the widest it has.
+constexpr BlockInstructions kEveryWay[] = {BlockInstructions::Baseline, BlockInstructions::Avx2,
+                                           BlockInstructions::Avx512};
+
+std::string NameOf(BlockInstructions way) {
+  const BlockInstructions usable = UsableBlockInstructions(way);
+  return usable == BlockInstructions::Avx512 ? "AVX-512"
+         : usable == BlockInstructions::Avx2 ? "AVX2"
+                                             : "the baseline";
+}
+
 TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
   for (const Input& input : Inputs()) {
     std::vector<std::int64_t> chunks;
@@ -212,15 +252,21 @@ TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
     // Chunks that hold whole runs of 64 bytes, cut 64 at a time.
     chunks.insert(chunks.end(), {64, 65, 129, 555});
     for (const std::int64_t chunk : chunks) {
-      SCOPED_TRACE(std::string(input.name) + ", chunks of " + std::to_string(chunk));
-      ScanTuning tuning;
-      tuning.workers = 3;
-      tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
-      tuning.marginBytes = 1 + chunk % 5 + chunk / 3;  // lines past the margin are resumed
-      tuning.streamBlockBytes = 1 + chunk % 7;
-      // With no room for counts the workers wait for every chunk taken.
-      if (chunk == 7 || chunk == 65) tuning.countBytes = 1;
-      ExpectSameAsTheRule(input, tuning);
+      for (const BlockInstructions way : kEveryWay) {
+        // A chunk shorter than a block is read a byte at a time.
+        if (chunk < 64 && way != BlockInstructions::Baseline) continue;
+        SCOPED_TRACE(std::string(input.name) + ", chunks of " + std::to_string(chunk) + ", " +
+                     NameOf(way));
+        ScanTuning tuning;
+        tuning.workers = 3;
+        tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
+        tuning.marginBytes = 1 + chunk % 5 + chunk / 3;  // lines past the margin are resumed
+        tuning.streamBlockBytes = 1 + chunk % 7;
+        tuning.blockInstructions = way;
+        // With no room for counts the workers wait for every chunk taken.
+        if (chunk == 7 || chunk == 65) tuning.countBytes = 1;
+        ExpectSameAsTheRule(input, tuning);
+      }
     }
   }
 }
@@ -231,13 +277,16 @@ TEST(EndOfFileScan, MatchesTheRuleWithTheDefaultTuning) {
   inputs.push_back({"many pages", Generate(11, 400000, "nnbr")});
   inputs.push_back({"many empty lines", std::string(100000, '\n')});
   for (const Input& input : inputs) {
-    SCOPED_TRACE(input.name);
-    ExpectSameAsTheRule(input, ScanTuning{});
-    ScanTuning one;
-    one.workers = 1;
-    one.minChunkBytes = one.maxChunkBytes = 1000;
-    one.marginBytes = 100;
-    ExpectSameAsTheRule(input, one);
+    for (const BlockInstructions way : kEveryWay) {
+      SCOPED_TRACE(std::string(input.name) + ", " + NameOf(way));
+      ExpectSameAsTheRule(input, ScanTuning{.blockInstructions = way});
+      ScanTuning one;
+      one.workers = 1;
+      one.minChunkBytes = one.maxChunkBytes = 1000;
+      one.marginBytes = 100;
+      one.blockInstructions = way;
+      ExpectSameAsTheRule(input, one);
+    }
   }
 }
 
@@ -318,9 +367,13 @@ TEST(EndOfFileScan, AUtf8FileIsCutByCharactersWhereverChunksFall) {
   ASSERT_GT(starts.size(), 3u * kKeepEveryPage);
   ASSERT_NE(starts, ReadThrough(text, TextEncoding::Cp437)) << "cut by characters, not bytes";
   const ScanSource source = test::StringSource(text);
-  for (const std::int64_t chunk : {std::int64_t{97}, std::int64_t{1000}, std::int64_t{64 * 1024}}) {
-    SCOPED_TRACE("chunks of " + std::to_string(chunk));
+  for (const auto& [chunk, way] : {std::pair{std::int64_t{97}, BlockInstructions::Baseline},
+                                   std::pair{std::int64_t{1000}, BlockInstructions::Avx2},
+                                   std::pair{std::int64_t{64 * 1024}, BlockInstructions::Baseline},
+                                   std::pair{std::int64_t{64 * 1024}, BlockInstructions::Best}}) {
+    SCOPED_TRACE("chunks of " + std::to_string(chunk) + ", " + NameOf(way));
     ScanTuning tuning;
+    tuning.blockInstructions = way;
     tuning.workers = 3;
     tuning.minChunkBytes = tuning.maxChunkBytes = chunk;
     tuning.marginBytes = 1 + chunk % 300;  // lines past the margin are resumed

@@ -106,7 +106,7 @@ TEST(FoundPage, ShowsTheTextMarkedAndIsTheFirstLaterPageThatShowsIt) {
       }
       test::Harness h;
       h.dir.Write("A.TXT", Awkward(f));
-      h.keys.Press(KeyCode(1, '>'));
+      h.keys.Press(Key::Character('>'));
       h.keys.Type(tag);
       h.keys.Press(kEnter);
       h.keys.Press(kEnter);

@@ -36,7 +36,7 @@ std::string Lines(int n, const std::vector<std::pair<int, std::string>>& at = {}
 struct Search : ::testing::Test {
   // The keys of one search: the direction, the text typed, Enter, and the
   // case answer.
-  void Ask(char direction, const std::string& typed, const KeyCode& answer = kEnter) {
+  void Ask(char direction, const std::string& typed, const Key& answer = kEnter) {
     h.keys.Press(Char(direction));
     h.keys.Type(typed);
     if (typed.size() < 58) h.keys.Press(kEnter);
@@ -63,10 +63,10 @@ TEST(SearchCases, FindThePageTheyShould) {
   const struct {
     const char* name;
     std::string text;
-    std::vector<KeyCode> before;  // These keys come first, at the page end.
+    std::vector<Key> before;  // These keys come first, at the page end.
     char direction;
     std::string typed;
-    KeyCode answer;
+    Key answer;
     std::int32_t page;  // shown afterwards, -1: "String Not Found"
   } cases[] = {
       {"a later page", Lines(100, {{60, "needle"}}), {}, '>', "needle", kEnter, 2},
@@ -163,7 +163,7 @@ TEST(SearchCases, FindThePageTheyShould) {
     SCOPED_TRACE(c.name);
     test::Harness h;
     h.dir.Write("A.TXT", c.text);
-    for (const KeyCode& k : c.before) h.keys.Press(k);
+    for (const Key k : c.before) h.keys.Press(k);
     h.keys.Press(Char(c.direction));
     h.keys.Type(c.typed);
     if (c.typed.size() < 58) h.keys.Press(kEnter);
@@ -205,7 +205,7 @@ TEST_F(Search, TheSecondSearchOffersTheTextAndTheAnswerOfTheFirst) {
 
   test::Harness atQuestion;
   atQuestion.dir.Write("A.TXT", Lines(100, {{30, "needle"}}));
-  for (const KeyCode& k : {Char('>'), Char('n'), kEnter, Char('Y'), Char('>'), kEnter}) {
+  for (const Key k : {Char('>'), Char('n'), kEnter, Char('Y'), Char('>'), kEnter}) {
     atQuestion.keys.Press(k);
   }
   atQuestion.Run("A.TXT");

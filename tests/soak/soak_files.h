@@ -12,19 +12,19 @@
 
 namespace paglet::soak {
 
-// Host path relative to the folder, and the checksum of its bytes.
+// Each host path relative to the folder, with the checksum of its bytes.
 using Checksums = std::map<std::string, std::uint64_t>;
 
 struct SoakFiles {
   Checksums checksums;
-  std::vector<std::string> names;  // what may be typed at the prompt
-  std::string printer;             // the printer's target, relative
+  std::vector<std::string> names;  // What may be typed at the prompt.
+  std::string printer;             // The printer's target, relative.
 };
 
 SoakFiles MakeSoakFiles(std::mt19937_64& random);
 
 std::uint64_t Checksum(const std::string& path);
-// Every file under the current folder, as MakeSoakFiles lists them.
+// Returns every file under the current folder, as MakeSoakFiles lists them.
 Checksums ChecksumsNow();
 
 }  // namespace paglet::soak

@@ -8,15 +8,15 @@
 namespace paglet::soak {
 namespace {
 
-KeyCode Ch(char c) { return KeyCode(1, c); }
-KeyCode Ext(unsigned char scan) { return ExtendedKey(scan); }
+Key Ch(char c) { return Key::Character(c); }
+Key Ext(unsigned char scan) { return Key::Extended(scan); }
 
 // Letters that, pressed in the viewer or a dialog, can change no file:
 // typed texts are made of these alone.
 constexpr std::string_view kSafeText = "ABFGHIJKMNQTUWXZ0123456789.*?\\ ";
 
-const std::vector<KeyCode>& PageKeys() {
-  static const std::vector<KeyCode> keys = {
+const std::vector<Key>& PageKeys() {
+  static const std::vector<Key> keys = {
       Ext(scan::kPgDn),
       Ext(scan::kPgDn),
       Ext(scan::kPgDn),
@@ -25,7 +25,7 @@ const std::vector<KeyCode>& PageKeys() {
       Ext(scan::kCtrlPgDn),
       Ext(scan::kCtrlPgUp),
       Ch(' '),
-      Ch(key::kEnter),
+      keys::kEnter,
       Ch('1'),
       Ch('2'),
       Ch('3'),
@@ -40,9 +40,9 @@ const std::vector<KeyCode>& PageKeys() {
   return keys;
 }
 
-const std::vector<KeyCode>& OtherKeys() {
-  static const std::vector<KeyCode> keys = {
-      // toggles
+const std::vector<Key>& OtherKeys() {
+  static const std::vector<Key> keys = {
+      // These are the toggles.
       Ch('B'),
       Ch('D'),
       Ch('F'),
@@ -53,7 +53,7 @@ const std::vector<KeyCode>& OtherKeys() {
       Ch('.'),
       Ch('b'),
       Ch('t'),
-      // the review cursor
+      // These move the review cursor.
       Ext(scan::kUp),
       Ext(scan::kDown),
       Ext(scan::kLeft),
@@ -62,18 +62,19 @@ const std::vector<KeyCode>& OtherKeys() {
       Ext(scan::kEnd),
       Ext(scan::kCtrlLeft),
       Ext(scan::kCtrlRight),
-      // showing again, help, status, the key line ("/" announces it too, but
-      // typed at the prompt it would start an editor command of what follows)
+      // These show the page again, help, the status and the key line ("/"
+      // announces it too, but typed at the prompt it would start an editor
+      // command of what follows).
       Ch('S'),
       Ch('H'),
       Ch('h'),
       Ch('I'),
       Ch('?'),
-      // leaving
-      Ch(key::kEscape),
-      Ch(key::kEscape),
-      Ch(key::kEscape),
-      // keys the viewer takes as any other
+      // These leave.
+      keys::kEscape,
+      keys::kEscape,
+      keys::kEscape,
+      // The viewer takes these as any other key.
       Ch('W'),
       Ch('J'),
       Ch('K'),
@@ -82,9 +83,9 @@ const std::vector<KeyCode>& OtherKeys() {
       Ch('U'),
       Ch('X'),
       Ch('Z'),
-      Ch(key::kTab),
-      Ch(key::kBackspace),
-      Ch(key::kCtrlC),
+      keys::kTab,
+      keys::kBackspace,
+      keys::kCtrlC,
       Ch('\x1a'),
       Ch('\xe9'),
       Ext(scan::kDel),
@@ -136,7 +137,7 @@ KeyDraw NameAtPrompt(std::mt19937_64& random, const DrawContext& context) {
     case 1: Type(draw, Pick(random, kOthers)); break;
     default: Type(draw, SafeText(random, 20)); break;
   }
-  draw.keys.push_back(Ch(key::kEnter));
+  draw.keys.push_back(keys::kEnter);
   return draw;
 }
 
@@ -148,17 +149,17 @@ KeyDraw Flood(std::mt19937_64& random) {
   return draw;
 }
 
-// Searches forward and back.
+// It searches forward and back.
 KeyDraw Search(std::mt19937_64& random) {
   KeyDraw draw;
   draw.keys.push_back(Ch(random() % 2 == 0 ? '>' : '<'));
   static const std::vector<std::string> kTexts = {"LINE", "x", "\t", "WIN", "1", "AB.TXT", "ZZZ"};
   Type(draw, random() % 2 == 0 ? Pick(random, kTexts) : SafeText(random, 70));
-  draw.keys.push_back(random() % 8 == 0 ? Ch(key::kEscape) : Ch(key::kEnter));
+  draw.keys.push_back(random() % 8 == 0 ? keys::kEscape : keys::kEnter);
   return draw;
 }
 
-// The file-operations dialog, one operation, then out of it.
+// It opens the file-operations dialog, does one operation and leaves.
 KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   KeyDraw draw;
   draw.keys.push_back(Ch('O'));
@@ -171,74 +172,74 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
   const bool safeName = context.viewedSpec.find_first_not_of(kSafeText) == std::string::npos;
   if (choice == 1 && (context.viewingInput || !safeName)) choice = 0;
   switch (choice) {
-    case 0:  // copy, then the menu again
+    case 0:  // A copy, then the menu again.
       Type(draw, "C" + target);
-      draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEnter);
+      draw.keys.push_back(keys::kEscape);
       draw.mayChange = {target};
       break;
-    case 1:  // copy onto itself, by the name it was opened with: refused
+    case 1:  // A copy onto itself, by the name it was opened with, is refused.
       draw.keys.push_back(Ch('C'));
       Type(draw, context.viewedSpec);
-      draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEnter);
+      draw.keys.push_back(keys::kEnter);
+      draw.keys.push_back(keys::kEscape);
       // Help has no dialog: there the name's letters are commands, P too.
       draw.mayChange = {"*"};
       break;
-    case 2: {  // delete: only a typed Y deletes; N, Enter and Right arrow keep the file
-      static const std::vector<KeyCode> kAnswers = {Ch('Y'), Ch('y'), Ch('N'), Ch(key::kEnter),
-                                                    Ext(scan::kRight)};
-      const KeyCode& answer = Pick(random, kAnswers);
+    case 2: {  // Only a typed Y deletes; N, Enter and Right arrow keep the file.
+      static const std::vector<Key> kAnswers = {Ch('Y'), Ch('y'), Ch('N'), keys::kEnter,
+                                                Ext(scan::kRight)};
+      const Key& answer = Pick(random, kAnswers);
       draw.keys.push_back(Ch('D'));
       draw.keys.push_back(answer);
-      draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEnter);
+      draw.keys.push_back(keys::kEscape);
       if (answer == Ch('Y') || answer == Ch('y')) draw.mayChange = {context.viewed};
       break;
     }
-    case 3:  // rename, which leaves the dialog; its field offers no name
+    case 3:  // A rename leaves the dialog; its field offers no name.
       if (random() % 4 == 0) {
         draw.keys.push_back(Ch('R'));
         draw.keys.push_back(Ext(scan::kRight));
-        draw.keys.push_back(Ch(key::kEnter));
-        draw.keys.push_back(Ch(key::kEscape));
+        draw.keys.push_back(keys::kEnter);
+        draw.keys.push_back(keys::kEscape);
         break;
       }
       Type(draw, "R" + target);
-      draw.keys.push_back(Ch(key::kEnter));
+      draw.keys.push_back(keys::kEnter);
       // Refused, the dialog stays open.
-      if (context.viewingInput) draw.keys.push_back(Ch(key::kEscape));
+      if (context.viewingInput) draw.keys.push_back(keys::kEscape);
       draw.mayChange = {context.viewed, target};
       break;
-    case 8:  // rename onto a file that exists: refused, the name asked again
+    case 8:  // A rename onto a file that exists is refused and the name asked again.
       Type(draw, "R.\\NIX.TXT");
-      for (const char k : {key::kEnter, key::kEscape, key::kEscape, key::kEscape})
-        draw.keys.push_back(Ch(k));
+      for (const Key k : {keys::kEnter, keys::kEscape, keys::kEscape, keys::kEscape})
+        draw.keys.push_back(k);
       // Help has no dialog: there the letters are commands, P too.
       draw.mayChange = {"*"};
       // Once that file is gone, the rename goes through.
       if (!std::filesystem::exists("nix.txt")) draw.mayChange = {"*", context.viewed, "NIX.TXT"};
       break;
-    case 4:  // the listing, walked a little
+    case 4:  // The listing is walked a little.
       draw.keys.push_back(Ch('L'));
       for (int n = static_cast<int>(random() % 6); n > 0; --n)
         draw.keys.push_back(Pick(random, OtherKeys()));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEscape);
       break;
-    case 5:  // the version, then out
+    case 5:  // The version is shown, then the dialog left.
       draw.keys.push_back(Ch('V'));
-      draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEnter);
+      draw.keys.push_back(keys::kEscape);
       break;
-    case 6:  // the shell, which has no terminal to read and ends at once
+    case 6:  // The shell has no terminal to read and ends at once.
       draw.keys.push_back(Ch('S'));
-      draw.keys.push_back(Ch(key::kEnter));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEnter);
+      draw.keys.push_back(keys::kEscape);
       break;
-    default:  // no choice at all
+    default:  // No choice is made at all.
       Type(draw, SafeText(random, 2));
-      draw.keys.push_back(Ch(key::kEscape));
+      draw.keys.push_back(keys::kEscape);
       break;
   }
   return draw;
@@ -251,8 +252,8 @@ KeyDraw FileOperation(std::mt19937_64& random, DrawContext& context) {
 KeyDraw Capture(std::mt19937_64& random, const DrawContext& context) {
   KeyDraw draw{.mayChange = {"PAGLET.CAP", "*"}};
   draw.keys.push_back(Ch('C'));
-  static const std::vector<KeyCode> kMarking = {Ext(scan::kUp), Ext(scan::kDown), Ext(scan::kHome),
-                                                Ext(scan::kEnd)};
+  static const std::vector<Key> kMarking = {Ext(scan::kUp), Ext(scan::kDown), Ext(scan::kHome),
+                                            Ext(scan::kEnd)};
   for (int n = static_cast<int>(random() % 5); n > 0; --n)
     draw.keys.push_back(Pick(random, kMarking));
   static const std::vector<std::string_view> kEndings = {"\x1b",     "P",    "S\r\r",
@@ -262,9 +263,9 @@ KeyDraw Capture(std::mt19937_64& random, const DrawContext& context) {
   return draw;
 }
 
-// The editor, whose command ("true") changes nothing.
+// It starts the editor, whose command ("true") changes nothing.
 KeyDraw Editor(const DrawContext& context) {
-  if (context.viewingInput) return {.keys = {Ch('E'), Ch(key::kEnter)}};
+  if (context.viewingInput) return {.keys = {Ch('E'), keys::kEnter}};
   return {.keys = {Ch('E')}};
 }
 
@@ -287,7 +288,7 @@ KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context) {
   return typed;
 }
 
-std::string KeyName(const KeyCode& key) {
+std::string KeyName(Key key) {
   static constexpr std::array<std::pair<unsigned char, std::string_view>, 14> kNames = {{
       {scan::kPgDn, "PgDn"},
       {scan::kPgUp, "PgUp"},
@@ -304,19 +305,18 @@ std::string KeyName(const KeyCode& key) {
       {scan::kF1, "F1"},
       {scan::kCtrlEnd, "^End"},
   }};
-  if (key.size() == 2 && key[0] == '\0') {
-    const auto scan = static_cast<unsigned char>(key[1]);
+  if (key.IsExtended()) {
     for (const auto& [code, name] : kNames) {
-      if (code == scan) return std::string(name);
+      if (code == key.scan()) return std::string(name);
     }
-    return "0;" + std::to_string(scan);
+    return "0;" + std::to_string(key.scan());
   }
-  if (key.size() != 1) return "?";
-  const auto c = static_cast<unsigned char>(key[0]);
-  if (c == key::kEnter) return "Enter";
-  if (c == key::kEscape) return "Esc";
-  if (c == key::kTab) return "Tab";
-  if (c == key::kBackspace) return "BkSp";
+  if (!key) return "?";
+  if (key == keys::kEnter) return "Enter";
+  if (key == keys::kEscape) return "Esc";
+  if (key == keys::kTab) return "Tab";
+  if (key == keys::kBackspace) return "BkSp";
+  const auto c = static_cast<unsigned char>(key.character());
   if (c < 32 || c > 126) return "#" + std::to_string(c);
   return std::string("'") + static_cast<char>(c) + "'";
 }

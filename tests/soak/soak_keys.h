@@ -12,18 +12,18 @@
 namespace paglet::soak {
 
 struct KeyDraw {
-  std::vector<KeyCode> keys;
-  bool typedAhead = false;  // already waiting while the program works
+  std::vector<Key> keys;
+  bool typedAhead = false;  // The keys are already waiting while the program works.
   // Upper-cased base names of the files the keys may change; "*" for the
   // printer's target.
   std::vector<std::string> mayChange;
 };
 
 struct DrawContext {
-  const std::vector<std::string>& names;  // host paths that can be viewed
-  std::string viewed;                     // upper-cased base name, or empty
-  std::string viewedSpec;                 // the name it was opened with
-  int draws = 0;                          // for names that are new each time
+  const std::vector<std::string>& names;  // The host paths that can be viewed.
+  std::string viewed;                     // The upper-cased base name, or empty.
+  std::string viewedSpec;                 // The name it was opened with.
+  int draws = 0;                          // It counts the draws, for names that are new each time.
   // Standard input is viewed: E, and the dialog's delete and rename, say it
   // is no file on disk and wait for a key.
   bool viewingInput = false;
@@ -31,7 +31,8 @@ struct DrawContext {
 
 KeyDraw DrawKeys(std::mt19937_64& random, DrawContext& context);
 
-// "PgDn", "Esc", "'a'", "F1", "0;118": short and unambiguous.
-std::string KeyName(const KeyCode& key);
+// Returns a key's name, short and unambiguous: "PgDn", "Esc", "'a'", "F1",
+// "0;118".
+std::string KeyName(Key key);
 
 }  // namespace paglet::soak

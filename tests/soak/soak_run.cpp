@@ -26,15 +26,16 @@
 namespace paglet::soak {
 namespace {
 
-// Back-end calls (polls, clock readings, pauses, tones) the program may make
-// between two keys it takes: far above the most any key needs (the end scan
-// of the 5 MiB line), far below a program that has stopped answering.
+// The program may make this many back-end calls (polls, clock readings,
+// pauses, tones) between two keys it takes: far above the most any key needs
+// (the end scan of the 5 MiB line), far below a program that has stopped
+// answering.
 constexpr long kStepBudget = 20'000'000;
-// Keys after a draw's last key in which its files may still change: the
-// change is written when the key after it is taken.
+// A draw's files may still change for this many keys after its last key:
+// the change is written when the key after it is taken.
 constexpr long kChangeSlack = 2;
 
-// Not a std::exception, so that nothing in the program can take it.
+// It is no std::exception, so that nothing in the program can take it.
 struct SoakFailure {
   std::string what;
 };
@@ -50,7 +51,7 @@ std::string BaseName(std::string_view path) {
   return Upper(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-// Every change to a file under the folder, as the host reports it.
+// It sees every change to a file under the folder, as the host reports it.
 class FileWatch {
  public:
   FileWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
@@ -121,16 +122,16 @@ struct SoakState {
   long keyBudget = 0;
   std::mt19937_64 random;
   SoakFiles files;
-  std::string folder;  // the run's folder as DOS names it, upper-cased
+  std::string folder;  // The run's folder as DOS names it, upper-cased.
   FileWatch watch;
-  std::vector<std::string> log;  // keys taken, and the program's starts
+  std::vector<std::string> log;  // The keys taken, and the program's starts.
   long taken = 0;
-  long checkedAt = 0;  // keys taken at the last look at the files
+  long checkedAt = 0;  // The keys taken at the last look at the files.
   long steps = 0;
   long mostSteps = 0;
   std::vector<Allowance> allowances;
-  std::set<std::string> changed;        // paths an allowed key changed
-  std::vector<std::string> lastScreen;  // as the failure left it
+  std::set<std::string> changed;        // The paths an allowed key changed.
+  std::vector<std::string> lastScreen;  // The screen as the failure left it.
 
   bool MayChange(const std::string& path) const {
     const std::string base = BaseName(path);
@@ -144,19 +145,19 @@ struct SoakState {
   }
 };
 
-// Figures of the status line: each within its field, the page within the
-// pages known.
+// Checks the figures of the status line: each within its field, the page
+// within the pages known.
 void CheckStatusLine(const Paglet& p) {
   const std::string row = RowText(p.pc.video, 25);
   if (row.compare(1, 6, "Page: ") != 0) return;
-  const auto field = [&](int from, int to) {  // 1-based columns, inclusive
+  const auto field = [&](int from, int to) {  // The columns are 1-based and inclusive.
     return std::string_view(row).substr(static_cast<std::size_t>(from - 1),
                                         static_cast<std::size_t>(to - from + 1));
   };
   const auto require = [&](bool holds, const std::string& what) {
     if (!holds) throw SoakFailure{what + " in the status line \"" + row + "\""};
   };
-  // Digits from the field's start, then blanks to its end.
+  // A figure is digits from the field's start, then blanks to its end.
   const auto figure = [&](std::string_view text, const char* name) {
     const std::size_t digits = text.find_first_not_of("0123456789");
     const std::size_t end = digits == std::string_view::npos ? text.size() : digits;
@@ -213,10 +214,10 @@ class SoakBackend : public ScriptedBackend {
   explicit SoakBackend(SoakState& state) : s_(state) {}
   Paglet* program = nullptr;
 
-  KeyCode PollKey() override {
+  Key PollKey() override {
     Step();
-    KeyCode key = ScriptedBackend::PollKey();
-    if (!key.empty()) Taken(key);
+    const Key key = ScriptedBackend::PollKey();
+    if (key) Taken(key);
     return key;
   }
 
@@ -263,7 +264,7 @@ class SoakBackend : public ScriptedBackend {
     return Upper(spec).starts_with(s_.folder) ? spec.substr(s_.folder.size()) : spec;
   }
 
-  void Taken(const KeyCode& key) {
+  void Taken(Key key) {
     ++s_.taken;
     s_.mostSteps = std::max(s_.mostSteps, s_.steps);
     s_.steps = 0;
@@ -292,11 +293,11 @@ class SoakBackend : public ScriptedBackend {
       s_.allowances.push_back({s_.taken + 1, s_.taken + static_cast<long>(draw.keys.size()),
                                std::move(draw.mayChange)});
     }
-    for (KeyCode& key : draw.keys) {
+    for (const Key key : draw.keys) {
       if (draw.typedAhead) {
-        TypeAhead(std::move(key));
+        TypeAhead(key);
       } else {
-        Press(std::move(key));
+        Press(key);
       }
     }
   }
@@ -370,10 +371,11 @@ SoakOutcome RunSoak(std::uint64_t seed, long keys) {
       SoakBackend backend(s);
       Pc pc(backend);
       const std::unique_ptr<Paglet> program = MakePaglet(pc, host, tail);
-      // Set, so that no typed text can become the editor's shell command.
+      // It is set, so that no typed text can become the editor's shell
+      // command.
       program->settings.editorPath = "true";
       backend.program = program.get();
-      // Piped text, in a start that views it.
+      // Text is piped in, in a start that views it.
       std::string piped;
       for (int line = 1; line <= 100; ++line) piped += "piped line " + std::to_string(line) + "\n";
       StartWithPlan(*program, LaunchPlan{},

@@ -10,10 +10,10 @@ namespace paglet::soak {
 
 struct SoakOutcome {
   bool failed = false;
-  std::string report;    // the seed, what broke, and every key that led there
-  long keys = 0;         // keys the program took
-  long programRuns = 0;  // starts of the program (Escape at the prompt ends one)
-  long mostSteps = 0;    // the most back-end calls between two keys taken
+  std::string report;    // The seed, what broke, and every key that led there.
+  long keys = 0;         // The keys the program took.
+  long programRuns = 0;  // The program's starts (Escape at the prompt ends one).
+  long mostSteps = 0;    // The most back-end calls between two keys taken.
 };
 
 // Runs `keys` keys from `seed` in a temporary folder of its own, which is

@@ -12,7 +12,7 @@ TEST(Soak, TenThousandKeysBreakNothing) {
   for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
     const SoakOutcome outcome = RunSoak(seed, 2500);
     EXPECT_FALSE(outcome.failed) << outcome.report;
-    EXPECT_GE(outcome.keys, 2500);  // a sequence of keys is pressed whole
+    EXPECT_GE(outcome.keys, 2500);  // A sequence of keys is pressed whole.
   }
 }
 

@@ -179,7 +179,7 @@ TEST(FileNamePromptTest, QuestionMarkAloneListsAndAPickIsViewed) {
   h.keys.Type("?");
   h.keys.Press(kEnter);
   h.keys.Press(kEnter);  // At the listing's prompt this lists the current folder.
-  h.keys.Press(ExtendedKey(scan::kRight));
+  h.keys.Press(keys::kRight);
   h.keys.Press(kEnter);
   h.Run("");
   EXPECT_EQ(h.paglet->program.fileSpec, h.dir.DosPath() + "B.TXT");

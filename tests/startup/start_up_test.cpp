@@ -102,7 +102,7 @@ TEST(StartUp, AFileOnTheCommandLineShowsNoVersionScreenUntilThePrompt) {
 
   Harness again;
   again.dir.Write("A.TXT", "hello\r\n");
-  again.keys.Press(KeyCode(1, key::kEscape));
+  again.keys.Press(keys::kEscape);
   again.Run("A.TXT");
   EXPECT_TRUE(again.paglet->program.versionShown) << "shown on the first way back to the prompt";
 }
@@ -110,14 +110,14 @@ TEST(StartUp, AFileOnTheCommandLineShowsNoVersionScreenUntilThePrompt) {
 // The run ends with 1 when it was given something to view and showed no
 // file; a name typed at the prompt that fails is the user's own business.
 TEST(StartUp, TheExitStatusSaysWhetherWhatWasGivenWasShown) {
-  const KeyCode escape(1, key::kEscape);
-  const KeyCode enter(1, key::kEnter);
-  const KeyCode x(1, 'x');
+  const Key escape = keys::kEscape;
+  const Key enter = keys::kEnter;
+  const Key x = Key::Character('x');
   const struct {
     const char* tail;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     const char* typed;  // This is typed at the prompt, after the keys.
-    std::vector<KeyCode> after;
+    std::vector<Key> after;
     int status;
   } cases[] = {
       {"", {escape}, "", {}, 0},
@@ -134,9 +134,9 @@ TEST(StartUp, TheExitStatusSaysWhetherWhatWasGivenWasShown) {
     Harness h;
     h.dir.Write("A.TXT", "hello\r\n");
     std::filesystem::create_directory(h.dir.path() / "SUB.DIR");
-    for (const KeyCode& key : c.keys) h.keys.Press(key);
+    for (const Key key : c.keys) h.keys.Press(key);
     h.keys.Type(c.typed);
-    for (const KeyCode& key : c.after) h.keys.Press(key);
+    for (const Key key : c.after) h.keys.Press(key);
     EXPECT_EQ(h.Run(c.tail), c.status);
     EXPECT_EQ(h.RowTrimmed(1), "") << "left from the prompt";
   }

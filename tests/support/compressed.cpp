@@ -13,7 +13,7 @@ namespace {
 
 std::string Gzip(std::string_view text) {
   z_stream z{};
-  // 16 more window bits: a gzip wrapper rather than zlib's.
+  // Sixteen more window bits ask for a gzip wrapper rather than zlib's.
   if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("deflateInit2");
   std::string out(deflateBound(&z, text.size()), '\0');

@@ -9,10 +9,10 @@
 
 namespace paglet::test {
 
-// `text` as one gzip member, xz stream, zstd frame or bzip2 stream.
+// Returns `text` as one gzip member, xz stream, zstd frame or bzip2 stream.
 std::string Compressed(Compression format, std::string_view text);
 
-// The formats, for tables of cases.
+// These are the formats, for tables of cases.
 inline constexpr Compression kCompressions[] = {Compression::Gzip, Compression::Xz,
                                                 Compression::Zstd, Compression::Bzip2};
 

@@ -16,7 +16,7 @@ std::shared_ptr<KeptInput> SentInput(std::string_view text, const std::string& t
   UniqueFd reader(ends[0]);
   {
     const UniqueFd writer(ends[1]);
-    // Within a pipe's capacity: the write completes without a reader.
+    // Within a pipe's capacity, the write completes without a reader.
     if (write(writer.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
       throw std::runtime_error("the pipe took less");
   }

@@ -18,8 +18,8 @@
 
 namespace paglet::test {
 
-// Input that sent `text` (at most a pipe's capacity) and ended, kept in
-// `tempFolder` as standard input is.
+// Returns input that sent `text` (at most a pipe's capacity) and ended, kept
+// in `tempFolder` as standard input is.
 std::shared_ptr<KeptInput> SentInput(std::string_view text, const std::string& tempFolder);
 
 struct Harness {
@@ -32,9 +32,9 @@ struct Harness {
   // input a terminal unless `standardInput` is set).
   int Launch(std::vector<std::string_view> args);
 
-  // Screen readers for page 0, 1-based.
+  // These read page 0 of the screen, 1-based.
   std::string Row(int row) const { return RowText(pc.video, row); }
-  std::string RowTrimmed(int row) const;  // trailing blanks removed, CP437
+  std::string RowTrimmed(int row) const;  // CP437, with trailing blanks removed.
   Cell At(int row, int column) const { return CellAt(pc.video, row, column); }
 
   TempDir dir;
@@ -42,8 +42,8 @@ struct Harness {
   ScriptedBackend keys;
   Pc pc{keys};
   BiosStreamRecorder bios{pc};
-  HostSettings host;  // edit before Run; drives C: = "/"
-  // Viewed as STDIN when set before Run or Launch.
+  HostSettings host;  // Edit it before Run; its drive C: is "/".
+  // It is viewed as STDIN when set before Run or Launch.
   std::shared_ptr<KeptInput> standardInput;
   // Sets standardInput to input that sent `text` and ended.
   void SendAsStandardInput(std::string_view text);

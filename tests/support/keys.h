@@ -1,26 +1,34 @@
 #pragma once
-// The keys tests press, as the DOS key codes PAGLET reads.
+// The keys tests press.
+
+#include <ostream>
 
 #include "pc/keys.h"
 
+namespace paglet {
+
+// How a failed expectation shows a key: 'a', #27 for a control character,
+// 0;81 for an extended key.
+inline void PrintTo(Key key, std::ostream* os) {
+  const auto c = static_cast<unsigned char>(key.character());
+  if (!key) {
+    *os << "no key";
+  } else if (key.IsExtended()) {
+    *os << "0;" << static_cast<int>(key.scan());
+  } else if (c < 32 || c > 126) {
+    *os << '#' << static_cast<int>(c);
+  } else {
+    *os << '\'' << key.character() << '\'';
+  }
+}
+
+}  // namespace paglet
+
 namespace paglet::test::keys {
 
-inline const KeyCode kEnter(1, key::kEnter);
-inline const KeyCode kEscape(1, key::kEscape);
-inline const KeyCode kUp = ExtendedKey(scan::kUp);
-inline const KeyCode kDown = ExtendedKey(scan::kDown);
-inline const KeyCode kLeft = ExtendedKey(scan::kLeft);
-inline const KeyCode kRight = ExtendedKey(scan::kRight);
-inline const KeyCode kHome = ExtendedKey(scan::kHome);
-inline const KeyCode kEnd = ExtendedKey(scan::kEnd);
-inline const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
-inline const KeyCode kPgDn = ExtendedKey(scan::kPgDn);
-inline const KeyCode kCtrlPgUp = ExtendedKey(scan::kCtrlPgUp);
-inline const KeyCode kCtrlPgDn = ExtendedKey(scan::kCtrlPgDn);
-inline const KeyCode kIns = ExtendedKey(scan::kIns);
-inline const KeyCode kDel = ExtendedKey(scan::kDel);
+using namespace paglet::keys;
 
-// An ordinary key.
-inline KeyCode Char(char c) { return KeyCode(1, c); }
+// Returns an ordinary key.
+constexpr Key Char(char c) { return Key::Character(c); }
 
 }  // namespace paglet::test::keys

@@ -19,9 +19,9 @@ class TempDir {
   // Writes `bytes` exactly to a file inside the folder; returns its path.
   std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
   std::string Read(std::string_view name) const;
-  // The names in the folder itself, sorted.
+  // Returns the names in the folder itself, sorted.
   std::vector<std::string> Names() const;
-  // The folder as DOS names it: "\tmp\paglet-XXXX\".
+  // Returns the folder as DOS names it: "\tmp\paglet-XXXX\".
   std::string DosPath() const;
 
  private:

@@ -19,7 +19,7 @@ class BinaryInTmux : public ::testing::Test {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // The program's path, quoted for the shell.
+  // Returns the program's path, quoted for the shell.
   static std::string Paglet() { return ShellQuote(PAGLET_BINARY); }
 };
 

@@ -8,13 +8,13 @@
 namespace paglet {
 namespace {
 
-KeyCode Ext(int scan) { return ExtendedKey(static_cast<unsigned char>(scan)); }
-KeyCode Ch(char c) { return KeyCode(1, c); }
+Key Ext(int scan) { return Key::Extended(static_cast<unsigned char>(scan)); }
+Key Ch(char c) { return Key::Character(c); }
 
 struct KeyCase {
   const char* terminal;  // The terminal and the key the bytes come from.
   std::string bytes;
-  KeyCode expected;
+  Key expected;
 };
 
 // Every byte string is one whole key, as the terminal writes it at once.
@@ -109,7 +109,7 @@ TEST(KeyDecoder, EveryKeyArrivesAsItsDosCode) {
 
 TEST(KeyDecoder, KeysThatFollowInTheSameReadAreLeftForTheNextCall) {
   const std::string bytes = "\x1b[5;5~\x1b[A\xc3\xa9q";
-  std::vector<KeyCode> keys;
+  std::vector<Key> keys;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const DecodedKey d = DecodeKey(std::string_view(bytes).substr(pos), true);
@@ -117,7 +117,7 @@ TEST(KeyDecoder, KeysThatFollowInTheSameReadAreLeftForTheNextCall) {
     keys.push_back(d.key);
     pos += d.length;
   }
-  EXPECT_EQ(keys, (std::vector<KeyCode>{Ext(132), Ext(72), Ch('\x82'), Ch('q')}));
+  EXPECT_EQ(keys, (std::vector<Key>{Ext(132), Ext(72), Ch('\x82'), Ch('q')}));
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
@@ -180,7 +180,7 @@ TEST(KeyDecoder, AfterTheEscapeDelayBeginningsEndAsEscapeAltOOrNothing) {
     std::string bytes;
     DecodedKey::Kind kind;
     std::size_t length;
-    KeyCode key;
+    Key key;
   };
   const std::vector<Case> cases = {
       {"\x1b", DecodedKey::Kind::Key, 1, Ch(27)},

@@ -24,14 +24,13 @@ using test::Padded;
 
 struct CommandWaitTest : ::testing::Test {
   // Views `text` as A.TXT and presses `keys` one at each wait.
-  void View(const std::string& text, std::initializer_list<KeyCode> keys,
-            const char* name = "A.TXT") {
+  void View(const std::string& text, std::initializer_list<Key> keys, const char* name = "A.TXT") {
     h.dir.Write(name, text);
     Press(keys);
     h.Run(name);
   }
-  void Press(std::initializer_list<KeyCode> keys) {
-    for (const KeyCode& k : keys) h.keys.Press(k);
+  void Press(std::initializer_list<Key> keys) {
+    for (const Key k : keys) h.keys.Press(k);
   }
   Paglet& p() { return *h.paglet; }
   std::string Message() const { return h.Row(25).substr(64); }
@@ -68,8 +67,7 @@ TEST_F(CommandWaitTest, EveryToggleShowsItsStateColoursItsLetterAndPlacesTheCurs
     for (const int presses : {1, 2}) {
       test::Harness run;
       run.dir.Write("A.TXT", Lines(30));
-      for (const KeyCode& k :
-           {ExtendedKey(scan::kUp), ExtendedKey(scan::kRight), ExtendedKey(scan::kRight)}) {
+      for (const Key k : {keys::kUp, keys::kRight, keys::kRight}) {
         run.keys.Press(k);
       }
       for (int i = 0; i < presses; ++i) run.keys.Press(Char(c.key));
@@ -101,15 +99,15 @@ TEST_F(CommandWaitTest, NTurnsNonStopOnAndTheRestRunsOnToTheEnd) {
 }
 
 TEST_F(CommandWaitTest, TheReviewCursorMovesAndWraps) {
-  const KeyCode up = ExtendedKey(scan::kUp);
-  const KeyCode down = ExtendedKey(scan::kDown);
-  const KeyCode left = ExtendedKey(scan::kLeft);
-  const KeyCode right = ExtendedKey(scan::kRight);
-  const KeyCode home = ExtendedKey(scan::kHome);
-  const KeyCode end = ExtendedKey(scan::kEnd);
+  const Key up = keys::kUp;
+  const Key down = keys::kDown;
+  const Key left = keys::kLeft;
+  const Key right = keys::kRight;
+  const Key home = keys::kHome;
+  const Key end = keys::kEnd;
   const struct {
     const char* name;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     BiosPos cursor;
   } cases[] = {
       {"up", {up}, {0, 22}},
@@ -119,16 +117,16 @@ TEST_F(CommandWaitTest, TheReviewCursorMovesAndWraps) {
       {"home keeps the column", {right, right, home}, {2, 1}},
       {"up on row 2 stays", {home, up}, {0, 1}},
       {"end", {home, down, end}, {0, 23}},
-      {"Alt+F1 is up", {ExtendedKey(scan::kAltF1)}, {0, 22}},
-      {"Alt+F6 is right", {ExtendedKey(scan::kAltF1 + 5)}, {1, 23}},
-      {"Alt+F8 is end", {home, ExtendedKey(scan::kAltF1 + 7)}, {0, 23}},
-      {"Alt+F9 is down", {home, ExtendedKey(scan::kAltF1 + 8)}, {0, 2}},
+      {"Alt+F1 is up", {Key::Extended(scan::kAltF1)}, {0, 22}},
+      {"Alt+F6 is right", {Key::Extended(scan::kAltF1 + 5)}, {1, 23}},
+      {"Alt+F8 is end", {home, Key::Extended(scan::kAltF1 + 7)}, {0, 23}},
+      {"Alt+F9 is down", {home, Key::Extended(scan::kAltF1 + 8)}, {0, 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::Harness run;
     run.dir.Write("A.TXT", Lines(30));
-    for (const KeyCode& k : c.keys) run.keys.Press(k);
+    for (const Key k : c.keys) run.keys.Press(k);
     run.Run("A.TXT");
     EXPECT_EQ(run.paglet->console.GetCursorPos(), c.cursor);
     EXPECT_EQ(run.paglet->view.pageIndex, 0);
@@ -139,16 +137,16 @@ TEST_F(CommandWaitTest, TheReviewCursorMovesAndWraps) {
 TEST_F(CommandWaitTest, OtherKeysShowTheNextPage) {
   const struct {
     const char* name;
-    KeyCode key;
+    Key key;
   } cases[] = {
       {"Enter", kEnter},
       {"Space", Char(' ')},
-      {"PgDn", ExtendedKey(scan::kPgDn)},
+      {"PgDn", keys::kPgDn},
       {"0", Char('0')},
       {"an unlisted letter", Char('x')},
-      {"F5", ExtendedKey(scan::kF1 + 4)},
-      {"Alt+F2 arrives as PgUp's code but is no PgUp", ExtendedKey(scan::kAltF1 + 1)},
-      {"Alt+F4 arrives as Left's code but is no Left", ExtendedKey(scan::kAltF1 + 3)},
+      {"F5", Key::Extended(scan::kF1 + 4)},
+      {"Alt+F2 arrives as PgUp's code but is no PgUp", Key::Extended(scan::kAltF1 + 1)},
+      {"Alt+F4 arrives as Left's code but is no Left", Key::Extended(scan::kAltF1 + 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,8 +195,7 @@ TEST_F(HelpTest, HShowsTheHelpDocumentAndEscapeTheFileAgainFromItsStart) {
   test::Harness back;
   back.dir.Write("paglet.doc", "help 1\n");
   back.dir.Write("A.TXT", Lines(60));
-  for (const KeyCode& k :
-       {Char(' '), Char('h'), kEscape, ExtendedKey(scan::kPgDn), ExtendedKey(scan::kPgUp)}) {
+  for (const Key k : {Char(' '), Char('h'), kEscape, keys::kPgDn, keys::kPgUp}) {
     back.keys.Press(k);
   }
   back.Run("A.TXT");
@@ -226,22 +223,21 @@ TEST_F(HelpTest, InHelpModeFHAndOShowTheNextPage) {
 
 TEST_F(HelpTest, TheEndOfTheHelpDocumentLeadsBackToTheFile) {
   h.dir.Write("paglet.doc", "short help\n");
-  View(Lines(60), {ExtendedKey(scan::kPgDn), Char('h'), Char(' ')});
+  View(Lines(60), {keys::kPgDn, Char('h'), Char(' ')});
   EXPECT_FALSE(p().settings.helpMode);
   EXPECT_EQ(h.RowTrimmed(2), "line 1\xFE");
 }
 
 TEST_F(CommandWaitTest, StatusAndKeyLineAreHeardAndTheScreenStaysTheSame) {
   h.dir.Write("A.TXT", Lines(400));
-  Press({ExtendedKey(scan::kUp)});
+  Press({keys::kUp});
   h.Run("A.TXT");
   const std::vector<std::string> before = Screen();
   const BiosPos cursor = p().console.GetCursorPos();
 
   test::Harness run;
   run.dir.Write("A.TXT", Lines(400));
-  for (const KeyCode& k : {ExtendedKey(scan::kUp), Char('I'), Char('?'), Char('/')})
-    run.keys.Press(k);
+  for (const Key k : {keys::kUp, Char('I'), Char('?'), Char('/')}) run.keys.Press(k);
   run.Run("A.TXT");
   std::vector<std::string> after;
   for (int row = 1; row <= 25; ++row) after.push_back(run.Row(row));
@@ -273,7 +269,7 @@ TEST_F(CommandWaitTest, KeyLineAnnouncementLeavesRedLettersRed) {
 }
 
 TEST_F(CommandWaitTest, ShowAgainWritesTheSamePage) {
-  View(Lines(60), {ExtendedKey(scan::kPgDn), Char('F'), Char('s')});
+  View(Lines(60), {keys::kPgDn, Char('F'), Char('s')});
   EXPECT_EQ(p().view.pageIndex, 1);
   EXPECT_EQ(h.RowTrimmed(2), "line 24\xFE");
   EXPECT_EQ(h.RowTrimmed(24), "line 46\xFE");

@@ -18,8 +18,6 @@ using namespace test::keys;
 using test::Compressed;
 using test::Harness;
 
-const KeyCode kCtrlPgDn{0, 118};
-
 std::string Lines(int n) {
   std::string text;
   for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
@@ -58,12 +56,12 @@ TEST(CompressedFileTest, TheEditorAndTheCopyHaveTheCompressedFile) {
   const std::filesystem::path editor = h.dir.Write(
       "editor.sh", "#!/bin/sh\ncp \"$1\" seen.gz\nprintf 'edited\\n' | gzip > \"$1\"\n");
   std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
-  h.keys.Press("O");
-  h.keys.Press("C");
+  h.keys.Press(Char('O'));
+  h.keys.Press(Char('C'));
   h.keys.Type("COPY.GZ");
   h.keys.Press(kEnter);
-  h.keys.Press(KeyCode(1, '\x1b'));
-  h.keys.Press("E");
+  h.keys.Press(Key::Character('\x1b'));
+  h.keys.Press(Char('E'));
   h.Run("NOTES.GZ/" + editor.string());
   EXPECT_EQ(h.dir.Read("COPY.GZ"), stored);
   EXPECT_EQ(h.dir.Read("seen.gz"), stored);

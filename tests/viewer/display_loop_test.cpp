@@ -24,7 +24,6 @@ using test::RowWith;
 using test::ViewerRun;
 
 const std::string kMark = "\xFE";
-const KeyCode kCtrlC(1, key::kCtrlC);
 
 constexpr std::uint8_t kFileAttr = 5;
 constexpr std::uint8_t kSwappedFileAttr = 0x50;
@@ -281,21 +280,21 @@ TEST_P(Stops, SentenceStopsAfterEveryFullStop) {
 
   ViewerRun second;
   second.p().settings = settings();
-  second.h.keys.Press("x");
+  second.h.keys.Press(Char('x'));
   second.h.dir.Write("S.TXT", "One. Two.\n");
   EXPECT_EQ(second.Open("S.TXT"), std::nullopt) << "waits in the second stop";
   EXPECT_EQ(Shown(second, 1), "One. Two.");
 
   ViewerRun dots;
   dots.p().settings = settings();
-  for (int i = 0; i < 3; ++i) dots.h.keys.Press("x");
+  for (int i = 0; i < 3; ++i) dots.h.keys.Press(Char('x'));
   EXPECT_EQ(dots.View("D.TXT", "a...b\n"), Step::CommandWait);
   EXPECT_EQ(dots.h.keys.waits, 3);
   EXPECT_EQ(Shown(dots, 1), "a...b" + kMark);
 }
 
 TEST_P(Stops, FullStopInAStopEndsSentenceModeAndTheTextKeepsItsColour) {
-  h().keys.Press(".");
+  h().keys.Press(Char('.'));
   EXPECT_EQ(v.View("S.TXT", "A. B. C.\n"), Step::CommandWait);
   EXPECT_EQ(h().keys.waits, 1);
   EXPECT_FALSE(settings().sentence);
@@ -309,7 +308,7 @@ TEST_P(Stops, FullStopInAStopEndsSentenceModeAndTheTextKeepsItsColour) {
 }
 
 TEST_P(Stops, LetterLInASentenceStopTurnsPauseOn) {
-  h().keys.Press("l");
+  h().keys.Press(Char('l'));
   EXPECT_EQ(v.View("S.TXT", "Stop. here\nnext\n"), std::nullopt) << "waits after the line";
   EXPECT_TRUE(settings().pause);
   EXPECT_EQ(h().At(1, KeyLineColumn('L')).attr, kRedLetterAttr);
@@ -334,7 +333,7 @@ struct Pause : Display {
 };
 
 TEST_F(Pause, WaitsAfterEveryScreenLineButTheLastOfThePage) {
-  for (int i = 0; i < 22; ++i) v.h.keys.Press("x");
+  for (int i = 0; i < 22; ++i) v.h.keys.Press(Char('x'));
   EXPECT_EQ(v.View("P.TXT", Lines(30)), Step::CommandWait);
   EXPECT_EQ(v.h.keys.waits, 22);
   EXPECT_EQ(MessageField(v), Padded("<More>"));
@@ -342,7 +341,7 @@ TEST_F(Pause, WaitsAfterEveryScreenLineButTheLastOfThePage) {
 
 TEST_F(Pause, LetterLEndsPauseMode) {
   settings().nonStop = true;  // It keeps the page end from covering the label.
-  v.h.keys.Press("L");
+  v.h.keys.Press(Char('L'));
   EXPECT_EQ(v.View("P.TXT", Lines(30)), Step::CommandWait);
   EXPECT_EQ(v.h.keys.waits, 1);
   EXPECT_FALSE(settings().pause);
@@ -351,7 +350,7 @@ TEST_F(Pause, LetterLEndsPauseMode) {
 }
 
 TEST_F(Pause, FullStopInAPauseTurnsSentenceModeOn) {
-  v.h.keys.Press(".");
+  v.h.keys.Press(Char('.'));
   EXPECT_EQ(v.View("P.TXT", "one\ntwo. three\n"), std::nullopt) << "stops at the full stop";
   EXPECT_TRUE(settings().sentence);
   EXPECT_EQ(Shown(v, 2), "two.");
@@ -362,7 +361,7 @@ TEST_F(Pause, EmptyLineIsAnnouncedWhileReturnsAreMarked) {
     ViewerRun run;
     run.p().settings.pause = true;
     run.p().settings.returns = returns;
-    for (int i = 0; i < 3; ++i) run.h.keys.Press("x");
+    for (int i = 0; i < 3; ++i) run.h.keys.Press(Char('x'));
     EXPECT_EQ(run.View("B.TXT", "a\n\nb\n"), Step::CommandWait);
     EXPECT_EQ(run.h.bios.Text(1), returns ? "blank line" : "") << returns;
   }
@@ -376,7 +375,7 @@ TEST_F(Pause, EscapeInAPauseLeavesTheDocument) {
 }
 
 TEST_F(Display, EscapeOrCtrlCTypedAheadStopsBeforeTheFirstLine) {
-  for (const KeyCode& key : {kEscape, kCtrlC}) {
+  for (const Key key : {kEscape, kCtrlC}) {
     ViewerRun run;
     run.h.keys.TypeAhead(key);
     EXPECT_EQ(run.View("A.TXT", Lines(5)), Step::ContinueOrLeave);
@@ -386,7 +385,7 @@ TEST_F(Display, EscapeOrCtrlCTypedAheadStopsBeforeTheFirstLine) {
 }
 
 TEST_F(Display, LetterNWhileWritingRunsOnWithoutMore) {
-  v.h.keys.TypeAhead("n");
+  v.h.keys.TypeAhead(Char('n'));
   EXPECT_EQ(v.View("A.TXT", Lines(30)), Step::CommandWait);
   EXPECT_TRUE(settings().nonStop);
   EXPECT_EQ(v.h.At(1, KeyLineColumn('N')).attr, kRedLetterAttr);
@@ -404,7 +403,7 @@ TEST_F(Display, EndOfFileTurnsNonStopOff) {
 }
 
 TEST_F(Display, LetterLWhileWritingStartsPausing) {
-  v.h.keys.TypeAhead("L");
+  v.h.keys.TypeAhead(Char('L'));
   EXPECT_EQ(v.View("A.TXT", Lines(3)), std::nullopt) << "waits after the first line";
   EXPECT_TRUE(settings().pause);
   EXPECT_EQ(MessageField(v), Padded("Pause: ON"));
@@ -413,7 +412,7 @@ TEST_F(Display, LetterLWhileWritingStartsPausing) {
 }
 
 TEST_F(Display, FullStopWhileWritingShowsItsLabelOnceThenBlanksIt) {
-  v.h.keys.TypeAhead(".");
+  v.h.keys.TypeAhead(Char('.'));
   EXPECT_EQ(v.View("A.TXT", "go. on\n"), std::nullopt) << "stops at the full stop";
   EXPECT_TRUE(settings().sentence);
   EXPECT_EQ(v.h.At(1, KeyLineColumn('.')).attr, kRedLetterAttr);

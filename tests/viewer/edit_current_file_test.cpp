@@ -34,7 +34,7 @@ TEST(EditCurrentFileTest, TheEditedFileIsShownAgainFromItsFirstPage) {
   h.dir.Write("NOTES.TXT", Lines(40));
   const std::string editor = Editor(h, "printf 'changed\\n' > \"$1\"");
   h.keys.Press(kEnter);  // This goes to page 2.
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
   h.Run("NOTES.TXT/" + editor);
   EXPECT_EQ(h.dir.Read("NOTES.TXT"), "changed\n");
   EXPECT_EQ(h.Row(2).substr(0, 7), "changed");
@@ -46,12 +46,12 @@ TEST(EditCurrentFileTest, ThePromptAsksOnceAndEscapeKeepsThePage) {
   h.dir.Write("NOTES.TXT", Lines(40));
   const std::string editor = Editor(h, "echo \"$1\" >> seen.txt");
   h.keys.Press(kEnter);
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
   h.keys.Press(kEscape);  // Escape at the prompt shows the same page again.
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
   h.keys.Type(editor);
   h.keys.Press(kEnter);
-  h.keys.Press("E");  // The prompt asks no more after that.
+  h.keys.Press(Char('E'));  // The prompt asks no more after that.
   h.Run("NOTES.TXT");
   EXPECT_EQ(h.paglet->settings.editorPath, editor);
   EXPECT_EQ(h.dir.Read("seen.txt"),
@@ -60,14 +60,14 @@ TEST(EditCurrentFileTest, ThePromptAsksOnceAndEscapeKeepsThePage) {
   Harness escaped;
   escaped.dir.Write("NOTES.TXT", Lines(40));
   escaped.keys.Press(kEnter);
-  escaped.keys.Press("E");
+  escaped.keys.Press(Char('E'));
   escaped.Run("NOTES.TXT");
   EXPECT_EQ(escaped.Row(10).substr(0, 31), "Enter pathname of text editor: ");
 
   Harness back;
   back.dir.Write("NOTES.TXT", Lines(40));
   back.keys.Press(kEnter);
-  back.keys.Press("E");
+  back.keys.Press(Char('E'));
   back.keys.Press(kEscape);
   back.Run("NOTES.TXT");
   EXPECT_EQ(back.Row(2).substr(0, 7), "line 24");
@@ -79,8 +79,8 @@ TEST(EditCurrentFileTest, TheHostsEditorIsUsedWhenNoneIsNamed) {
   Harness h;
   h.dir.Write("NOTES.TXT", Lines(3));
   h.host.editor = Editor(h, "echo host >> seen.txt");
-  h.keys.Press("E");
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
+  h.keys.Press(Char('E'));
   h.Run("NOTES.TXT");
   EXPECT_EQ(h.dir.Read("seen.txt"), "host\nhost\n");
 
@@ -89,7 +89,7 @@ TEST(EditCurrentFileTest, TheHostsEditorIsUsedWhenNoneIsNamed) {
   named.host.editor = Editor(named, "echo host >> seen.txt");
   const std::string own = named.dir.Write("own.sh", "#!/bin/sh\necho named >> seen.txt\n").string();
   std::filesystem::permissions(own, std::filesystem::perms::owner_all);
-  named.keys.Press("E");
+  named.keys.Press(Char('E'));
   named.Run("NOTES.TXT/" + own);
   EXPECT_EQ(named.dir.Read("seen.txt"), "named\n");
 }
@@ -99,7 +99,7 @@ TEST(EditCurrentFileTest, AFileNameWithShellTextStaysOneArgument) {
   Harness h;
   h.dir.Write("A;B$X.TXT", "x\n");
   const std::string editor = Editor(h, "printf '%s|' \"$@\" > args.txt");
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
   h.Run("A;B$X.TXT/" + editor);
   EXPECT_EQ(h.dir.Read("args.txt"), h.dir.path().string() + "/A;B$X.TXT|");
 }
@@ -117,10 +117,10 @@ void ExecutableNotes(const Harness& h, const std::string& name = "NOTES.TXT") {
 TEST(EditCurrentFileTest, AnEmptyEditorRunsNothing) {
   const struct {
     const char* tail;
-    std::vector<KeyCode> answer;
+    std::vector<Key> answer;
   } cases[] = {
       {"NOTES.TXT", {kEnter}},
-      {"NOTES.TXT", {KeyCode(" "), KeyCode(" "), kEnter}},
+      {"NOTES.TXT", {Char(' '), Char(' '), kEnter}},
       {"NOTES.TXT/ ", {kEnter}},  // A blank editor follows the name.
   };
   for (const auto& c : cases) {
@@ -128,9 +128,9 @@ TEST(EditCurrentFileTest, AnEmptyEditorRunsNothing) {
     Harness h;
     ExecutableNotes(h);
     h.keys.Press(kEnter);  // This goes to page 2.
-    h.keys.Press("E");
-    for (const KeyCode& k : c.answer) h.keys.Press(k);
-    h.keys.Press("E");
+    h.keys.Press(Char('E'));
+    for (const Key k : c.answer) h.keys.Press(k);
+    h.keys.Press(Char('E'));
     h.Run(c.tail);
     EXPECT_FALSE(std::filesystem::exists(h.dir.path() / "ran.txt"));
     EXPECT_EQ(h.Row(10).substr(0, 31), "Enter pathname of text editor: ");
@@ -138,8 +138,8 @@ TEST(EditCurrentFileTest, AnEmptyEditorRunsNothing) {
     Harness back;
     ExecutableNotes(back);
     back.keys.Press(kEnter);
-    back.keys.Press("E");
-    for (const KeyCode& k : c.answer) back.keys.Press(k);
+    back.keys.Press(Char('E'));
+    for (const Key k : c.answer) back.keys.Press(k);
     back.Run(c.tail);
     EXPECT_EQ(back.Row(2).substr(0, 9), "# line 24");
   }
@@ -153,7 +153,7 @@ TEST(EditCurrentFileTest, StandardInputIsNotAFileOnDisk) {
   const std::string before = h.dir.Read("STDIN");
   const std::string editor = Editor(h, "echo \"$1\" >> seen.txt");
   h.SendAsStandardInput(Lines(3));
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
   h.Run("STDIN/" + editor);
   EXPECT_EQ(h.RowTrimmed(10), "Not a file on disk.");
   EXPECT_EQ(h.RowTrimmed(12), "Press any key to continue.");
@@ -161,7 +161,7 @@ TEST(EditCurrentFileTest, StandardInputIsNotAFileOnDisk) {
   Harness after;
   ExecutableNotes(after, "STDIN");
   after.SendAsStandardInput(Lines(3));
-  after.keys.Press("E");
+  after.keys.Press(Char('E'));
   after.keys.Press(kEnter);  // This is the key after the message.
   after.Run("STDIN");
   EXPECT_EQ(after.Row(2).substr(0, 6), "line 1");
@@ -175,13 +175,13 @@ TEST(EditCurrentFileTest, StandardInputIsNotAFileOnDisk) {
 TEST(EditCurrentFileTest, AnEditorThatFailsIsReportedAndTheFileShownAgain) {
   Harness h;
   h.dir.Write("NOTES.TXT", Lines(3));
-  h.keys.Press("E");
+  h.keys.Press(Char('E'));
   h.Run("NOTES.TXT/no-such-editor-here");
   EXPECT_EQ(h.RowTrimmed(10), "The editor ended with status 127.");
 
   Harness on;
   on.dir.Write("NOTES.TXT", Lines(3));
-  on.keys.Press("E");
+  on.keys.Press(Char('E'));
   on.keys.Press(kEnter);
   on.Run("NOTES.TXT/no-such-editor-here");
   EXPECT_EQ(on.Row(2).substr(0, 6), "line 1");

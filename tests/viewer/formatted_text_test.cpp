@@ -25,8 +25,8 @@ struct Formatted : ::testing::Test {
     v.Remake();
   }
   // Presses the keys at the command wait and runs to the next one.
-  void Press(const std::vector<KeyCode>& keys) {
-    for (const KeyCode& key : keys) v.h.keys.Press(key);
+  void Press(const std::vector<Key>& keys) {
+    for (const Key key : keys) v.h.keys.Press(key);
     Step step = Step::CommandWait;
     do {
       step = RunStep(v.p(), step);
@@ -77,8 +77,8 @@ TEST_F(Formatted, ASearchFindsTheTextAsShownAndMarksItsLine) {
   std::string text;
   for (int i = 0; i < 23; ++i) text += "plain\n";
   EXPECT_EQ(v.View("MAN.TXT", text + kLine), Step::CommandWait);
-  Press({KeyCode(1, '>'), KeyCode(1, 'n'), KeyCode(1, ' '), KeyCode(1, 'u'),
-         KeyCode(1, key::kEnter), KeyCode(1, key::kEnter)});
+  Press({Key::Character('>'), Key::Character('n'), Key::Character(' '), Key::Character('u'),
+         keys::kEnter, keys::kEnter});
   EXPECT_EQ(v.p().view.pageIndex, 1);
   EXPECT_EQ(v.h.RowTrimmed(2), "N U R V B X     t\xFE");
   EXPECT_EQ(Attrs(2, 1, 4), (std::vector<std::uint8_t>{0x58, 0x50, 0x5B, 0x50}));
@@ -101,7 +101,7 @@ TEST_F(Formatted, APieceOfAVeryLongLineEndsAfterAWholeCell) {
       ASSERT_EQ(v.h.Row(r), row) << r;
       ASSERT_EQ(Attrs(r, 1, 80), bold) << r;
     }
-    Press({ExtendedKey(scan::kPgDn)});
+    Press({keys::kPgDn});
   }
 }
 

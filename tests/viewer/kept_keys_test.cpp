@@ -32,7 +32,7 @@ std::string MessageField(const test::Harness& h) { return h.Row(25).substr(64); 
 // end takes the next. With B on every page end beeps after its page is
 // written, which shows the order in which the pages came.
 TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
-  const std::vector<KeyCode> keys = {
+  const std::vector<Key> keys = {
       kPgDn, kPgDn,     Char(' '), kPgDn, Char('\r'), kPgUp, kPgDn, Char('s'), kPgDn, kPgDn,
       kPgDn, kCtrlPgUp, kPgDn,     kPgDn, kPgUp,      kPgDn, kPgDn, kPgDn,     kPgDn, Char('S'),
       kPgDn, kPgUp,     kPgUp,     kPgDn, kPgDn,      kPgDn, kPgDn, kPgDn,     kPgDn, kPgDn,
@@ -40,7 +40,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   ASSERT_EQ(keys.size(), 30u);
   std::vector<std::string> expected = {FirstLineOf(1)};
   int page = 1;
-  for (const KeyCode& k : keys) {
+  for (const Key k : keys) {
     if (k == kPgUp) {
       --page;
     } else if (k == kCtrlPgUp) {
@@ -55,7 +55,7 @@ TEST(KeptKeys, ThirtyKeysTypedAheadEachActOnceInOrder) {
   h.dir.Write("A.TXT", Lines(100 * kPageLines));
   std::vector<std::string> pageEnds;
   h.keys.onTone = [&] { pageEnds.push_back(h.RowTrimmed(2)); };
-  for (const KeyCode& k : keys) h.keys.TypeAhead(k);
+  for (const Key k : keys) h.keys.TypeAhead(k);
   h.Run("-B A.TXT");
   EXPECT_EQ(pageEnds, expected);
   EXPECT_EQ(MessageField(h), Padded("<More>"));
@@ -69,7 +69,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
   const struct {
     const char* name;
     int lines;
-    std::vector<KeyCode> typed;
+    std::vector<Key> typed;
     const char* promptRow;  // What follows the prompt's words, or null while the file is shown.
     const char* message;
   } cases[] = {
@@ -85,7 +85,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
     SCOPED_TRACE(c.name);
     test::Harness h;
     h.dir.Write("A.TXT", Lines(c.lines));
-    for (const KeyCode& k : c.typed) h.keys.TypeAhead(k);
+    for (const Key k : c.typed) h.keys.TypeAhead(k);
     h.Run("A.TXT");
     if (c.promptRow != nullptr) {
       EXPECT_EQ(h.RowTrimmed(1), "Enter pathname of file to print:" + std::string(c.promptRow));
@@ -102,7 +102,7 @@ TEST(KeptKeys, DroppedWhenThePageStopsRunsOnOrTheDocumentIsLeft) {
 TEST(KeptKeys, NonStopPagesThrowOtherKeysAway) {
   test::Harness h;
   h.dir.Write("A.TXT", Lines(10 * kPageLines));
-  for (const KeyCode& k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
+  for (const Key k : {Char('n'), Char('x'), Char('y'), Char('n'), kPgUp}) h.keys.TypeAhead(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.RowTrimmed(2), FirstLineOf(1)) << "x and y were kept";
   EXPECT_FALSE(h.paglet->settings.nonStop);
@@ -144,7 +144,7 @@ TEST(KeptKeys, AKeyEndsThePageEndsPauseAsItArrives) {
 TEST(KeptKeys, ThirtyPageKeysInABurstOrAtKeyRepeatPaceAllTurnAPage) {
   const struct {
     const char* name;
-    KeyCode key;
+    Key key;
     double apart_s;
     int lastPage;
   } cases[] = {
@@ -189,16 +189,16 @@ std::string TwoHundredPagesWithAWord() {
 // typed there; those typed as the page before was written come first.
 TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
   const auto typed = [](std::string_view chars) {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     for (const char c : chars) keys.push_back(Char(c));
     return keys;
   };
   const struct {
     const char* name;
-    std::vector<KeyCode> pressed;  // They are pressed at the first page end.
-    std::vector<KeyCode> typed;    // They come as the scan begins, or the first page is written.
-    std::int32_t page;             // The page is 0-based.
-    int cursorRow;                 // So is the row.
+    std::vector<Key> pressed;  // They are pressed at the first page end.
+    std::vector<Key> typed;    // They come as the scan begins, or the first page is written.
+    std::int32_t page;         // The page is 0-based.
+    int cursorRow;             // So is the row.
   } cases[] = {
       {"a search back for a text", {kCtrlPgDn}, typed("<word\r\r"), 43, kPageLines},
       {"PgUp twice", {kCtrlPgDn}, {kPgUp, kPgUp}, 197, kPageLines},
@@ -212,8 +212,8 @@ TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
     SCOPED_TRACE(c.name);
     test::Harness h;
     h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
-    for (const KeyCode& k : c.pressed) h.keys.Press(k);
-    for (const KeyCode& k : c.typed) h.keys.TypeAhead(k);
+    for (const Key k : c.pressed) h.keys.Press(k);
+    for (const Key k : c.typed) h.keys.TypeAhead(k);
     h.Run("A.TXT");
     EXPECT_TRUE(h.paglet->pages.endKnown);
     EXPECT_EQ(h.paglet->pages.lastKnownPage, 199);
@@ -226,12 +226,12 @@ TEST(KeptKeys, KeysTypedDuringTheEndOfFileScanActOnceItsPageIsShown) {
 // Escape or Ctrl+C stops the scan at once, whatever was typed before it:
 // the next page is shown and none of those keys acts there.
 TEST(KeptKeys, EscapeOrCtrlCDuringTheScanDropsTheKeysTypedBeforeIt) {
-  for (const KeyCode& stop : {kEscape, Char(key::kCtrlC)}) {
+  for (const Key stop : {kEscape, kCtrlC}) {
     SCOPED_TRACE(stop == kEscape ? "Escape" : "Ctrl+C");
     test::Harness h;
     h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
     h.keys.Press(kCtrlPgDn);
-    for (const KeyCode& k : {kPgUp, kHome, Char('<'), stop}) h.keys.TypeAhead(k);
+    for (const Key k : {kPgUp, kHome, Char('<'), stop}) h.keys.TypeAhead(k);
     h.Run("A.TXT");
     EXPECT_FALSE(h.paglet->pages.endKnown);
     EXPECT_EQ(h.paglet->view.pageIndex, 1);
@@ -239,6 +239,21 @@ TEST(KeptKeys, EscapeOrCtrlCDuringTheScanDropsTheKeysTypedBeforeIt) {
     EXPECT_EQ(MessageField(h), Padded("<More>"));
     EXPECT_EQ(h.pc.video.pages[0].cursor.row, kPageLines);
   }
+}
+
+// An N kept during the scan turns non-stop on at the page end, and the keys
+// kept behind it go, as when N acts while a page is written: once N turns
+// it off again, the Ctrl+PgUp typed after it does not act.
+TEST(KeptKeys, AnNKeptDuringTheScanDropsTheKeysKeptBehindIt) {
+  test::Harness h;
+  h.dir.Write("A.TXT", TwoHundredPagesWithAWord());
+  h.keys.Press(kCtrlPgDn);
+  for (const Key k : {kCtrlPgUp, Char('n'), kCtrlPgUp}) h.keys.TypeAhead(k);
+  h.keys.PressAt(h.keys.clock_s + 1, Char('n'));
+  h.Run("A.TXT");
+  EXPECT_FALSE(h.paglet->settings.nonStop);
+  EXPECT_GT(h.paglet->view.pageIndex, 0) << "the kept Ctrl+PgUp acted";
+  EXPECT_LT(h.paglet->view.pageIndex, 199);
 }
 
 }  // namespace

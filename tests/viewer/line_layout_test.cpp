@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/line_breaks.h"
+#include "scan/screen_line.h"
 
 namespace paglet {
 namespace {
@@ -132,6 +133,25 @@ TEST(LineLayout, PendingTextIsAlwaysTheRestOfTheLine) {
       EXPECT_LE(piece.size(), 80u);
       ASSERT_LE(rawLine.size(), line.size());
       EXPECT_EQ(rawLine, line.substr(line.size() - rawLine.size()));
+    }
+  }
+}
+
+// The last break character is looked for 16 bytes at a time: every byte
+// breaks a line as IsBreakCharacter says, wherever among them it lies, in
+// the display's cut and in the scan's measured one.
+TEST(LineLayout, EveryByteBreaksAsTheRuleSaysWhereverItLies) {
+  for (int c = 0; c < 256; ++c) {
+    if (c == '\t') continue;  // it widens
+    for (const std::size_t at : {0, 15, 16, 40, 47, 48, 63, 64, 79}) {
+      Text line(100, 'x');
+      line[at] = static_cast<char>(c);
+      const std::size_t expected = IsBreakCharacter(static_cast<unsigned char>(c)) ? at + 1 : 80;
+      SCOPED_TRACE("byte " + std::to_string(c) + " at " + std::to_string(at));
+      EXPECT_EQ(CutScreenLine(line), expected);
+      Text piece;
+      LayOutPiece(line, piece, false);
+      EXPECT_EQ(100 - line.size(), expected);
     }
   }
 }

@@ -16,16 +16,16 @@ using namespace test::keys;
 
 using test::Lines;
 
-const KeyCode kShiftF3 = ExtendedKey(scan::kShiftF1 + 2);
+const Key kShiftF3 = Key::Extended(scan::kShiftF1 + 2);
 const std::string kMark = "\xFE";
 
 std::string Line(int n) { return "line " + std::to_string(n) + kMark; }
 
 struct Navigation : ::testing::Test {
   // Views `text` and presses `keys`, one at each wait.
-  void View(const std::string& text, const std::vector<KeyCode>& keys) {
+  void View(const std::string& text, const std::vector<Key>& keys) {
     h.dir.Write("A.TXT", text);
-    for (const KeyCode& k : keys) h.keys.Press(k);
+    for (const Key k : keys) h.keys.Press(k);
     h.Run("A.TXT");
   }
   const Paglet& p() const { return *h.paglet; }
@@ -37,7 +37,7 @@ TEST(NavigationKeys, GoWhereTheySay) {
   const struct {
     const char* name;
     int lines;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     std::int32_t page;
   } cases[] = {
       {"digit 5 of ten pages", 230, {Char('5')}, 4},
@@ -60,7 +60,7 @@ TEST(NavigationKeys, GoWhereTheySay) {
     SCOPED_TRACE(c.name);
     test::Harness h;
     h.dir.Write("A.TXT", Lines(c.lines));
-    for (const KeyCode& k : c.keys) h.keys.Press(k);
+    for (const Key k : c.keys) h.keys.Press(k);
     h.Run("A.TXT");
     EXPECT_EQ(h.paglet->view.pageIndex, c.page);
     EXPECT_EQ(h.RowTrimmed(2), Line(c.page * 23 + 1));
@@ -79,10 +79,10 @@ TEST_F(Navigation, TheLastByteOnAPageOfItsOwnIsFound) {
 }
 
 // The first rows of page 2 after `keys`.
-std::vector<std::string> SecondPage(const std::string& text, const std::vector<KeyCode>& keys) {
+std::vector<std::string> SecondPage(const std::string& text, const std::vector<Key>& keys) {
   test::Harness h;
   h.dir.Write("A.TXT", text);
-  for (const KeyCode& k : keys) h.keys.Press(k);
+  for (const Key k : keys) h.keys.Press(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.paglet->view.pageIndex, 1);
   return {h.RowTrimmed(2), h.RowTrimmed(3), h.RowTrimmed(4)};
@@ -120,10 +120,10 @@ TEST(PageInsideALongLine, IsTheSameWhenReachedAgain) {
 
 // The printing characters of the page on show, rows 2 to 24 run together:
 // where the page breaks its lines, and how wide its tabs are, aside.
-std::string PageInk(const std::string& text, const std::vector<KeyCode>& keys, std::int32_t page) {
+std::string PageInk(const std::string& text, const std::vector<Key>& keys, std::int32_t page) {
   test::Harness h;
   h.dir.Write("A.TXT", text);
-  for (const KeyCode& k : keys) h.keys.Press(k);
+  for (const Key k : keys) h.keys.Press(k);
   h.Run("A.TXT");
   EXPECT_EQ(h.paglet->view.pageIndex, page);
   std::string ink;
@@ -152,9 +152,9 @@ TEST(PageInsideALongLine, OpensWithItsFirstTextAfterARemovedTab) {
   const std::string denseText = Lines(22) + dense + "\n" + Lines(60);
   for (const std::int32_t page : {1, 2}) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
-    const std::vector<KeyCode> forward(static_cast<std::size_t>(page), kPgDn);
+    const std::vector<Key> forward(static_cast<std::size_t>(page), kPgDn);
     const std::string shown = PageInk(denseText, forward, page);
-    std::vector<KeyCode> again = forward;
+    std::vector<Key> again = forward;
     again.push_back(Char('s'));
     EXPECT_EQ(PageInk(denseText, again, page).substr(0, 60), shown.substr(0, 60));
     again = forward;
@@ -196,11 +196,10 @@ TEST_F(Navigation, HelpStartsItsOwnPageCountAndLeavingItTheFile) {
 // after another and for the scan.
 TEST(ManyPages, PastFiveThousand) {
   const int lines = 5001 * 23 + 5;
-  for (const auto& keys :
-       std::vector<std::vector<KeyCode>>{{kCtrlPgDn, kPgUp}, {Char('n'), kPgUp}}) {
+  for (const auto& keys : std::vector<std::vector<Key>>{{kCtrlPgDn, kPgUp}, {Char('n'), kPgUp}}) {
     test::Harness h;
     h.dir.Write("A.TXT", Lines(lines));
-    for (const KeyCode& k : keys) h.keys.Press(k);
+    for (const Key k : keys) h.keys.Press(k);
     h.Run("A.TXT");
     EXPECT_EQ(h.paglet->pages.lastKnownPage, 5001);
     EXPECT_EQ(h.paglet->view.pageIndex, 5000);

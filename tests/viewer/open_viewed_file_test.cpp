@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/keys.h"
 #include "support/outcomes.h"
 #include "viewer/status_line.h"
 #include "viewer_run.h"
@@ -13,6 +14,8 @@
 
 namespace paglet {
 namespace {
+
+using test::keys::Char;
 
 using test::kFrameAttr;
 using test::kRedLetterAttr;
@@ -155,7 +158,7 @@ TEST_F(Opening, HelpDocumentMissingEverywhereIsReportedAsMissing) {
   v.Remake();
   v.h.dir.Write("A.TXT", "file\n");
   v.p().settings.helpMode = true;
-  v.h.keys.Press("x");
+  v.h.keys.Press(Char('x'));
   EXPECT_EQ(v.Open("A.TXT"), Step::LeaveHelp);
   EXPECT_EQ(v.h.RowTrimmed(10), " Cannot find paglet.doc");
 }
@@ -171,9 +174,9 @@ TEST(OpeningAfterALongLine, NoTextOfTheFileBeforeIsShown) {
     test::Harness h;
     h.dir.Write("LONG.TXT", std::string(5000, 'x') + "\n");
     h.dir.Write("NEXT.TXT", next);
-    h.keys.Press(KeyCode(1, key::kEscape));
+    h.keys.Press(keys::kEscape);
     h.keys.Type("NEXT.TXT\r");
-    h.keys.Press("J");  // This goes past the first page end, where the empty file waits.
+    h.keys.Press(Char('J'));  // This goes past the first page end, where the empty file waits.
     h.Run("LONG.TXT");
     for (int row = 1; row <= kScreenRows; ++row) {
       EXPECT_EQ(h.Row(row).find("xxxxxxxx"), std::string::npos)

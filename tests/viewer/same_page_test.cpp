@@ -22,7 +22,7 @@ namespace {
 
 using namespace test::keys;
 
-const KeyCode kShowAgain(1, 'S');
+constexpr Key kShowAgain = Char('S');
 
 struct Shown {
   std::int32_t page = 0;
@@ -57,18 +57,18 @@ class Pager {
   }
 
   // Presses `key` at the command wait and runs to the next one.
-  void Press(const KeyCode& key) {
+  void Press(Key key) {
     v.h.keys.Press(key);
     Run(Step::CommandWait);
   }
 
   // Searches forward for `text` without regard to case.
   void Search(const std::string& text) {
-    v.h.keys.Press(KeyCode(1, '>'));
-    for (const char c : text) v.h.keys.Press(KeyCode(1, c));
-    v.h.keys.Press(KeyCode(1, key::kEnter));
-    v.h.keys.Press(KeyCode(1, 'N'));
-    v.h.keys.Press(KeyCode(1, key::kEnter));
+    v.h.keys.Press(Key::Character('>'));
+    for (const char c : text) v.h.keys.Press(Key::Character(c));
+    v.h.keys.Press(keys::kEnter);
+    v.h.keys.Press(Key::Character('N'));
+    v.h.keys.Press(keys::kEnter);
     Run(Step::CommandWait);
   }
 
@@ -302,7 +302,7 @@ TEST(SamePage, FormattedByADigitAndASearch) {
 
     Pager jumped(bytes, true);
     for (const char digit : {'9', '5', '7'}) {
-      jumped.Press(KeyCode(1, digit));
+      jumped.Press(Key::Character(digit));
       const Shown now = jumped.Now();
       EXPECT_EQ(now, forward[static_cast<std::size_t>(now.page)]) << "digit " << digit;
     }

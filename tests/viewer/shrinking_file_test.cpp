@@ -29,11 +29,11 @@ const std::string kPromptAgain = "Enter pathname of file to print: A.TXT";
 // One step of the script: a key at a wait, or the file cut to its first
 // `lines` lines at the first poll after the step before.
 struct Act {
-  KeyCode key;
+  Key key;
   int cutTo = -1;
 };
 
-Act Press(KeyCode key) { return {std::move(key)}; }
+Act Press(Key key) { return {std::move(key)}; }
 Act CutTo(int lines) { return {{}, lines}; }
 
 TEST(ShrinkingFile, TheViewerShowsWhatTheFileHoldsNow) {
@@ -98,16 +98,16 @@ TEST(ShrinkingFile, TheViewerShowsWhatTheFileHoldsNow) {
 // place and the scan goes on from it; one past the new end, or another
 // file, shows page 1 again.
 TEST(ShrinkingFile, APageTableMadeBeforeTheFileShrankOrWasReplacedIsNotUsed) {
-  const KeyCode kPgUp = ExtendedKey(scan::kPgUp);
+  const Key kPgUp = keys::kPgUp;
   enum class Change { Key, Rewrite, Replace };
   struct Turn {
     Change change = Change::Key;
-    KeyCode key;
+    Key key;
   };
-  const auto press = [](KeyCode key) { return Turn{Change::Key, std::move(key)}; };
+  const auto press = [](Key key) { return Turn{Change::Key, std::move(key)}; };
   // Up moves the review cursor only: the change comes once the page shown
   // waits, not during the scan before it.
-  const Turn up = press(ExtendedKey(scan::kUp));
+  const Turn up = press(keys::kUp);
   const Turn rewrite{Change::Rewrite, {}};  // The file becomes its first 60 lines, in place.
   const Turn replace{Change::Replace, {}};  // A file of 30 other lines is renamed over it.
   const struct {
@@ -131,13 +131,13 @@ TEST(ShrinkingFile, APageTableMadeBeforeTheFileShrankOrWasReplacedIsNotUsed) {
        2,
        2},
       {"page 2 still has text: the scan goes on from it",
-       {press(kCtrlPgDn), press(KeyCode(1, '2')), up, rewrite, press(kCtrlPgDn)},
+       {press(kCtrlPgDn), press(Key::Character('2')), up, rewrite, press(kCtrlPgDn)},
        "line 47" + kMark,
        "<End of File>",
        2,
        2},
       {"a digit counts the pages the file has now",
-       {press(kCtrlPgDn), press(KeyCode(1, '2')), up, rewrite, press(KeyCode(1, '9'))},
+       {press(kCtrlPgDn), press(Key::Character('2')), up, rewrite, press(Key::Character('9'))},
        "line 24" + kMark,
        "<More>",
        1,
@@ -208,7 +208,7 @@ TEST(ShrinkingFile, TheLengthFieldFollowsTheLengthAtEveryPageEnd) {
     } else {
       h.dir.Write("A.TXT", before);
     }
-    h.keys.Press(ExtendedKey(scan::kUp));
+    h.keys.Press(keys::kUp);
     const test::TempDir& dir = h.dir;
     h.keys.Then([&] {
       if (c.fifo) {
