@@ -125,6 +125,8 @@ template <typename Blocks>
     c.textEnds = c.textEndsInData;
     return;
   }
+  // A byte a cell: what most long lines are cut as.
+  const bool cells = c.form.encoding == TextEncoding::Cp437 && !c.form.formatted;
   std::int64_t nextCheckpoint = 0;
   auto checkpoint = [&] {
     if (c.lines < nextCheckpoint) return;
@@ -150,7 +152,13 @@ template <typename Blocks>
         const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
         const bool longLine =
             (bits.ends != 0) & (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth));
-        if (longLine) c.lines += LinesOf(c, pos, TextEndOf(c, pos, firstEnd), true) - 1;
+        if (longLine) {
+          const std::int64_t textEnd = TextEndOf(c, pos, firstEnd);
+          c.lines += (cells ? static_cast<std::int64_t>(TabFreeScreenLinesOf(
+                                  {c.At(pos), static_cast<std::size_t>(textEnd - pos)}))
+                            : LinesOf(c, pos, textEnd, true)) -
+                     1;
+        }
         c.lines += Blocks::Count(bits.ends);
         pos = bits.ends != 0 ? b + kBlockBytes - std::countl_zero(bits.ends) : pos;
       } else if (bits.ends == 0) {

@@ -62,7 +62,7 @@ BlockInstructions UsableBlockInstructions(BlockInstructions wanted);
 // Each way of reading a block: At gives its LineEndBits, Count the bits
 // set in a mask. They run once for every 64 bytes of the text, so they are
 // inline. Most blocks of text hold no control character but LF, which
-// one compare of every byte against 32 tells.
+// one compare of every byte against 32 tells where compares cost more.
 struct BaselineBlocks {
   static LineEndBits At(const char* w, char next) {
 #if defined(__SSE2__)
@@ -161,10 +161,10 @@ struct Avx512Blocks {
   }
   [[gnu::target("avx512f,avx512bw," PAGLET_BIT_INSTRUCTIONS)]] static LineEndBits At(const char* w,
                                                                                      char next) {
+    // Four compares to a mask cost less than a branch on whether the
+    // block holds anything but LF.
     const __m512i v = _mm512_loadu_si512(w);
-    const std::uint64_t lf = Hits(v, kLf);
-    if ((_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(32)) & ~lf) == 0) return {lf, 0, 0};
-    return {EndsOf(lf, Hits(v, kCr), next), Hits(v, kTabCharacter), Hits(v, kCtrlZ)};
+    return {EndsOf(Hits(v, kLf), Hits(v, kCr), next), Hits(v, kTabCharacter), Hits(v, kCtrlZ)};
   }
   [[gnu::target("popcnt")]] static int Count(std::uint64_t x) { return __builtin_popcountll(x); }
 };

@@ -66,6 +66,12 @@ constexpr bool EveryEighth() {
 static_assert(EveryEighth());
 constexpr std::size_t kLastStop = static_cast<std::size_t>(kTabStops.back());
 
+// The column after a tab at 0-based `column` that does not end its piece,
+// as TabWidth widens it.
+constexpr std::size_t ColumnAfterTab(std::size_t column) {
+  return column >= kLastStop ? column + 1 : 8 + (column + 1) / 8 * 8;
+}
+
 std::size_t TabWidth(std::size_t p, std::size_t length) {
   if (p == 1) return static_cast<std::size_t>(kTabStops[0] + 1);
   if (p == length) return 0;
@@ -75,10 +81,17 @@ std::size_t TabWidth(std::size_t p, std::size_t length) {
 
 namespace {
 
-// The tabs of `piece`, at most 80 bytes, one bit a byte.
-std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
+// The tabs of `piece`, at most 80 bytes, one bit a byte: those of its
+// first 64 bytes and those of the rest, apart, so that both stay in
+// registers.
+struct TabBits {
+  std::uint64_t first = 0;
+  std::uint64_t rest = 0;
+};
+TabBits TabBitsOf(std::string_view piece) {
   static_assert(kScreenLineWidth <= 128);
-  std::array<std::uint64_t, 2> bits{};
+  TabBits bits;
+  const std::size_t n = piece.size();
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i tabs = _mm_set1_epi8(kTab);
@@ -86,15 +99,28 @@ std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + at));
     return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tabs)))};
   };
-  for (; i + 16 <= piece.size(); i += 16) bits[i / 64] |= tabsAt(i) << (i % 64);
-  // The last 16 bytes again, for the ones after those.
-  if (i < piece.size() && piece.size() >= 16) {
-    bits[i / 64] |= tabsAt(piece.size() - 16) >> (i + 16 - piece.size()) << (i % 64);
+  if (n >= 16) {
+    for (; i + 16 <= n && i < 64; i += 16) bits.first |= tabsAt(i) << i;
+    for (; i + 16 <= n; i += 16) bits.rest |= tabsAt(i) << (i - 64);
+    // The last 16 bytes again, for the ones after those.
+    if (i < n) {
+      const std::uint64_t last = tabsAt(n - 16) >> (i + 16 - n);
+      if (i < 64) {
+        bits.first |= last << i;
+      } else {
+        bits.rest |= last << (i - 64);
+      }
+    }
     return bits;
   }
 #endif
-  for (; i < piece.size(); ++i) {
-    bits[i / 64] |= std::uint64_t{piece[i] == kTab} << (i % 64);
+  for (; i < n; ++i) {
+    const std::uint64_t tab = piece[i] == kTab;
+    if (i < 64) {
+      bits.first |= tab << i;
+    } else {
+      bits.rest |= tab << (i - 64);
+    }
   }
   return bits;
 }
@@ -106,28 +132,33 @@ std::array<std::uint64_t, 2> TabBitsOf(std::string_view piece) {
 // too. The bytes between tabs take a column each, so only the tabs are
 // visited.
 std::size_t MeasuredCut(std::string_view piece) {
-  const std::array<std::uint64_t, 2> tabs = TabBitsOf(piece);
-  std::size_t columns = 0;
+  const TabBits tabs = TabBitsOf(piece);
+  std::size_t columns = 0;  // those of the bytes before i
+  std::size_t i = 0;
   std::size_t at80 = std::string_view::npos;  // the first byte at column 80 or after
-  std::size_t i = 0;                          // the first byte not yet measured
-  const auto runTo = [&](std::size_t end) {
-    if (at80 == std::string_view::npos && columns + (end - i) >= kScreenLineWidth) {
-      at80 = i + (columns >= kScreenLineWidth ? 0 : kScreenLineWidth - columns);
-    }
-    columns += end - i;
-  };
-  for (std::size_t word = 0; word < tabs.size(); ++word) {
-    for (std::uint64_t m = tabs[word]; m != 0; m &= m - 1) {
-      const std::size_t tab = 64 * word + static_cast<std::size_t>(std::countr_zero(m));
-      runTo(tab);
-      columns += TabWidth(columns + 1, columns + piece.size() - tab);
+  const auto widen = [&](std::uint64_t bits, std::size_t base) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t tab = base + static_cast<std::size_t>(std::countr_zero(bits));
+      columns += tab - i;
+      if (columns >= kScreenLineWidth && at80 == std::string_view::npos) {
+        at80 = tab - (columns - kScreenLineWidth);
+      }
+      // TabWidth's rule: a tab that ends the piece goes, unless it is in
+      // the first column.
+      const bool goes = tab + 1 == piece.size() && columns != 0;
+      columns = goes ? columns : ColumnAfterTab(columns);
+      if (columns >= kScreenLineWidth && at80 == std::string_view::npos) at80 = tab + 1;
       i = tab + 1;
     }
-  }
-  runTo(piece.size());
+  };
+  widen(tabs.first, 0);
+  widen(tabs.rest, 64);
+  columns += piece.size() - i;
+  if (columns <= kScreenLineWidth) return piece.size();
+  if (at80 == std::string_view::npos) at80 = piece.size() - (columns - kScreenLineWidth);
   // Past 80 columns the tab that ends the piece, which widens to nothing,
   // lies at or after column 80 too.
-  return columns <= kScreenLineWidth ? piece.size() : ThroughLastBreak(piece.data(), at80);
+  return ThroughLastBreak(piece.data(), at80);
 }
 
 }  // namespace
