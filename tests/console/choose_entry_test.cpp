@@ -51,7 +51,7 @@ TEST(ChooseEntryTest, MovesWrapThroughTheEntriesInReadingOrder) {
       {7, {kLeft, kEnter}, "E6"},                              // The first wraps to the last.
       {7, {kEnd, kRight, kEnter}, "E0"},                       // The last wraps to the first.
       {7, {kRight, kRight, kRight, kRight, kRight, kEnter}, "E5"},
-      {7, {kDown, kDown, kEnter}, "E0"},  // Down goes on from the last row.
+      {7, {kDown, kDown, kEnter}, "E0"},  // Down from the last row wraps to row 0.
       {7, {kUp, kEnter}, "E5"},           // Up goes from row 0 to the last row.
       {9, {kRight, kRight, kRight, kUp, kEnter}, "E8"},
       // Column 3 lies beyond the last row's end (it ends at column 1), so
