@@ -35,6 +35,7 @@ struct PickerState {
   std::vector<Text> nameList;
   std::size_t nextName = 0;  // The index in nameList of the next name to take.
   bool namesPending = false;
+  // The picker walks the command line's names, not a pattern's matches.
   bool walkingNames = false;
 };
 

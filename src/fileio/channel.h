@@ -63,7 +63,7 @@ struct Channel {
   // The device was let go (the user gave up on it, or it timed out), so it
   // takes nothing more.
   bool givenUp = false;
-  int lastLineEndBytes = 0;
+  int lastLineEndBytes = 0;  // The line-end bytes the last ReadLine consumed: 2, 1 or 0.
   // The characters of the last line read from a UTF-8 text, one for each
   // cell, for a listener; empty for other text.
   std::u32string lastLineChars;
