@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ScanTuning tuning{
       .workers = 1 + data[0] / 2 % 3,
       .bufferBytes = 256 + data[1] * 64,
+      .countBytes = 1 + data[3] * 1024,
       .minChunkBytes = 16 + data[1] * 4,
       .maxChunkBytes = 16 + data[1] * 4 + data[2] * 8,
       .marginBytes = 4 + data[2] % 64,

@@ -48,7 +48,6 @@ struct Paglet {
   Paglet(const Paglet&) = delete;
   Paglet& operator=(const Paglet&) = delete;
 
-  // Raises a failure: the trap handler runs.
   void Raise(Failure failure) { trapHandler(*this, failure); }
   // Raises the failure, if there is one. When the trap returns, the failed
   // operation counts as done and the step goes on.

@@ -13,8 +13,9 @@ namespace paglet {
 
 // How the viewed file's text is read: found from the file itself, or forced.
 enum class EncodingChoice { Auto, Cp437, Utf8 };
-// Whether overstrike and escape sequences in the viewed text are read as
-// formatting: for text from another program, or always, or never.
+// The choice says when overstrike and escape sequences in the viewed text
+// are read as formatting: for text from another program, or always, or
+// never.
 enum class FormattingChoice { Auto, On, Off };
 
 struct HostSettings {

@@ -44,7 +44,6 @@ Utf8Sequence DecodeUtf8(std::string_view bytes);
 std::optional<std::string> Utf8ToCp437(std::string_view text,
                                        std::optional<char> replacement = '?');
 
-// Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);
 
 // Upper case is made the way DOS makes it: only a-z change, and the rest of

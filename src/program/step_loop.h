@@ -5,7 +5,6 @@
 
 namespace paglet {
 
-// Runs one step and returns the next.
 Step RunStep(Paglet& p, Step step);
 
 // Runs the program from start-up until it ends; returns the exit status.

@@ -16,9 +16,10 @@ namespace {
 // at most this many lines again.
 constexpr std::int64_t kCheckpointLines = 64;
 constexpr std::int64_t kBlockBytes = 64;
-// Kept pages found again no further apart than this on average are read
-// again in one piece.
+// Kept pages no further apart than kReadAgainBytes on average are read
+// again in one piece of at most kReadGroupBytes.
 constexpr std::int64_t kReadAgainBytes = 8 * 1024;
+constexpr std::int64_t kReadGroupBytes = 64 * 1024;
 
 // Where in `storage` file offset `offset` goes so that the copy from the
 // page cache runs on the same cache-line alignment as the file.
@@ -217,7 +218,8 @@ void CountLines(CountedChunk& c, BaselineBlocks) { CountLinesWith<BaselineBlocks
 }
 #endif
 
-// Bytes of a chunk read again for its page starts: those in [base, end).
+// These are the bytes of a chunk read again for its page starts, those in
+// [base, end).
 struct BytesAgain {
   const char* data = nullptr;
   std::int64_t base = 0;
@@ -226,9 +228,9 @@ struct BytesAgain {
   const char* At(std::int64_t offset) const { return data + (offset - base); }
 };
 
-// The pages among the chunk's screen lines from the file line at `pos` on,
-// until `finder` has counted `until` lines. Every file line that starts in
-// `bytes` before the target is reached also ends in them.
+// Finds the pages among the chunk's screen lines from the file line at
+// `pos` on, until `finder` has counted `until` lines. Every file line that
+// starts in `bytes` before the target is reached also ends in them.
 void FindPages(const PagesToFind& c, const BytesAgain& bytes, std::int64_t pos, PageFinder& finder,
                std::int64_t until) {
   // Short of the text's end, every line ends before the data does.
@@ -324,15 +326,23 @@ void FindKeptPages(const PagesToFind& find, const ScanSource& source, std::vecto
     again = {.data = bytes.data(), .base = from, .end = from + static_cast<std::int64_t>(got)};
   };
   // Kept pages close together, as in a run of short lines, are found in
-  // one read of all of them; others each in a read of its own.
-  const auto keptCount = static_cast<std::int64_t>(find.kept.size());
-  const bool oneRead =
-      keptCount > 0 && find.kept.back().to - find.kept.front().from <= keptCount * kReadAgainBytes;
-  if (oneRead) readAgain(find.kept.front().from, find.kept.back().to);
-  for (const PagesToFind::Kept& kept : find.kept) {
-    if (!oneRead) readAgain(kept.from, kept.to);
-    PageFinder finder{kept.linesBefore, &pages};
-    FindPages(find, again, kept.from, finder, kept.line);
+  // one read of a group of them, up to kReadAgainBytes for each and
+  // kReadGroupBytes in all; others each in a read of its own.
+  const auto& kept = find.kept;
+  for (std::size_t first = 0; first < kept.size();) {
+    std::size_t last = first;
+    while (last + 1 < kept.size()) {
+      const std::int64_t span = kept[last + 1].to - kept[first].from;
+      const auto members = static_cast<std::int64_t>(last + 2 - first);
+      if (span > kReadGroupBytes || span > members * kReadAgainBytes) break;
+      ++last;
+    }
+    readAgain(kept[first].from, kept[last].to);
+    for (std::size_t k = first; k <= last; ++k) {
+      PageFinder finder{kept[k].linesBefore, &pages};
+      FindPages(find, again, kept[k].from, finder, kept[k].line);
+    }
+    first = last + 1;
   }
   pages.count = find.count;
 }

@@ -29,13 +29,13 @@ struct FoundPages {
   }
 };
 
-// Where a chunk lies: it owns the file lines that start in [begin, end),
-// and reads up to dataEnd for the one that crosses its end.
+// A chunk's plan says where it lies: it owns the file lines that start in
+// [begin, end), and reads up to dataEnd for the one that crosses its end.
 struct ChunkPlan {
   std::int64_t begin = 0;
   std::int64_t end = 0;
   std::int64_t dataEnd = 0;
-  bool lineStartAtBegin = false;  // a file line starts at begin
+  bool lineStartAtBegin = false;  // It is true when a file line starts at begin.
 };
 
 // A chunk counted: its bytes, its screen lines, and now and then a file
@@ -67,31 +67,34 @@ struct CountedChunk {
 void CountChunk(const ChunkPlan& plan, const ScanSource& source, std::int64_t length, TextForm form,
                 BlockInstructions blocks, CountedChunk& c);
 
-// What finding a chunk's page starts needs once the screen lines before it
-// are known: how many pages begin in it and, for each kept one, the bytes
-// to cut again from the checkpoint before it, with the chunk's own ends.
+// This is what finding a chunk's page starts needs once the screen lines
+// before it are known: how many pages begin in it and, for each kept one,
+// the bytes to cut again from the checkpoint before it, with the chunk's
+// own ends. Each stretch [from, to) holds the ends of all the file lines
+// that start in it before its kept page begins.
 struct PagesToFind {
   std::int64_t count = 0;
   struct Kept {
-    std::int64_t line = 0;         // the screen line after which it begins
-    std::int64_t linesBefore = 0;  // the screen lines before `from`
-    std::int64_t from = 0;         // a file line's start
-    std::int64_t to = 0;           // where the lines to cut have ended
+    std::int64_t line = 0;         // The kept page begins after this screen line.
+    std::int64_t linesBefore = 0;  // So many screen lines come before `from`.
+    std::int64_t from = 0;         // A file line starts here.
+    std::int64_t to = 0;           // The lines to cut have ended by here.
   };
   std::vector<Kept> kept;
-  std::int64_t end = 0;  // of the chunk's own file lines
+  std::int64_t end = 0;  // The chunk's own file lines start before this.
   std::int64_t dataEnd = 0;
   bool textEndsInData = false;
   std::int64_t resumeAt = -1;
   TextForm form;
 };
 
-// What finding the chunk's page starts needs when `linesBefore` screen
-// lines come before it; its bytes are no longer needed.
+// Fills `find` with what finding the chunk's page starts needs when
+// `linesBefore` screen lines come before it; the chunk's bytes are not
+// read.
 void PagesToFindIn(const CountedChunk& c, std::int64_t linesBefore, PagesToFind& find);
 
-// The pages that `find` holds, each kept start found by reading the bytes
-// before it again from `source` into `bytes`.
+// Finds the pages that `find` describes, each kept start by reading the
+// bytes before it again from `source` into `bytes`.
 void FindKeptPages(const PagesToFind& find, const ScanSource& source, std::vector<char>& bytes,
                    FoundPages& pages);
 

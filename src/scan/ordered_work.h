@@ -1,10 +1,12 @@
 #pragma once
-// Items 0, 1, 2, ... done on worker threads in any order and taken in
+// Items 0, 1, 2, ... are done on worker threads in any order and taken in
 // their own order, one at a time, by whichever worker finds the next one
 // done, so that no thread waits to be woken for each item. At most `window`
 // items are started ahead of the oldest one not yet taken, and none while
 // the results done and not yet taken weigh `weightAhead` or more, so the
-// results held stay bounded however far the workers run ahead. Taking an
+// results held stay bounded however far the workers run ahead. While none
+// waits an item may always start, so that the work goes on however small
+// the limit. Taking an
 // item may hold it, and every item after it, for the thread that owns the
 // work.
 //
@@ -23,11 +25,12 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace paglet {
 
-// The processors this process may run on.
+// Returns how many processors this process may run on.
 int UsableProcessors();
 
 template <class Result>
@@ -35,14 +38,14 @@ class OrderedWork {
  public:
   using Clock = std::chrono::steady_clock;
   // Does item `item` into `result`, which may hold an earlier item's result
-  // (its buffers are reused). Called on the workers, several at once;
+  // whose buffers are reused. It is called on the workers, several at once;
   // `worker`, from 0 to threads - 1, lets the work keep what one thread
   // reuses from item to item.
   using Work = std::function<void(std::int64_t item, Result& result, int worker)>;
-  // Takes item `item`, once and in order; true lets it go, false holds it
-  // until Continue.
+  // Takes item `item`, once and in order. True lets it go; false holds it,
+  // and every item after it, until Continue.
   using Take = std::function<bool(std::int64_t item, Result& result)>;
-  // What a result done holds, in any unit.
+  // Says how much a result done holds, in any unit.
   using Weigh = std::function<std::int64_t(const Result& result)>;
   enum class Waited { Held, Finished, Timeout };
 
@@ -66,6 +69,7 @@ class OrderedWork {
       quit_ = true;
     }
     workReady_.notify_all();
+    allowedChanged_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
   OrderedWork(const OrderedWork&) = delete;
@@ -76,6 +80,30 @@ class OrderedWork {
     std::unique_lock lock(mutex_);
     ownerWaits_.wait_until(lock, deadline, [this] { return held_ || taken_ >= items_; });
     return held_ ? Waited::Held : taken_ >= items_ ? Waited::Finished : Waited::Timeout;
+  }
+
+  // From now on only workers 0 to threads - 1 start items; the others wait
+  // until allowed again. At least one always may.
+  void Allow(int threads) {
+    {
+      const std::lock_guard lock(mutex_);
+      allowed_ = std::max(threads, 1);
+    }
+    // Those no longer allowed leave the wait for work, so that no wake-up
+    // meant for work reaches them.
+    workReady_.notify_all();
+    allowedChanged_.notify_all();
+  }
+
+  // The items done since the last call, each counted once, and the time
+  // the workers took for them in all.
+  struct Tally {
+    std::int64_t items = 0;
+    Clock::duration took{};
+  };
+  Tally DoneSince() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(tally_, Tally{});
   }
 
   // Lets the held item go; the items done after it are taken on here.
@@ -91,20 +119,20 @@ class OrderedWork {
     std::int64_t item = -1;
     bool done = false;
     int attempts = 0;
-    std::int64_t weight = 0;  // once done
+    std::int64_t weight = 0;  // It is set once the item is done.
     Clock::time_point started;
-    Result* result = nullptr;  // once done
+    Result* result = nullptr;  // It is set once the item is done.
   };
 
   Slot& SlotOf(std::int64_t item) { return slots_[static_cast<std::size_t>(item) % slots_.size()]; }
 
-  // With the mutex held: the item to do now, or -1; `wakeAt` is set when
-  // the oldest item running will count as stalled.
+  // Returns the item to do now, or -1, with the mutex held; `wakeAt` is
+  // set to when the oldest item running will count as stalled.
   std::int64_t Pick(Clock::time_point& wakeAt) {
     wakeAt = Clock::time_point::max();
     if (free_.empty() || quit_) return -1;
     if (started_ < items_ && started_ < taken_ + static_cast<std::int64_t>(slots_.size()) &&
-        weightDone_ < weightAhead_) {
+        (weightDone_ == 0 || weightDone_ < weightAhead_)) {
       SlotOf(started_) = Slot{.item = started_, .attempts = 1, .started = Clock::now()};
       return started_++;
     }
@@ -124,7 +152,7 @@ class OrderedWork {
     return -1;
   }
 
-  // With the mutex held: the oldest item not yet taken is let go.
+  // Lets the oldest item not yet taken go, with the mutex held.
   void LetGo() {
     Slot& s = SlotOf(taken_);
     free_.push_back(s.result);
@@ -134,7 +162,7 @@ class OrderedWork {
     if (idle_ > 0) workReady_.notify_one();
   }
 
-  // With the mutex held: takes the items done, in order, unless another
+  // Takes the items done, in order, with the mutex held, unless another
   // thread is taking them or one is held.
   void TakeOn(std::unique_lock<std::mutex>& lock) {
     if (taking_) return;
@@ -159,6 +187,12 @@ class OrderedWork {
     std::unique_lock lock(mutex_);
     while (!quit_) {
       Clock::time_point wakeAt;
+      if (worker >= allowed_) {
+        // A worker not allowed is not counted idle, so that the wake-ups
+        // for work go to those allowed.
+        allowedChanged_.wait(lock);
+        continue;
+      }
       const std::int64_t item = Pick(wakeAt);
       if (item < 0) {
         ++idle_;
@@ -181,12 +215,14 @@ class OrderedWork {
       averageItem_ += (took - averageItem_) / 8;
       Slot& s = SlotOf(item);
       if (s.item != item || s.done) {
-        // The other attempt ended first.
+        // The other attempt ended first and its result stands.
         free_.push_back(result);
         continue;
       }
       s.done = true;
       s.result = result;
+      ++tally_.items;
+      tally_.took += took;
       s.weight = weight;
       weightDone_ += weight;
       if (item == taken_) TakeOn(lock);
@@ -197,22 +233,28 @@ class OrderedWork {
   Take take_;
   Weigh weigh_;
   std::int64_t weightAhead_ = 0;
-  std::int64_t weightDone_ = 0;    // of the results done and not yet taken
-  Clock::duration averageItem_{};  // a running mean of the items' time
+  // The weight of the results done and not yet taken.
+  std::int64_t weightDone_ = 0;
+  // A running mean of the time an item takes.
+  Clock::duration averageItem_{};
   std::mutex mutex_;
   std::condition_variable workReady_;
   std::condition_variable ownerWaits_;
-  int idle_ = 0;  // workers waiting for work
+  std::condition_variable allowedChanged_;
+  Tally tally_;
+  int idle_ = 0;  // This many workers wait for work.
+  int allowed_ = std::numeric_limits<int>::max();
   bool taking_ = false;
   bool held_ = false;
   bool quit_ = false;
   std::int64_t items_ = 0;
-  std::int64_t started_ = 0;  // items started
-  std::int64_t taken_ = 0;    // items let go
+  std::int64_t started_ = 0;  // This many items have been started.
+  std::int64_t taken_ = 0;    // This many items have been let go.
   std::vector<Slot> slots_;
   std::vector<Result> results_;
   std::vector<Result*> free_;
-  std::vector<std::thread> threads_;  // last: they start once the rest is set
+  // The threads come last, so that they start once the rest is set.
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace paglet

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -9,30 +11,40 @@
 #include "scan/chunk_cutting.h"
 #include "scan/ordered_work.h"
 #include "scan/progress_figures.h"
+#include "scan/worker_count.h"
 
 namespace paglet {
 namespace {
 
 constexpr auto kPollEvery = std::chrono::milliseconds(2);
+// The workers are judged over stretches long enough for some tens of
+// chunks to be done.
+constexpr auto kJudgeEvery = std::chrono::milliseconds(4);
 // However much memory allows, so many chunks started ahead of one that is
 // held up are enough to ride out a thread that sleeps for a time slice.
 constexpr int kMostAhead = 1024;
 constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 
-// What a chunk's count holds once its bytes are gone.
+// Returns what a chunk's count holds once its bytes are gone.
 std::int64_t CountBytes(const CountedChunk& c) {
   return static_cast<std::int64_t>(sizeof c + c.checkpoints.capacity() * sizeof c.checkpoints[0]);
 }
 
-// What a chunk taken in order leaves for the stitching.
+// A cut is what a chunk taken in order leaves for the stitching. Its pages
+// are found by the first worker or the scanning thread that claims it, and
+// it is stitched in order once found.
 struct Cut {
   PagesToFind pages;
   bool textEnds = false;
+  enum class State { Waiting, Finding, Found } state = State::Waiting;
+  FoundPages found;
 };
 
+// Returns what a cut holds, with the pages it will have found.
 std::int64_t CutBytes(const Cut& cut) {
   return static_cast<std::int64_t>(sizeof cut +
-                                   cut.pages.kept.capacity() * sizeof cut.pages.kept[0]);
+                                   cut.pages.kept.capacity() * sizeof cut.pages.kept[0] +
+                                   cut.pages.kept.size() * sizeof(FoundPages::Kept));
 }
 
 class Scan {
@@ -86,15 +98,17 @@ class Scan {
                              tuning_.minChunkBytes, tuning_.maxChunkBytes);
     const std::int64_t first = from / chunkBytes_;
     const std::int64_t chunks = (length_ - 1) / chunkBytes_ - first + 1;
-    // Why a chunk taken was held, once it is.
+    // Once a chunk taken is held, this says why.
     struct Hold {
       std::int64_t resumeAt = -1;
       bool textEnds = false;
     } held;
     linesTaken_ = lines_;
     // Each worker reads its chunks into a buffer of its own, which stays in
-    // its cache; the count alone goes on.
+    // its cache; the count alone goes on. Before each chunk it finds the
+    // pages of a cut waiting, which it reads again into a buffer of its own.
     std::vector<std::vector<char>> buffers(static_cast<std::size_t>(workers));
+    std::vector<std::vector<char>> bytesAgain(static_cast<std::size_t>(workers));
     // The counts wait, done but not yet taken, for as long as one chunk is
     // held up, and the cuts wait to be stitched, then as those stitched,
     // for as long as this thread is: as many as their memory allows, a
@@ -102,7 +116,8 @@ class Scan {
     const std::int64_t partBytes = tuning_.countBytes / 3;
     OrderedWork<CountedChunk> counts(
         workers, kMostAhead, chunks,
-        [this, first, from, &buffers](std::int64_t n, CountedChunk& c, int worker) {
+        [this, first, from, &buffers, &bytesAgain](std::int64_t n, CountedChunk& c, int worker) {
+          FindOne(bytesAgain[static_cast<std::size_t>(worker)]);
           const std::int64_t begin = n == 0 ? from : (first + n) * chunkBytes_;
           const std::int64_t end = std::min((first + n + 1) * chunkBytes_, length_);
           const ChunkPlan plan{.begin = begin,
@@ -130,20 +145,43 @@ class Scan {
         },
         partBytes, [](const CountedChunk& c) { return CountBytes(c); });
     auto lastPoll = std::chrono::steady_clock::now();
-    std::vector<Cut> cuts;
+    // The stretch of the scan over which the workers allowed are judged,
+    // by the time they took for each chunk; one in which this thread cut a
+    // long line alone is not.
+    WorkerCountSearch search(workers);
+    auto stretchBegan = lastPoll;
+    bool stretchHeld = false;
     while (true) {
       const auto waited = counts.Wait(lastPoll + kPollEvery);
-      {
-        const std::lock_guard lock(cutsMutex_);
-        cuts.swap(cuts_);
-        cutsBytes_ = 0;
+      // All the cuts up to a held chunk are stitched before it is acted on.
+      const bool all = waited != OrderedWork<CountedChunk>::Waited::Timeout;
+      StitchFound(all);
+      if (!all) {
+        // This thread finds pages too while cuts wait, as long as it need
+        // not poll.
+        while (std::chrono::steady_clock::now() - lastPoll < kPollEvery && FindOne(ownBytes_)) {
+        }
+        StitchFound(false);
       }
-      for (const Cut& cut : cuts) Stitch(cut);
-      cuts.clear();
       if (waited == OrderedWork<CountedChunk>::Waited::Finished) break;
+      const auto judged = std::chrono::steady_clock::now();
+      if (judged - stretchBegan >= kJudgeEvery) {
+        const OrderedWork<CountedChunk>::Tally done = counts.DoneSince();
+        const std::chrono::duration<double> took = done.took;
+        if (!stretchHeld && done.items > 0 && took.count() > 0) {
+          // Each chunk is as long as the next, so the rate is in chunks
+          // done each second.
+          counts.Allow(
+              search.Measured(static_cast<double>(search.Workers() * done.items) / took.count()));
+        }
+        stretchBegan = judged;
+        stretchHeld = false;
+      }
       if (waited == OrderedWork<CountedChunk>::Waited::Held) {
         if (held.resumeAt >= 0) {
-          // A file line that runs on past its chunk's data, cut here alone.
+          // A file line that runs on past its chunk's data is cut here
+          // alone.
+          stretchHeld = true;
           lines_ = linesTaken_;
           bool textEnds = false;
           if (!ResumeFileLine(held.resumeAt, textEnds)) return false;
@@ -171,9 +209,9 @@ class Scan {
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }
 
-  // The file line from `at` that ran on past its chunk's data, cut here in
-  // blocks; its screen lines count before the next chunk's. False when
-  // stopped; `textEnds` is set when the text ends in it.
+  // Cuts the file line from `at`, which ran on past its chunk's data, here
+  // in blocks; its screen lines count before the next chunk's. Returns
+  // false when stopped, and sets `textEnds` when the text ends in it.
   bool ResumeFileLine(std::int64_t at, bool& textEnds) {
     PageReader reader(source_, length_, at, tuning_.streamBlockBytes, form_);
     FoundPages found;
@@ -206,9 +244,54 @@ class Scan {
     pages_.lastKnownPage = page_;
   }
 
+  // Finds the pages of the oldest cut that no thread has claimed; false
+  // when none waits.
+  bool FindOne(std::vector<char>& bytes) {
+    Cut* cut = nullptr;
+    {
+      const std::lock_guard lock(cutsMutex_);
+      if (unclaimed_ >= cuts_.size()) return false;
+      cut = &cuts_[unclaimed_++];
+      cut->state = Cut::State::Finding;
+    }
+    FindKeptPages(cut->pages, source_, bytes, cut->found);
+    {
+      const std::lock_guard lock(cutsMutex_);
+      cut->state = Cut::State::Found;
+    }
+    cutFound_.notify_one();
+    return true;
+  }
+
+  // Stitches the cuts found, in order, up to the first that is not; with
+  // `all`, every cut taken, finding the rest here or waiting for them.
+  void StitchFound(bool all) {
+    std::unique_lock lock(cutsMutex_);
+    while (!cuts_.empty()) {
+      const Cut::State state = cuts_.front().state;
+      if (state != Cut::State::Found) {
+        if (!all) return;
+        if (state == Cut::State::Waiting) {
+          lock.unlock();
+          FindOne(ownBytes_);
+          lock.lock();
+        } else {
+          cutFound_.wait(lock);
+        }
+        continue;
+      }
+      const Cut cut = std::move(cuts_.front());
+      cuts_.pop_front();
+      --unclaimed_;
+      cutsBytes_ -= CutBytes(cut);
+      lock.unlock();
+      Stitch(cut);
+      lock.lock();
+    }
+  }
+
   void Stitch(const Cut& cut) {
-    FindKeptPages(cut.pages, source_, bytesAgain_, found_);
-    Stitch(found_);
+    Stitch(cut.found);
     if (cut.textEnds) {
       textEnd_ = cut.pages.dataEnd;
     } else {
@@ -238,15 +321,20 @@ class Scan {
   TextForm form_;
   ProgressFigures figures_;
   std::int64_t chunkBytes_ = 0;
-  std::int64_t lines_ = 0;  // screen lines cut so far by this thread
-  // Those of the chunks taken so far: the workers' while they take chunks,
-  // this thread's while it holds one.
+  // These are the screen lines cut so far by this thread.
+  std::int64_t lines_ = 0;
+  // These are those of the chunks taken so far: the workers' while they
+  // take chunks, this thread's while it holds one.
   std::int64_t linesTaken_ = 0;
   std::mutex cutsMutex_;
-  std::vector<Cut> cuts_;       // taken, not yet stitched
-  std::int64_t cutsBytes_ = 0;  // what they hold
-  std::vector<char> bytesAgain_;
-  FoundPages found_;
+  // The cuts are taken and not yet stitched, those before unclaimed_
+  // claimed for finding; cutsBytes_ is what they hold. A cut stays where it
+  // is until it is stitched, since a deque keeps its elements in place.
+  std::deque<Cut> cuts_;
+  std::size_t unclaimed_ = 0;
+  std::int64_t cutsBytes_ = 0;
+  std::condition_variable cutFound_;
+  std::vector<char> ownBytes_;
   std::int32_t page_ = 0;
   std::int64_t textEnd_ = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The end-of-file scan: the whole text cut into pages by the page rule, on
+// The end-of-file scan cuts the whole text into pages by the page rule, on
 // many threads, over a byte source and with no screen of its own. Chunks of
 // the file are counted apart, their counts added up in order, and each
 // chunk's page starts then found and stitched into the table.
@@ -12,27 +12,30 @@
 
 namespace paglet {
 
-// What one look at the keyboard found.
+// Says what one look at the keyboard found.
 enum class ScanKey { None, Other, Stop };
 
 struct ScanHooks {
   std::function<ScanKey()> poll;
-  // The "Reading byte #" figure, 1-based.
+  // Shows the "Reading byte #" figure, which is 1-based.
   std::function<void(std::int64_t position)> progress;
 };
 
 struct ScanTuning {
-  // 0: one for each processor the process may run on but the scanning one.
+  // With 0 there is one for each processor the process may run on, of
+  // which the scan keeps only as many as still shorten it.
   int workers = 0;
-  // What the workers' buffers may hold in all; each chunk is then as large
-  // as that allows, between the two bounds.
-  std::int64_t bufferBytes = 6 * 1024 * 1024;
-  // What the counts of the chunks done and not yet stitched may hold.
+  // This is what the workers' buffers may hold in all; each chunk is then
+  // as large as that allows, between the two bounds.
+  std::int64_t bufferBytes = 5 * 1024 * 1024;
+  // This is what the counts of the chunks done and not yet stitched may
+  // hold in all.
   std::int64_t countBytes = 512 * 1024;
   std::int64_t minChunkBytes = 64 * 1024;
   std::int64_t maxChunkBytes = 512 * 1024;
-  // Read past each chunk for the file line that crosses its end; a longer
-  // line is cut on the scanning thread in blocks of streamBlockBytes.
+  // So much is read past each chunk for the file line that crosses its
+  // end; a longer line is cut on the scanning thread in blocks of
+  // streamBlockBytes.
   std::int64_t marginBytes = 8 * 1024;
   std::int64_t streamBlockBytes = 64 * 1024;
   // How the text is read 64 bytes at a time: the widest way the processor

@@ -53,7 +53,7 @@ TEST(KeyTest, AnOrdinaryKeyIsNeverTheExtendedKeyOfTheSameCode) {
 }
 
 // Upper-casing a key is upper-casing its code text, whose second character
-// an extended key's scan code is: a few extended keys turn into others.
+// is an extended key's scan code: a few extended keys turn into others.
 TEST(KeyTest, UpperCasingIsThatOfTheCodeText) {
   for (int c = 0; c < 256; ++c) {
     for (const Key key :

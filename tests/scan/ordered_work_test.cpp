@@ -191,6 +191,45 @@ TEST(OrderedWork, ResultsWaitingToBeTakenWeighNoMoreThanTheLimit) {
   EXPECT_EQ(taken, kItems);
 }
 
+// Once fewer workers are allowed the others start nothing new, each ending
+// at most the item it had; allowed again, they all work, and no wake-up is
+// lost on the way however often the number changes.
+TEST(OrderedWork, OnlyTheWorkersAllowedStartItems) {
+  constexpr int kThreads = 6;
+  constexpr std::int64_t kItems = 3000;
+  std::mutex mutex;
+  std::vector<int> byWorker(kThreads);
+  std::atomic<bool> go{false};
+  std::atomic<bool> limited{true};
+  std::atomic<int> outside{0};
+  Work work(
+      kThreads, 4, kItems,
+      [&](std::int64_t item, Done& done, int worker) {
+        while (!go) std::this_thread::sleep_for(100us);
+        if (limited && worker >= 2) ++outside;
+        {
+          const std::lock_guard lock(mutex);
+          ++byWorker[static_cast<std::size_t>(worker)];
+        }
+        if (item % 7 == 0) std::this_thread::sleep_for(20us);
+        done = {item, 1};
+      },
+      [](std::int64_t, Done&) { return true; });
+  work.Allow(2);
+  go = true;
+  // Each worker not allowed may have had one item under way.
+  std::this_thread::sleep_for(20ms);
+  EXPECT_LE(outside, kThreads - 2);
+  limited = false;
+  for (int round = 0; round < 50; ++round) {
+    work.Allow(round % kThreads + 1);
+    std::this_thread::sleep_for(100us);
+  }
+  work.Allow(kThreads);
+  ASSERT_TRUE(TakeAll(work));
+  for (const int items : byWorker) EXPECT_GT(items, 0);
+}
+
 // The owner may give up at any point: the workers stop and are joined.
 TEST(OrderedWork, ItsOwnerMayLeaveAtAnyTime) {
   for (int stopAfter = 0; stopAfter < 20; ++stopAfter) {

@@ -263,6 +263,8 @@ TEST(EndOfFileScan, MatchesTheRuleWhereverChunksFall) {
         tuning.marginBytes = 1 + chunk % 5 + chunk / 3;  // lines past the margin are resumed
         tuning.streamBlockBytes = 1 + chunk % 7;
         tuning.blockInstructions = way;
+        // With no room for counts the workers wait for every chunk taken.
+        if (chunk == 7 || chunk == 65) tuning.countBytes = 1;
         ExpectSameAsTheRule(input, tuning);
       }
     }
