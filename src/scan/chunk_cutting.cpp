@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "scan/file_screen_line.h"
+#include "scan/line_end_blocks.h"
 #include "scan/line_ends.h"
 #include "scan/screen_line.h"
 
