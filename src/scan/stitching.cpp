@@ -204,7 +204,13 @@ class Scan {
   }
 
   int WorkerCount(std::int64_t from) const {
-    const int wanted = tuning_.workers > 0 ? tuning_.workers : UsableProcessors();
+    // This thread finds pages and stitches them while the workers count:
+    // with eight processors or more, where a worker fewer costs an eighth
+    // at most, one is left to it, so that it runs as soon as it wakes.
+    const int processors = UsableProcessors();
+    const int wanted = tuning_.workers > 0 ? tuning_.workers
+                       : processors >= 3   ? processors - 1
+                                           : processors;
     const std::int64_t chunks = (length_ - from) / tuning_.minChunkBytes + 1;
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }
