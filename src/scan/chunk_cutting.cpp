@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "scan/file_screen_line.h"
+#include "scan/line_end_blocks.h"
 #include "scan/line_ends.h"
 #include "scan/screen_line.h"
 
@@ -149,7 +150,10 @@ template <typename Blocks>
         // a tab it is cut here. A block without a line end leaves pos
         // where it is; this way round the most common blocks take no
         // branch on that.
-        const std::int64_t firstEnd = b + std::countr_zero(bits.ends);
+        // Bits set beyond the ends keep the counts of their bits from
+        // asking whether there are any.
+        const std::int64_t firstEnd = b + std::countr_zero(bits.ends | std::uint64_t{1} << 63);
+        const std::int64_t lastEnd = b + 63 - std::countl_zero(bits.ends | 1);
         const bool longLine =
             (bits.ends != 0) & (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth));
         if (longLine) {
@@ -160,7 +164,7 @@ template <typename Blocks>
                      1;
         }
         c.lines += Blocks::Count(bits.ends);
-        pos = bits.ends != 0 ? b + kBlockBytes - std::countl_zero(bits.ends) : pos;
+        pos = bits.ends != 0 ? lastEnd + 1 : pos;
       } else if (bits.ends == 0) {
         tabs += Blocks::Count(bits.tabs);
       } else {

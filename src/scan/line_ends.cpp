@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paglet {
 
 BlockInstructions UsableBlockInstructions(BlockInstructions wanted) {

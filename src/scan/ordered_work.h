@@ -6,9 +6,8 @@
 // the results done and not yet taken weigh `weightAhead` or more, so the
 // results held stay bounded however far the workers run ahead. While none
 // waits an item may always start, so that the work goes on however small
-// the limit. Taking an
-// item may hold it, and every item after it, for the thread that owns the
-// work.
+// the limit. Taking an item may hold it, and every item after it, for the
+// thread that owns the work.
 //
 // The oldest item not yet done, once it has run twice as long as items
 // take on average and no other can be started, is done again by an idle
@@ -95,8 +94,8 @@ class OrderedWork {
     allowedChanged_.notify_all();
   }
 
-  // The items done since the last call, each counted once, and the time
-  // the workers took for them in all.
+  // A tally says how many items were done since the last call, each
+  // counted once, and the time the workers took for them in all.
   struct Tally {
     std::int64_t items = 0;
     Clock::duration took{};

@@ -110,10 +110,10 @@ class Scan {
     std::vector<std::vector<char>> buffers(static_cast<std::size_t>(workers));
     std::vector<std::vector<char>> bytesAgain(static_cast<std::size_t>(workers));
     // The counts wait, done but not yet taken, for as long as one chunk is
-    // held up, and the cuts wait to be stitched, then as those stitched,
-    // for as long as this thread is: as many as their memory allows, a
-    // third each, so that the workers seldom wait.
-    const std::int64_t partBytes = tuning_.countBytes / 3;
+    // held up, and the cuts wait to be stitched for as long as this thread
+    // is: as many as their memory allows, half of it each, so that the
+    // workers seldom wait.
+    const std::int64_t partBytes = tuning_.countBytes / 2;
     OrderedWork<CountedChunk> counts(
         workers, kMostAhead, chunks,
         [this, first, from, &buffers, &bytesAgain](std::int64_t n, CountedChunk& c, int worker) {
@@ -137,8 +137,8 @@ class Scan {
           const std::lock_guard lock(cutsMutex_);
           cutsBytes_ += CutBytes(cut);
           cuts_.push_back(std::move(cut));
-          // The cuts wait for this thread, however long it is kept from
-          // running: so many of them hold the rest back.
+          // The cuts wait for this thread to stitch them, however long it
+          // is kept from running: so many of them hold the rest back.
           const bool letGo = c.resumeAt < 0 && !c.textEnds && cutsBytes_ < partBytes;
           if (!letGo) held = {.resumeAt = c.resumeAt, .textEnds = c.textEnds};
           return letGo;
@@ -204,7 +204,13 @@ class Scan {
   }
 
   int WorkerCount(std::int64_t from) const {
-    const int wanted = tuning_.workers > 0 ? tuning_.workers : UsableProcessors();
+    // This thread finds pages and stitches them while the workers count:
+    // with eight processors or more, where a worker fewer costs an eighth
+    // at most, one is left to it, so that it runs as soon as it wakes.
+    const int processors = UsableProcessors();
+    const int wanted = tuning_.workers > 0 ? tuning_.workers
+                       : processors >= 3   ? processors - 1
+                                           : processors;
     const std::int64_t chunks = (length_ - from) / tuning_.minChunkBytes + 1;
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }

@@ -22,8 +22,9 @@ struct ScanHooks {
 };
 
 struct ScanTuning {
-  // With 0 there is one for each processor the process may run on, of
-  // which the scan keeps only as many as still shorten it.
+  // With 0 there is one for each processor the process may run on, but
+  // for the scanning thread's where there are eight or more; the scan keeps
+  // only as many as still shorten it.
   int workers = 0;
   // This is what the workers' buffers may hold in all; each chunk is then
   // as large as that allows, between the two bounds.

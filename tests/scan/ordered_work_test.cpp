@@ -202,31 +202,34 @@ TEST(OrderedWork, OnlyTheWorkersAllowedStartItems) {
   std::atomic<bool> go{false};
   std::atomic<bool> limited{true};
   std::atomic<int> outside{0};
-  Work work(
-      kThreads, 4, kItems,
-      [&](std::int64_t item, Done& done, int worker) {
-        while (!go) std::this_thread::sleep_for(100us);
-        if (limited && worker >= 2) ++outside;
-        {
-          const std::lock_guard lock(mutex);
-          ++byWorker[static_cast<std::size_t>(worker)];
-        }
-        if (item % 7 == 0) std::this_thread::sleep_for(20us);
-        done = {item, 1};
-      },
-      [](std::int64_t, Done&) { return true; });
-  work.Allow(2);
-  go = true;
-  // Each worker not allowed may have had one item under way.
-  std::this_thread::sleep_for(20ms);
-  EXPECT_LE(outside, kThreads - 2);
-  limited = false;
-  for (int round = 0; round < 50; ++round) {
-    work.Allow(round % kThreads + 1);
-    std::this_thread::sleep_for(100us);
+  {
+    Work work(
+        kThreads, 4, kItems,
+        [&](std::int64_t item, Done& done, int worker) {
+          while (!go) std::this_thread::sleep_for(100us);
+          if (limited && worker >= 2) ++outside;
+          {
+            const std::lock_guard lock(mutex);
+            ++byWorker[static_cast<std::size_t>(worker)];
+          }
+          if (item % 7 == 0) std::this_thread::sleep_for(20us);
+          done = {item, 1};
+        },
+        [](std::int64_t, Done&) { return true; });
+    work.Allow(2);
+    go = true;
+    // Each worker not allowed may have had one item under way.
+    std::this_thread::sleep_for(20ms);
+    EXPECT_LE(outside, kThreads - 2);
+    limited = false;
+    for (int round = 0; round < 50; ++round) {
+      work.Allow(round % kThreads + 1);
+      std::this_thread::sleep_for(100us);
+    }
+    work.Allow(kThreads);
+    ASSERT_TRUE(TakeAll(work));
+    // The workers are joined before their counts are read.
   }
-  work.Allow(kThreads);
-  ASSERT_TRUE(TakeAll(work));
   for (const int items : byWorker) EXPECT_GT(items, 0);
 }
 
