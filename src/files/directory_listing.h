@@ -15,7 +15,7 @@ struct ListingRequest {
 };
 
 // Lists the files asked for. `result` ends as the picked name with the
-// listed folder in front of it, the specification searched for, empty after
+// listed folder in front of it, the name pattern searched for, empty after
 // Escape at a page's choice, or unchanged after Escape at the prompt.
 ListingStatus ListDirectory(Paglet& p, const ListingRequest& request, Text& result);
 
