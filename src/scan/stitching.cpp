@@ -23,6 +23,8 @@ constexpr auto kJudgeEvery = std::chrono::milliseconds(4);
 // However much memory allows, so many chunks started ahead of one that is
 // held up are enough to ride out a thread that sleeps for a time slice.
 constexpr int kMostAhead = 1024;
+// From so many processors on, one is left to the scanning thread.
+constexpr int kLeaveOneFrom = 8;
 constexpr std::int64_t kLastPage = std::numeric_limits<std::int32_t>::max();
 
 // Returns what a chunk's count holds once its bytes are gone.
@@ -208,9 +210,9 @@ class Scan {
     // with eight processors or more, where a worker fewer costs an eighth
     // at most, one is left to it, so that it runs as soon as it wakes.
     const int processors = UsableProcessors();
-    const int wanted = tuning_.workers > 0 ? tuning_.workers
-                       : processors >= 3   ? processors - 1
-                                           : processors;
+    const int wanted = tuning_.workers > 0           ? tuning_.workers
+                       : processors >= kLeaveOneFrom ? processors - 1
+                                                     : processors;
     const std::int64_t chunks = (length_ - from) / tuning_.minChunkBytes + 1;
     return static_cast<int>(std::clamp<std::int64_t>(chunks, 1, std::max(wanted, 1)));
   }
