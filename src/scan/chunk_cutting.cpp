@@ -1,6 +1,7 @@
 #include "scan/chunk_cutting.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <span>
 #include <string_view>
@@ -44,11 +45,12 @@ std::int64_t FirstFileLineStart(const CountedChunk& c) {
 }
 
 // The screen lines of the file line [pos, textEnd), `tabFree` when it
-// holds no tab.
+// holds no tab, else it holds one.
 std::int64_t LinesOf(const CountedChunk& c, std::int64_t pos, std::int64_t textEnd, bool tabFree) {
   const std::string_view line(c.At(pos), static_cast<std::size_t>(textEnd - pos));
   if (c.form.encoding == TextEncoding::Cp437 && !c.form.formatted) {
-    return static_cast<std::int64_t>(tabFree ? TabFreeScreenLinesOf(line) : ScreenLinesOf(line));
+    return static_cast<std::int64_t>(tabFree ? TabFreeScreenLinesOf(line)
+                                             : TabbedScreenLinesOf(line));
   }
   const std::size_t hidden = HiddenBytesAt(line, c.form.encoding, pos);
   return static_cast<std::int64_t>(FileScreenLinesOf(line.substr(hidden), c.form));
@@ -112,6 +114,44 @@ std::int64_t TextEndOf(const CountedChunk& c, std::int64_t pos, std::int64_t e) 
   return e > pos && *c.At(e) == kLf && *c.At(e - 1) == kCr ? e - 1 : e;
 }
 
+// `value`, which the compiler must take as it comes. Where the text decides
+// a condition, a branch on it is mispredicted for one block in four or
+// five: so hidden, a condition of two parts takes one branch, not two, and
+// a select none.
+template <typename T>
+inline T Unforeseen(T value) {
+  asm("" : "+r"(value));
+  return value;
+}
+
+// `yes` where `pick` holds, else `no`, with no branch.
+inline std::int64_t Choose(bool pick, std::int64_t yes, std::int64_t no) {
+  const std::uint64_t all = Unforeseen(pick ? ~std::uint64_t{0} : 0);
+  return no ^ static_cast<std::int64_t>(static_cast<std::uint64_t>(yes ^ no) & all);
+}
+
+// A file line without a tab found longer than the screen, put by to be
+// cut with others; they are all cut before a checkpoint is kept, so that
+// its count of lines is whole.
+struct LongLine {
+  std::int64_t pos = 0;
+  std::int64_t end = 0;  // its line end's bit, a CR LF's at its LF
+};
+constexpr std::size_t kLongLinesPutBy = 64;
+
+// The screen lines that `lines` take beyond one each.
+std::int64_t CutLongLines(const CountedChunk& c, bool cells, std::span<const LongLine> lines) {
+  std::int64_t more = 0;
+  for (const LongLine& line : lines) {
+    const std::int64_t textEnd = TextEndOf(c, line.pos, line.end);
+    more += (cells ? static_cast<std::int64_t>(TabFreeScreenLinesOf(
+                         {c.At(line.pos), static_cast<std::size_t>(textEnd - line.pos)}))
+                   : LinesOf(c, line.pos, textEnd, true)) -
+            1;
+  }
+  return more;
+}
+
 // Counts the chunk's screen lines, keeping a checkpoint every
 // kCheckpointLines or so, the blocks read the way of `Blocks`. Most of the
 // text goes 64 bytes at a time: in a run without a tab or Ctrl+Z only a
@@ -129,42 +169,46 @@ template <typename Blocks>
   // A byte a cell: what most long lines are cut as.
   const bool cells = c.form.encoding == TextEncoding::Cp437 && !c.form.formatted;
   std::int64_t nextCheckpoint = 0;
-  auto checkpoint = [&] {
-    if (c.lines < nextCheckpoint) return;
-    c.checkpoints.push_back(
-        {static_cast<std::uint32_t>(pos - c.dataBase), static_cast<std::uint32_t>(c.lines)});
-    nextCheckpoint = c.lines + kCheckpointLines;
-  };
   while (pos < c.plan.end && pos < c.dataEnd) {
-    checkpoint();
-    // A block is read with the byte after it, for a CR's LF.
+    if (c.lines >= nextCheckpoint) {
+      c.checkpoints.push_back(
+          {static_cast<std::uint32_t>(pos - c.dataBase), static_cast<std::uint32_t>(c.lines)});
+      nextCheckpoint = c.lines + kCheckpointLines;
+    }
+    // A block is read with the byte after it, for a CR's LF. The loop
+    // keeps its figures in locals, which no store through `c` can touch.
+    const char* const data = c.data - c.dataBase;
     const std::int64_t blocksEnd = std::min(c.plan.end, c.dataEnd - 1);
+    std::int64_t lines = c.lines;
+    std::int64_t checkpointAt = nextCheckpoint;
     // The tabs met so far in the line at pos.
     int tabs = 0;
+    // The long lines put by, not yet cut.
+    std::array<LongLine, kLongLinesPutBy> longLines;
+    std::size_t longCount = 0;
     for (std::int64_t b = pos; b + kBlockBytes <= blocksEnd; b += kBlockBytes) {
-      const LineEndBits bits = Blocks::At(c.At(b), *c.At(b + kBlockBytes));
+      const LineEndBits bits = Blocks::At(data + b, data[b + kBlockBytes]);
       if (bits.textEnds != 0) break;
-      if (tabs == 0 && bits.tabs == 0) {
+      if ((tabs | bits.tabs) == 0) {
         // Lines that begin in the block are shorter than it: only the one
         // that began before it can be longer than the screen, and without
-        // a tab it is cut here. A block without a line end leaves pos
-        // where it is; this way round the most common blocks take no
-        // branch on that.
-        // Bits set beyond the ends keep the counts of their bits from
-        // asking whether there are any.
+        // a tab it is put by to be cut with others, with no branch, since
+        // whether a line is long is as hard to foresee as the text, and
+        // how the lines put by are cut less so. A block without a line end
+        // leaves pos where it is. Bits set beyond the ends keep the counts
+        // of their bits from asking whether there are any.
         const std::int64_t firstEnd = b + std::countr_zero(bits.ends | std::uint64_t{1} << 63);
         const std::int64_t lastEnd = b + 63 - std::countl_zero(bits.ends | 1);
-        const bool longLine =
-            (bits.ends != 0) & (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth));
-        if (longLine) {
-          const std::int64_t textEnd = TextEndOf(c, pos, firstEnd);
-          c.lines += (cells ? static_cast<std::int64_t>(TabFreeScreenLinesOf(
-                                  {c.At(pos), static_cast<std::size_t>(textEnd - pos)}))
-                            : LinesOf(c, pos, textEnd, true)) -
-                     1;
+        const bool longLine = Unforeseen(
+            (bits.ends != 0) & (firstEnd - pos > static_cast<std::int64_t>(kScreenLineWidth)));
+        longLines[longCount] = {pos, firstEnd};
+        longCount += longLine ? 1 : 0;
+        if (longCount == kLongLinesPutBy) {
+          lines += CutLongLines(c, cells, longLines);
+          longCount = 0;
         }
-        c.lines += Blocks::Count(bits.ends);
-        pos = bits.ends != 0 ? lastEnd + 1 : pos;
+        lines += Blocks::Count(bits.ends);
+        pos = Choose(bits.ends != 0, lastEnd + 1, pos);
       } else if (bits.ends == 0) {
         tabs += Blocks::Count(bits.tabs);
       } else {
@@ -179,17 +223,25 @@ template <typename Blocks>
           tabs += Blocks::Count(lineTabs);
           const std::int64_t e = b + at;
           if (e - pos + 7 * tabs <= static_cast<std::int64_t>(kScreenLineWidth)) {
-            ++c.lines;
+            ++lines;
           } else {
-            c.lines += LinesOf(c, pos, TextEndOf(c, pos, e), tabs == 0);
+            lines += LinesOf(c, pos, TextEndOf(c, pos, e), tabs == 0);
           }
           pos = e + 1;
           tabs = 0;
         }
         tabs = pos - b < kBlockBytes ? Blocks::Count(bits.tabs >> (pos - b)) : 0;
       }
-      checkpoint();
+      if (lines >= checkpointAt) {
+        lines += CutLongLines(c, cells, std::span(longLines).first(longCount));
+        longCount = 0;
+        c.checkpoints.push_back(
+            {static_cast<std::uint32_t>(pos - c.dataBase), static_cast<std::uint32_t>(lines)});
+        checkpointAt = lines + kCheckpointLines;
+      }
     }
+    c.lines = lines + CutLongLines(c, cells, std::span(longLines).first(longCount));
+    nextCheckpoint = checkpointAt;
     if (pos >= c.plan.end) break;
     const std::int64_t next = CountFileLine(c, pos);
     if (next < 0) {

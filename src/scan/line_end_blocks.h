@@ -142,9 +142,13 @@ struct Avx512Blocks {
   [[gnu::target("avx512f,avx512bw," PAGLET_BIT_INSTRUCTIONS)]] static LineEndBits At(const char* w,
                                                                                      char next) {
     // Four compares to a mask cost less than a branch on whether the
-    // block holds anything but LF.
+    // block holds anything but LF. A text holds CRs throughout or not at
+    // all, so a branch on them is foreseen, and spares the rest of the
+    // text the work of pairing CRs with LFs.
     const __m512i v = _mm512_loadu_si512(w);
-    return {EndsOf(Hits(v, kLf), Hits(v, kCr), next), Hits(v, kTabCharacter), Hits(v, kCtrlZ)};
+    const std::uint64_t lf = Hits(v, kLf);
+    const std::uint64_t cr = Hits(v, kCr);
+    return {cr == 0 ? lf : EndsOf(lf, cr, next), Hits(v, kTabCharacter), Hits(v, kCtrlZ)};
   }
   [[gnu::target("popcnt")]] static int Count(std::uint64_t x) { return __builtin_popcountll(x); }
 };

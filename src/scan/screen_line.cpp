@@ -216,7 +216,11 @@ std::size_t TabFreeScreenLinesOf(std::string_view line) {
 }
 
 std::size_t ScreenLinesOf(std::string_view line) {
-  if (line.find(kTab) == std::string_view::npos) return TabFreeScreenLinesOf(line);
+  return line.find(kTab) == std::string_view::npos ? TabFreeScreenLinesOf(line)
+                                                   : TabbedScreenLinesOf(line);
+}
+
+std::size_t TabbedScreenLinesOf(std::string_view line) {
   std::size_t lines = 0;
   do {
     line.remove_prefix(CutScreenLine(line));

@@ -43,7 +43,8 @@ std::size_t TabWidth(std::size_t p, std::size_t length);
 // How many screen lines the file line `line` (line end excluded) takes:
 // at least one, for an empty line too.
 std::size_t ScreenLinesOf(std::string_view line);
-// The same for a line known to hold no tab.
+// The same for a line known to hold no tab, and for one known to hold one.
 std::size_t TabFreeScreenLinesOf(std::string_view line);
+std::size_t TabbedScreenLinesOf(std::string_view line);
 
 }  // namespace paglet

@@ -197,6 +197,18 @@ std::vector<Input> Inputs() {
       {"mixed", Generate(4, 12000, "rnbbn")},
       {"mixed, long lines", Generate(5, 12000, "rn")},
       {"tabs", WithTabs(Generate(13, 12000, "nbr"), 13)},
+      // Runs of lines longer than the screen, one after another: those
+      // put by to be cut together fill the room for them.
+      {"long lines only",
+       [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) {
+           const int length = 81 + i * 37 % 170;
+           for (int at = 0; at < length; ++at) s += at % (3 + i % 11) == 0 ? ' ' : 'l';
+           s += i % 3 == 0 ? "\r\n" : "\n";
+         }
+         return s;
+       }()},
       {"letters only", std::string(5000, 'q')},
       {"empty lines", std::string(3000, '\n')},
       {"CR LF pairs",
