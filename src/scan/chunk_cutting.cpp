@@ -212,9 +212,9 @@ template <typename Blocks>
       } else if (bits.ends == 0) {
         tabs += Blocks::Count(bits.tabs);
       } else {
-        // With tabs, line by line: no tab widens by more than seven, so a
-        // line so measured that fits the screen fits it; the others are
-        // laid out.
+        // With tabs, line by line: a tab takes nine columns at most (one
+        // in column 7 of 8), so a line so measured that fits the screen
+        // fits it; the others are laid out.
         for (std::uint64_t ends = bits.ends; ends != 0; ends &= ends - 1) {
           const int at = std::countr_zero(ends);
           const int from = static_cast<int>(std::max<std::int64_t>(pos - b, 0));
@@ -222,7 +222,7 @@ template <typename Blocks>
               (bits.tabs >> from) & ((std::uint64_t{1} << (at - from)) - 1);
           tabs += Blocks::Count(lineTabs);
           const std::int64_t e = b + at;
-          if (e - pos + 7 * tabs <= static_cast<std::int64_t>(kScreenLineWidth)) {
+          if (e - pos + 8 * tabs <= static_cast<std::int64_t>(kScreenLineWidth)) {
             ++lines;
           } else {
             lines += LinesOf(c, pos, TextEndOf(c, pos, e), tabs == 0);

@@ -12,7 +12,8 @@ namespace paglet {
 namespace {
 
 constexpr char kTab = 9;
-// Eighty characters widened: no tab makes more than eight blanks.
+// Eighty characters widened: eighty tabs of eight blanks each are the
+// widest, since a tab makes nine only after seven other characters.
 constexpr std::size_t kWidenedRoom = 8 * kScreenLineWidth;
 
 bool Breaks(char c) { return kBreakCharacters[static_cast<unsigned char>(c)]; }

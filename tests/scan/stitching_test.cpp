@@ -209,6 +209,19 @@ std::vector<Input> Inputs() {
          }
          return s;
        }()},
+      // A tab in column 7 of 8 widens to nine blanks, the most a tab
+      // makes: lines that fit the screen but for the ninth blank.
+      {"tabs of nine blanks",
+       [] {
+         std::string s;
+         for (int i = 0; i < 240; ++i) {
+           const int tabs = 1 + i % 3;
+           std::string line;
+           for (int t = 0; t < tabs; ++t) line += std::string(t == 0 ? 7 : 15, 's') + "\t";
+           s += line + std::string(static_cast<std::size_t>(81 - 16 * tabs + i % 2), 'w') + "\n";
+         }
+         return s;
+       }()},
       {"letters only", std::string(5000, 'q')},
       {"empty lines", std::string(3000, '\n')},
       {"CR LF pairs",

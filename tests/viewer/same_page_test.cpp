@@ -225,6 +225,9 @@ std::vector<File> Files() {
     for (int i = 1; i <= 15; ++i) columns += (i > 1 ? "\tcol" : "col") + std::to_string(100 + i);
     columns += "\n";
   }
+  // A tab in column 7 of 8 makes nine blanks: 73 bytes that take 81 columns.
+  std::string nineBlanks;
+  for (int i = 0; i < 60; ++i) nineBlanks += "seven s\t" + std::string(65, 'w') + "\n";
   std::string crLf79;
   for (int i = 0; i < 46; ++i) crLf79 += std::string(79, 'w') + "\r\n";
   std::string lf80;
@@ -240,6 +243,7 @@ std::vector<File> Files() {
       {"mixed, Ctrl+Z", Generate(5, "nb", true)},
       {"eight tabs and a short text", eightTabs},
       {"tab-separated columns", columns},
+      {"a tab of nine blanks", nineBlanks},
       {"79 characters and CR LF", crLf79},
       {"80 characters and LF", lf80},
       {"UTF-8, LF", Generate(6, "n", false, true)},
