@@ -35,17 +35,23 @@ std::int64_t ScreenLinesByTheRule(std::string_view text, TextForm form) {
 // Lines of every width up to three screens, of letters and blanks with
 // tabs anywhere, so that tabs fall in every column and widen lines past
 // the screen by one blank or many; in UTF-8, with characters of two to
-// four bytes among them.
-std::string Generate(unsigned seed, int lines, unsigned tabsIn, bool utf8) {
+// four bytes among them, and in formatted text with sequences and
+// overstrikes.
+std::string Generate(unsigned seed, int lines, unsigned tabsIn, TextForm form) {
   std::mt19937 random(seed);
   std::string text;
   for (int i = 0; i < lines; ++i) {
     const unsigned length = random() % 4 == 0 ? random() % 240 : 60 + random() % 40;
     for (unsigned at = 0; at < length; ++at) {
       const unsigned k = random() % 100;
-      if (utf8 && k % 7 == 0) {
+      if (form.encoding == TextEncoding::Utf8 && k % 7 == 0) {
         static constexpr const char* kWide[] = {"\xC3\xA9", "\xE2\x94\x80", "\xF0\x9F\x98\x80"};
         text += kWide[k % 3];
+        continue;
+      }
+      if (form.formatted && k % 9 == 0) {
+        static constexpr const char* kMarks[] = {"\x1b[1m", "_\bu", "\x1b[0m", "b\bb"};
+        text += kMarks[k % 4];
         continue;
       }
       text += k < 100 / tabsIn ? '\t' : k < 30 ? ' ' : static_cast<char>('a' + k % 26);
@@ -58,8 +64,8 @@ std::string Generate(unsigned seed, int lines, unsigned tabsIn, bool utf8) {
 
 TEST(CountChunk, CountsTheScreenLinesOfTheRule) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
-    const TextForm form(seed % 4 == 0 ? TextEncoding::Utf8 : TextEncoding::Cp437);
-    const std::string text = Generate(seed, 400, 3 + seed % 20, seed % 4 == 0);
+    const TextForm form(seed % 4 == 0 ? TextEncoding::Utf8 : TextEncoding::Cp437, seed % 3 == 0);
+    const std::string text = Generate(seed, 400, 3 + seed % 20, form);
     const auto length = static_cast<std::int64_t>(text.size());
     const ScanSource source = [&text](std::int64_t offset, std::span<char> out) {
       const std::size_t n = std::min(out.size(), text.size() - static_cast<std::size_t>(offset));
