@@ -162,14 +162,24 @@ std::size_t MeasuredCut(std::string_view piece) {
   return ThroughLastBreak(piece.data(), at80);
 }
 
+// The bytes of `pending` the screen line takes as read, before its tabs
+// are widened: all of a rest of 80 or fewer.
+std::size_t PieceLength(std::string_view pending) {
+  return pending.size() <= kScreenLineWidth ? pending.size() : CutLength(pending.data());
+}
+
+// CutScreenLine with no text made.
+std::size_t MeasuredScreenLineCut(std::string_view pending) {
+  return MeasuredCut(pending.substr(0, PieceLength(pending)));
+}
+
 }  // namespace
 
 std::size_t CutScreenLine(std::string_view pending, std::string* widened,
                           std::vector<std::size_t>* sources) {
-  const std::size_t cut =
-      pending.size() <= kScreenLineWidth ? pending.size() : CutLength(pending.data());
+  if (widened == nullptr) return MeasuredScreenLineCut(pending);
+  const std::size_t cut = PieceLength(pending);
   const std::string_view piece = pending.substr(0, cut);
-  if (widened == nullptr) return MeasuredCut(piece);
   if (piece.find(kTab) == std::string_view::npos) {
     widened->assign(piece);
     if (sources != nullptr) {
@@ -224,7 +234,7 @@ std::size_t ScreenLinesOf(std::string_view line) {
 std::size_t TabbedScreenLinesOf(std::string_view line) {
   std::size_t lines = 0;
   do {
-    line.remove_prefix(CutScreenLine(line));
+    line.remove_prefix(MeasuredScreenLineCut(line));
     ++lines;
   } while (!line.empty());
   return lines;
