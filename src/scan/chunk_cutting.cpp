@@ -114,10 +114,10 @@ std::int64_t TextEndOf(const CountedChunk& c, std::int64_t pos, std::int64_t e) 
   return e > pos && *c.At(e) == kLf && *c.At(e - 1) == kCr ? e - 1 : e;
 }
 
-// `value`, which the compiler must take as it comes. Where the text decides
-// a condition, a branch on it is mispredicted for one block in four or
-// five: so hidden, a condition of two parts takes one branch, not two, and
-// a select none.
+// `value`, opaque to the compiler: it can neither split a condition so
+// hidden into two branches nor turn a select on it into one. Where the
+// text decides a condition, a branch on it is mispredicted for one block
+// in four or five.
 template <typename T>
 inline T Unforeseen(T value) {
   asm("" : "+r"(value));
