@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check.h"
+#include "scan/chunk_cutting.h"
 #include "scan/page_rule.h"
 #include "scan/stitching.h"
 
@@ -25,13 +26,14 @@ using fuzz::Require;
 struct Forward {
   std::vector<std::int64_t> starts{1};
   std::vector<TextStyle> styles{TextStyle{}};
+  std::int64_t lines = 0;
 };
 Forward PagedForward(const ScanSource& source, std::int64_t length, std::int64_t blockBytes,
                      TextForm form) {
   Forward forward;
   TextStyle style;
   PageReader reader(source, length, 0, blockBytes, form);
-  for (int lines = 0; reader.TextRemains(); ++lines) {
+  for (int lines = 0; reader.TextRemains(); ++lines, ++forward.lines) {
     if (lines == kPageLines) {
       forward.starts.push_back(reader.pos() + 1);
       forward.styles.push_back(style);
@@ -73,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
 
   const Forward paged = PagedForward(source, length, 1 + data[3] % 97, form);
+  // A screen line too few or too many moves no page start unless it
+  // crosses one, so the counting pass is held to paging forward's count.
+  CountedChunk whole;
+  CountChunk({.begin = 0, .end = length, .dataEnd = length, .lineStartAtBegin = true}, source,
+             length, form, tuning.blockInstructions, whole);
+  Require(whole.lines == paged.lines, "a chunk of the whole text counts paging forward's lines");
   const std::vector<std::int64_t>& forward = paged.starts;
   PageStarts scanned;
   const ScanHooks hooks{.poll = [] { return ScanKey::None; }, .progress = [](std::int64_t) {}};
