@@ -140,14 +140,10 @@ struct LongLine {
 constexpr std::size_t kLongLinesPutBy = 64;
 
 // The screen lines that `lines` take beyond one each.
-std::int64_t CutLongLines(const CountedChunk& c, bool cells, std::span<const LongLine> lines) {
+std::int64_t CutLongLines(const CountedChunk& c, std::span<const LongLine> lines) {
   std::int64_t more = 0;
   for (const LongLine& line : lines) {
-    const std::int64_t textEnd = TextEndOf(c, line.pos, line.end);
-    more += (cells ? static_cast<std::int64_t>(TabFreeScreenLinesOf(
-                         {c.At(line.pos), static_cast<std::size_t>(textEnd - line.pos)}))
-                   : LinesOf(c, line.pos, textEnd, true)) -
-            1;
+    more += LinesOf(c, line.pos, TextEndOf(c, line.pos, line.end), true) - 1;
   }
   return more;
 }
@@ -166,9 +162,9 @@ template <typename Blocks>
     c.textEnds = c.textEndsInData;
     return;
   }
-  // A byte a cell: what most long lines are cut as.
-  const bool cells = c.form.encoding == TextEncoding::Cp437 && !c.form.formatted;
   std::int64_t nextCheckpoint = 0;
+  // The long lines put by and not yet cut: the first longCount of these.
+  std::array<LongLine, kLongLinesPutBy> longLines;
   while (pos < c.plan.end && pos < c.dataEnd) {
     if (c.lines >= nextCheckpoint) {
       c.checkpoints.push_back(
@@ -183,8 +179,6 @@ template <typename Blocks>
     std::int64_t checkpointAt = nextCheckpoint;
     // The tabs met so far in the line at pos.
     int tabs = 0;
-    // The long lines put by, not yet cut.
-    std::array<LongLine, kLongLinesPutBy> longLines;
     std::size_t longCount = 0;
     for (std::int64_t b = pos; b + kBlockBytes <= blocksEnd; b += kBlockBytes) {
       const LineEndBits bits = Blocks::At(data + b, data[b + kBlockBytes]);
@@ -204,7 +198,7 @@ template <typename Blocks>
         longLines[longCount] = {pos, firstEnd};
         longCount += longLine ? 1 : 0;
         if (longCount == kLongLinesPutBy) {
-          lines += CutLongLines(c, cells, longLines);
+          lines += CutLongLines(c, longLines);
           longCount = 0;
         }
         lines += Blocks::Count(bits.ends);
@@ -233,14 +227,14 @@ template <typename Blocks>
         tabs = pos - b < kBlockBytes ? Blocks::Count(bits.tabs >> (pos - b)) : 0;
       }
       if (lines >= checkpointAt) {
-        lines += CutLongLines(c, cells, std::span(longLines).first(longCount));
+        lines += CutLongLines(c, std::span(longLines).first(longCount));
         longCount = 0;
         c.checkpoints.push_back(
             {static_cast<std::uint32_t>(pos - c.dataBase), static_cast<std::uint32_t>(lines)});
         checkpointAt = lines + kCheckpointLines;
       }
     }
-    c.lines = lines + CutLongLines(c, cells, std::span(longLines).first(longCount));
+    c.lines = lines + CutLongLines(c, std::span(longLines).first(longCount));
     nextCheckpoint = checkpointAt;
     if (pos >= c.plan.end) break;
     const std::int64_t next = CountFileLine(c, pos);
