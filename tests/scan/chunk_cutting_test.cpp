@@ -12,23 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "scan/file_screen_line.h"
+#include "scan/page_rule.h"
 
 namespace paglet {
 namespace {
 
-// The screen lines of a text by the rule: its file lines end at CR, LF or
-// CR LF, the text at a Ctrl+Z.
-std::int64_t ScreenLinesByTheRule(std::string_view text, TextForm form) {
-  text = text.substr(0, std::min(text.find('\x1a'), text.size()));
+// The screen lines of a text by the rule, cut one after another as paging
+// forward cuts them.
+std::int64_t ScreenLinesByTheRule(const ScanSource& source, std::int64_t length, TextForm form) {
+  PageReader reader(source, length, 0, 4096, form);
   std::int64_t lines = 0;
-  while (!text.empty()) {
-    const std::size_t e = text.find_first_of("\r\n");
-    lines += static_cast<std::int64_t>(FileScreenLinesOf(text.substr(0, e), form));
-    if (e == std::string_view::npos) break;
-    const bool crLf = text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n';
-    text.remove_prefix(e + (crLf ? 2 : 1));
-  }
+  for (; reader.TextRemains(); ++lines) reader.CutLine();
   return lines;
 }
 
@@ -59,6 +53,13 @@ std::string Generate(unsigned seed, int lines, unsigned tabsIn, TextForm form) {
     static constexpr const char* kEnds[] = {"\n", "\r\n", "\r"};
     text += kEnds[random() % 8 == 0 ? 1 + random() % 2 : 0];
   }
+  // A tab in every column, in lines of 70 to 75 bytes, which widen to just
+  // within the screen or just past it.
+  for (std::size_t column = 0; column < 24; ++column) {
+    for (std::size_t length = 70; length <= 75; ++length) {
+      text += std::string(column, 'c') + '\t' + std::string(length - column - 1, 'w') + '\n';
+    }
+  }
   return text;
 }
 
@@ -80,7 +81,7 @@ TEST(CountChunk, CountsTheScreenLinesOfTheRule) {
       CountChunk({.begin = 0, .end = length, .dataEnd = length, .lineStartAtBegin = true}, source,
                  length, form, way, c);
       EXPECT_EQ(c.resumeAt, -1);
-      EXPECT_EQ(c.lines, ScreenLinesByTheRule(text, form));
+      EXPECT_EQ(c.lines, ScreenLinesByTheRule(source, length, form));
     }
   }
 }
