@@ -1,6 +1,9 @@
 #include "fileio/text_encoding.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 #include "pc/cp437.h"
@@ -11,6 +14,34 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kLongestCharacter = 4;
+
+// The cell of the character at the front of `rest`, whose first byte is
+// beyond ASCII, and the bytes it takes: what is no character is shown byte
+// by byte, each as its CP437 one.
+struct CellRead {
+  char cell = 0;
+  std::size_t width = 1;
+  char32_t c = 0;  // 0 for a byte that starts no character
+};
+CellRead ReadCell(std::string_view rest) {
+  const Utf8Sequence sequence = DecodeUtf8(rest);
+  if (sequence.kind != Utf8Sequence::Kind::Character) return {rest[0], 1, 0};
+  return {static_cast<char>(Cp437Cell(sequence.c)), sequence.length, sequence.c};
+}
+
+// The length of the run of ASCII at the front of `bytes`.
+std::size_t AsciiRun(std::string_view bytes) {
+  std::size_t n = 0;
+  while (n + 8 <= bytes.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + n, 8);
+    const std::uint64_t high = word & 0x8080808080808080u;
+    if (high != 0) return n + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    n += 8;
+  }
+  while (n < bytes.size() && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -59,18 +90,30 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths, std::u
       if (wide) widths.push_back(1);
       continue;
     }
-    const Utf8Sequence sequence = DecodeUtf8(bytes.substr(pos));
-    const bool character = sequence.kind == Utf8Sequence::Kind::Character;
-    // What is no character is shown byte by byte, each as its CP437 one.
-    const std::size_t width = character ? sequence.length : 1;
-    pos += width;
-    if (!wide && width > 1) {
+    const CellRead read = ReadCell(bytes.substr(pos));
+    pos += read.width;
+    if (!wide && read.width > 1) {
       wide = true;
       widths.assign(cells.size(), 1);
     }
-    cells += static_cast<char>(character ? Cp437Cell(sequence.c) : byte);
-    chars += character ? sequence.c : 0;
-    if (wide) widths.push_back(static_cast<ByteWidths::value_type>(width));
+    cells += read.cell;
+    chars += read.c;
+    if (wide) widths.push_back(static_cast<ByteWidths::value_type>(read.width));
+  }
+}
+
+void Utf8ToCells(std::string_view bytes, Text& cells) {
+  cells.clear();
+  cells.reserve(bytes.size());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t ascii = AsciiRun(bytes.substr(pos));
+    cells.append(bytes.substr(pos, ascii));
+    pos += ascii;
+    if (pos == bytes.size()) break;
+    const CellRead read = ReadCell(bytes.substr(pos));
+    cells += read.cell;
+    pos += read.width;
   }
 }
 

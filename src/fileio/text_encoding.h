@@ -40,6 +40,9 @@ void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths);
 // Does the same, with each cell's character as the file has it in `chars` (0
 // where the cell shows a byte that starts no character).
 void Utf8ToCells(std::string_view bytes, Text& cells, ByteWidths& widths, std::u32string& chars);
+// The cells alone, for a search, which wants no widths: runs of ASCII are
+// taken whole.
+void Utf8ToCells(std::string_view bytes, Text& cells);
 
 // Returns how much of `piece` to take so that no character is cut: all of
 // it, less the start of a character whose continuation stands in `after`,

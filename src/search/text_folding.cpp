@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "fileio/text_encoding.h"
 #include "pc/cp437.h"
 
 namespace paglet {
@@ -83,8 +84,7 @@ bool TextFolding::HoldsInFile(std::string_view bytes, std::string_view part, Tex
       std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
     return Holds(bytes, part);
   }
-  ByteWidths widths;
-  Utf8ToCells(bytes, cells, widths);
+  Utf8ToCells(bytes, cells);
   return Holds(cells, part);
 }
 

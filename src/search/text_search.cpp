@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/line_editor.h"
+#include "fileio/text_encoding.h"
 #include "pc/cp437.h"
 #include "scan/open_document.h"
 #include "scan/page_search.h"
@@ -121,15 +122,19 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
   const TextFolding fold(p.search.caseSensitive);
   const std::string_view needle = p.search.searchText;
   // A page's screen lines are bytes of its run: a run whose bytes do not
-  // hold the text has no page that does. A UTF-8 run beyond ASCII is
-  // compared as the cells it shows, a look-alike as what it looks like;
-  // formatted text with a strike or a sequence in it likewise.
+  // hold the text has no page that does. A UTF-8 run is compared as the
+  // cells it shows, a look-alike as what it looks like: a screen line ends
+  // at a whole character, so its cells are cells of the run. Formatted text
+  // with a strike or a sequence in it is laid out.
   search.mayHold = [&fold, needle, form = search.form](std::string_view bytes) {
-    const bool shownOtherwise = std::any_of(bytes.begin(), bytes.end(), [&form](char c) {
-      return (form.encoding == TextEncoding::Utf8 && (c & 0x80) != 0) ||
-             (form.formatted && (c == kBackspace || c == kEscape));
-    });
-    return shownOtherwise || fold.Holds(bytes, needle);
+    const bool struckOrStyled =
+        form.formatted && std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return c == kBackspace || c == kEscape; });
+    if (struckOrStyled) return true;
+    if (form.encoding == TextEncoding::Cp437) return fold.Holds(bytes, needle);
+    Text cells;
+    Utf8ToCells(bytes, cells);
+    return fold.Holds(cells, needle);
   };
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);

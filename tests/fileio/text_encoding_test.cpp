@@ -66,6 +66,11 @@ TEST(Utf8ToCells, OneCellPerCharacterAndItsWidthInBytes) {
       {"a surrogate, byte by byte", "\xED\xA0\x80", "\xED\xA0\x80", {}},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80", {}},
       {"a cut character at the end", "a\xE2\x94", "a\xE2\x94", {}},
+      {"characters between runs of ASCII longer than a word",
+       "0123456789" + kE + "abcdefghijklmnopq\xE2\x80\x99z",
+       "0123456789\x82"
+       "abcdefghijklmnopq'z",
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +79,9 @@ TEST(Utf8ToCells, OneCellPerCharacterAndItsWidthInBytes) {
     Utf8ToCells(c.bytes, cells, widths);
     EXPECT_EQ(cells, c.cells);
     EXPECT_EQ(widths, c.widths);
+    Text cellsAlone = "old";
+    Utf8ToCells(c.bytes, cellsAlone);
+    EXPECT_EQ(cellsAlone, c.cells) << "the cells without their widths";
   }
   EXPECT_EQ(TrailingBytes({1, 2, 3, 1}, 2), 4);
   ByteWidths joined{2, 2, 1, 3};
