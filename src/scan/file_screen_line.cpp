@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "pc/cp437.h"
+#include "scan/count_bits.h"
 #include "scan/screen_line.h"
+#include "scan/utf8_blocks.h"
 
 namespace paglet {
 namespace {
@@ -72,12 +76,62 @@ std::size_t CutFormattedScreenLine(std::string_view pending, TextEncoding encodi
   return taken == n && !more ? pending.size() : ends[taken - 1];
 }
 
+// The cut of a rest without a tab whose first 80 cells end at `end80`:
+// after the last break character among them, or at `end80` when there is
+// none. Going back from a character's end, the first byte beyond ASCII met
+// ends a character too, and every such character is a break character.
+std::size_t CutBefore(std::string_view pending, std::size_t end80) {
+  const std::size_t through = ThroughLastBreak(pending.data(), end80);
+  return through == 0 ? end80 : through;
+}
+
+#if defined(__SSE2__)
+// The cut of a rest that is well formed and holds no tab among its first
+// 81 cells or so, counted sixteen bytes at a time; nullopt for any other.
+std::optional<std::size_t> WellFormedCut(std::string_view pending) {
+  std::size_t counted = 0;
+  Utf8Carry carry;
+  for (std::size_t at = 0; at < pending.size(); at += 16) {
+    // The last few bytes are read from a copy, whose blanks past the end
+    // continue nothing.
+    const std::size_t left = pending.size() - at;
+    std::array<char, 16> copy{};
+    const char* p = pending.data() + at;
+    if (left < copy.size()) p = static_cast<const char*>(std::memcpy(copy.data(), p, left));
+    Utf8Block block;
+    if (!ReadUtf8Block(p, carry, block)) return std::nullopt;
+    const std::uint32_t here = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+    if ((block.tabs & here) != 0) return std::nullopt;
+    const std::uint32_t starts = block.starts & here;
+    const auto count = static_cast<std::size_t>(CountBits(starts));
+    if (counted + count > kScreenLineWidth) {
+      // The 81st cell begins where the 80 end.
+      std::uint32_t after = starts;
+      for (; counted < kScreenLineWidth; ++counted) after &= after - 1;
+      const std::size_t end80 = at + static_cast<std::size_t>(std::countr_zero(after));
+      return CutBefore(pending, end80);
+    }
+    counted += count;
+  }
+  // All of the rest fits, unless its last character is cut off.
+  if (carry.asked != 0) return std::nullopt;
+  return pending.size();
+}
+#endif
+
 }  // namespace
 
 std::size_t CutFileScreenLine(std::string_view pending, TextForm form) {
   if (form.formatted) return CutFormattedScreenLine(pending, form.encoding);
   const TextEncoding encoding = form.encoding;
   if (encoding == TextEncoding::Cp437) return CutScreenLine(pending);
+  // A rest of 80 bytes without a tab fits: it has no more cells than bytes.
+  if (pending.size() <= kScreenLineWidth && pending.find(kTab) == std::string_view::npos) {
+    return pending.size();
+  }
+#if defined(__SSE2__)
+  if (const std::optional<std::size_t> cut = WellFormedCut(pending)) return *cut;
+#endif
   // 81 ASCII characters cut as CP437 does.
   const std::string_view front = pending.substr(0, kCutCharacters);
   if (std::none_of(front.begin(), front.end(), [](char c) { return (c & 0x80) != 0; })) {
@@ -106,13 +160,8 @@ std::size_t CutFileScreenLine(std::string_view pending, TextForm form) {
     // The whole rest fits, as most lines' rests do.
     if (!tab) return pos;
   } else if (!tab) {
-    // No tab to widen: the cut is after the last break character of the 80.
-    // Going back from a character's end, the first byte beyond ASCII met
-    // ends a character too, and every such character is a break character.
-    for (std::size_t k = end80; k >= 1; --k) {
-      if (kBreakCharacters[static_cast<unsigned char>(pending[k - 1])]) return k;
-    }
-    return end80;
+    // No tab to widen.
+    return CutBefore(pending, end80);
   }
 
   // Tabs widen by columns: the cells of the first 81 characters, decoded

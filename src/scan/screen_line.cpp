@@ -34,8 +34,8 @@ unsigned BreakBits(const char* p) {
 }
 #endif
 
-// The bytes of `text` up to and with its last break character before `k`,
-// or 0 when there is none.
+}  // namespace
+
 std::size_t ThroughLastBreak(const char* text, std::size_t k) {
 #if defined(__SSE2__)
   for (; k >= 16; k -= 16) {
@@ -48,6 +48,8 @@ std::size_t ThroughLastBreak(const char* text, std::size_t k) {
   }
   return 0;
 }
+
+namespace {
 
 // Up to the last break character within 80 columns, or 80 when there is none.
 std::size_t CutLength(const char* text) {

@@ -26,6 +26,10 @@ inline constexpr std::array<bool, 256> kBreakCharacters = [] {
   return breaks;
 }();
 
+// The bytes of `text` up to and with its last break character before `k`,
+// or 0 when there is none.
+std::size_t ThroughLastBreak(const char* text, std::size_t k);
+
 // How many bytes of `pending` (the part of a file line not yet laid out) the
 // next screen line takes; the rest stays pending exactly as it was read, so
 // a page that starts there starts at a byte of the file. `widened`, when
