@@ -1,5 +1,6 @@
 // The UTF-8 text of a viewed file as the text channel turns it into cells:
-// every byte is in exactly one character, a line read in pieces cut where
+// every byte is in exactly one character, the search's decoding without
+// widths gives the same cells, a line read in pieces cut where
 // WholeCharacters says gives the cells of the line read whole, and CP437
 // text written back as UTF-8 reads back as the same cells.
 
@@ -33,6 +34,9 @@ Cells Convert(std::string_view bytes) {
             "the widths add up to the bytes");
     for (const std::uint8_t w : c.widths) Require(w >= 1 && w <= 4, "a character is 1-4 bytes");
   }
+  Text alone = "x";
+  Utf8ToCells(bytes, alone);
+  Require(alone == c.cells, "the cells decoded without widths are the same");
   return c;
 }
 
