@@ -1,11 +1,11 @@
 // Ctrl+PgDn on a generated text file, on the scripted back end: the wall
 // and processor time from the key to the last page shown, beside `wc -l` on
 // the same file in the same run.
+// It runs on the text, then on the same text with accented words and box
+// lines, as UTF-8.
 //   end_of_file_scan_bench          a quick run on 32 MiB
-//   end_of_file_scan_bench 1024     the file of that many MiB (generated
+//   end_of_file_scan_bench 1024     the files of that many MiB (generated
 //                                   once in the temporary folder)
-//   end_of_file_scan_bench 32 utf-8 the same text with accented words and
-//                                   box lines, as UTF-8
 
 #include <stdio.h>
 
@@ -77,11 +77,8 @@ Scan CtrlPgDn(const std::filesystem::path& file) {
   return {stretch.Stop(), p.view.pageIndex};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::int64_t mib = argc > 1 ? std::atoll(argv[1]) : 32;
-  const bool utf8 = argc > 2 && std::string(argv[2]) == "utf-8";
+// The generated file of `mib` MiB, made once in the temporary folder.
+std::filesystem::path TextFile(std::int64_t mib, bool utf8) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
       ("paglet-scan-" + std::to_string(mib) + (utf8 ? "-utf8" : "") + ".txt");
@@ -90,17 +87,29 @@ int main(int argc, char** argv) {
     std::printf("generating %lld MiB in %s\n", static_cast<long long>(mib), file.c_str());
     Generate(file, mib << 20, utf8);
   }
-  const auto bytes = static_cast<double>(std::filesystem::file_size(file));
+  return file;
+}
 
-  Scan best;
-  for (int round = 0; round < kRounds; ++round) {
-    const Scan scan = CtrlPgDn(file);
-    if (round == 0 || scan.cost.wall_s < best.cost.wall_s) best = scan;
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::int64_t mib = argc > 1 ? std::atoll(argv[1]) : 32;
+  const std::filesystem::path files[] = {TextFile(mib, false), TextFile(mib, true)};
+  Scan best[2];
+  bench::Cost wc[2];
+  for (int k = 0; k < 2; ++k) {
+    for (int round = 0; round < kRounds; ++round) {
+      const Scan scan = CtrlPgDn(files[k]);
+      if (round == 0 || scan.cost.wall_s < best[k].cost.wall_s) best[k] = scan;
+    }
+    wc[k] = bench::Best(kRounds,
+                        [&] { return bench::CommandCost("wc -l < '" + files[k].string() + "'"); });
   }
-  const bench::Cost wc =
-      bench::Best(kRounds, [&] { return bench::CommandCost("wc -l < '" + file.string() + "'"); });
-  std::printf("%.0f MB, to page %d\n", bytes / 1e6, best.lastPage + 1);
+  std::printf("%.0f MB, to page %d, in UTF-8 to page %d\n",
+              static_cast<double>(std::filesystem::file_size(files[0])) / 1e6, best[0].lastPage + 1,
+              best[1].lastPage + 1);
   bench::Header("PAGLET", "wc -l");
-  bench::Row("Ctrl+PgDn (scan and show), vs wc -l", best.cost, wc);
+  bench::Row("Ctrl+PgDn (scan and show), vs wc -l", best[0].cost, wc[0]);
+  bench::Row("the same in UTF-8, vs wc -l", best[1].cost, wc[1]);
   return 0;
 }
