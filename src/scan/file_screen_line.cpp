@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "pc/cp437.h"
-#include "scan/count_bits.h"
 #include "scan/screen_line.h"
 #include "scan/utf8_blocks.h"
 
@@ -86,6 +85,16 @@ std::size_t CutBefore(std::string_view pending, std::size_t end80) {
 }
 
 #if defined(__SSE2__)
+// The bits set in each byte: where the processor has no instruction to
+// count them, two loads count a block's cells sooner than shifts and masks.
+constexpr std::array<std::uint8_t, 256> kBitsOfByte = [] {
+  std::array<std::uint8_t, 256> bits{};
+  for (std::size_t b = 0; b < bits.size(); ++b) {
+    bits[b] = static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(b)));
+  }
+  return bits;
+}();
+
 // The cut of a rest that is well formed and holds no tab among its first
 // 81 cells or so, counted sixteen bytes at a time; nullopt for any other.
 std::optional<std::size_t> WellFormedCut(std::string_view pending) {
@@ -103,7 +112,7 @@ std::optional<std::size_t> WellFormedCut(std::string_view pending) {
     const std::uint32_t here = left >= 16 ? 0xFFFFu : (1u << left) - 1;
     if ((block.tabs & here) != 0) return std::nullopt;
     const std::uint32_t starts = block.starts & here;
-    const auto count = static_cast<std::size_t>(CountBits(starts));
+    const std::size_t count = kBitsOfByte[starts & 0xFF] + kBitsOfByte[starts >> 8];
     if (counted + count > kScreenLineWidth) {
       // The 81st cell begins where the 80 end.
       std::uint32_t after = starts;

@@ -11,10 +11,18 @@
 #include <emmintrin.h>
 #endif
 
-#include "scan/count_bits.h"
 #include "scan/line_ends.h"
 
 namespace paglet {
+
+// The bits set in `x`. std::popcount is a library call on the baseline
+// x86-64 this is built for, and this runs once for every 64 bytes.
+inline int CountBits(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555;
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((x * 0x0101010101010101) >> 56);
+}
 
 // The line ends of 64 bytes, one bit a byte: a LF, and a CR that no LF
 // follows (`next` is the byte after them); the bits of the text's end
