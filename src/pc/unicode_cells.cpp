@@ -126,14 +126,32 @@ std::vector<LookAlike> MakeTable() {
   return table;
 }
 
+// The characters below this one, where Latin, Greek, the punctuation, the
+// box lines, the blocks and the shapes stand, have their cells looked up at
+// once; a search decodes a character of most UTF-8 texts in each few bytes.
+constexpr char32_t kDirectEnd = 0x2600;
+
+struct Cells {
+  std::vector<LookAlike> sorted = MakeTable();
+  std::array<std::uint8_t, kDirectEnd> direct = [this] {
+    std::array<std::uint8_t, kDirectEnd> cells;
+    cells.fill(kStandInCell);
+    for (const LookAlike& l : sorted) {
+      if (l.c < kDirectEnd) cells[l.c] = l.cell;
+    }
+    return cells;
+  }();
+};
+
 }  // namespace
 
 std::uint8_t Cp437Cell(char32_t c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);
-  static const std::vector<LookAlike> table = MakeTable();
-  const auto found = std::lower_bound(table.begin(), table.end(), c,
+  static const Cells cells;
+  if (c < kDirectEnd) return cells.direct[c];
+  const auto found = std::lower_bound(cells.sorted.begin(), cells.sorted.end(), c,
                                       [](const LookAlike& l, char32_t x) { return l.c < x; });
-  return found != table.end() && found->c == c ? found->cell : kStandInCell;
+  return found != cells.sorted.end() && found->c == c ? found->cell : kStandInCell;
 }
 
 }  // namespace paglet

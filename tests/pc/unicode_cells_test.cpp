@@ -27,5 +27,15 @@ TEST(Cp437Cell, CP437HasItsOwnUpperHalfBack) {
   EXPECT_EQ(Cp437Cell(0x4E00), kStandInCell);
 }
 
+// Most characters are looked up at once, the rarer ones in a sorted table.
+TEST(Cp437Cell, LookAlikesAreFoundWhereverTheyStand) {
+  EXPECT_EQ(Cp437Cell(0x2019), '\'') << "a curly quote";
+  EXPECT_EQ(Cp437Cell(0x2501), 0xC4) << "a heavy box line, drawn light";
+  EXPECT_EQ(Cp437Cell(0x25FF), kStandInCell);
+  EXPECT_EQ(Cp437Cell(0x2713), 0xFB) << "a check mark, as the root sign";
+  EXPECT_EQ(Cp437Cell(0x2600), kStandInCell);
+  EXPECT_EQ(Cp437Cell(0x10FFFF), kStandInCell);
+}
+
 }  // namespace
 }  // namespace paglet
