@@ -86,7 +86,7 @@ std::size_t CutBefore(std::string_view pending, std::size_t end80) {
 
 #if defined(__SSE2__)
 // The bits set in each byte: where the processor has no instruction to
-// count them, two loads count a block's cells sooner than shifts and masks.
+// count them, four loads count a block's cells sooner than shifts and masks.
 constexpr std::array<std::uint8_t, 256> kBitsOfByte = [] {
   std::array<std::uint8_t, 256> bits{};
   for (std::size_t b = 0; b < bits.size(); ++b) {
@@ -96,26 +96,29 @@ constexpr std::array<std::uint8_t, 256> kBitsOfByte = [] {
 }();
 
 // The cut of a rest that is well formed and holds no tab among its first
-// 81 cells or so, counted sixteen bytes at a time; nullopt for any other.
+// 81 cells or so, counted a block at a time; nullopt for any other.
 std::optional<std::size_t> WellFormedCut(std::string_view pending) {
   std::size_t counted = 0;
   Utf8Carry carry;
-  for (std::size_t at = 0; at < pending.size(); at += 16) {
+  for (std::size_t at = 0; at < pending.size(); at += kUtf8BlockBytes) {
     // The last few bytes are read from a copy, whose blanks past the end
     // continue nothing.
     const std::size_t left = pending.size() - at;
-    std::array<char, 16> copy{};
+    std::array<char, kUtf8BlockBytes> copy{};
     const char* p = pending.data() + at;
     if (left < copy.size()) p = static_cast<const char*>(std::memcpy(copy.data(), p, left));
     Utf8Block block;
     if (!ReadUtf8Block(p, carry, block)) return std::nullopt;
-    const std::uint32_t here = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+    const std::uint64_t here =
+        left >= kUtf8BlockBytes ? kUtf8BlockBits : (std::uint64_t{1} << left) - 1;
     if ((block.tabs & here) != 0) return std::nullopt;
-    const std::uint32_t starts = block.starts & here;
-    const std::size_t count = kBitsOfByte[starts & 0xFF] + kBitsOfByte[starts >> 8];
+    const std::uint64_t starts = block.starts & here;
+    static_assert(kUtf8BlockBytes == 32, "a block's bits are four bytes");
+    const std::size_t count = kBitsOfByte[starts & 0xFF] + kBitsOfByte[(starts >> 8) & 0xFF] +
+                              kBitsOfByte[(starts >> 16) & 0xFF] + kBitsOfByte[starts >> 24];
     if (counted + count > kScreenLineWidth) {
       // The 81st cell begins where the 80 end.
-      std::uint32_t after = starts;
+      std::uint64_t after = starts;
       for (; counted < kScreenLineWidth; ++counted) after &= after - 1;
       const std::size_t end80 = at + static_cast<std::size_t>(std::countr_zero(after));
       return CutBefore(pending, end80);

@@ -15,6 +15,7 @@
 
 #include "fileio/text_encoding.h"
 #include "scan/screen_line.h"
+#include "scan/utf8_blocks.h"
 
 namespace paglet {
 namespace {
@@ -72,14 +73,18 @@ TEST(CutFileScreenLine, CutsUtf8AsTheDisplayCutsItsCells) {
   // A character cut short is two cells, one for each byte, where a block
   // ends: before ASCII, and at the end of a rest of whole blocks. Either
   // way its first 80 cells end a byte earlier than 80 of a whole one.
+  constexpr std::size_t kBlock = kUtf8BlockBytes;
   std::string shortAtTheEnd;
   for (int i = 0; i < 15; ++i) shortAtTheEnd += "é";
   shortAtTheEnd += std::string(64, 'a') + "\xE2\x94";
+  static_assert(96 % kBlock == 0, "the rest is of whole blocks");
   const struct {
     std::string line;
     std::size_t cut;
   } cutShort[] = {
-      {std::string(14, 'a') + "\xE2\x94" + std::string(64, 'a') + " " + std::string(10, 'a'), 16},
+      {std::string(kBlock - 2, 'a') + "\xE2\x94" + std::string(80 - kBlock, 'a') + " " +
+           std::string(10, 'a'),
+       kBlock},
       {shortAtTheEnd, 95},
   };
   for (const auto& c : cutShort) {
