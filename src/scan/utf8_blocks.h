@@ -34,7 +34,7 @@ struct Utf8Block {
   std::uint64_t tabs = 0;
 };
 
-// Reads the block at `p`, with what the block before asked of them in
+// Reads the block at `p`, with what the block before asked of its bytes in
 // `carry`, which is then made what this block asks of the next. Returns
 // false where a character is cut short or a continuation byte continues
 // none, in the form DecodeUtf8 takes for a character: its shortest, up to
