@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "pc/cp437.h"
 #include "scan/screen_line.h"
@@ -95,12 +96,39 @@ constexpr std::array<std::uint8_t, 256> kBitsOfByte = [] {
   return bits;
 }();
 
-// The cut of a rest that is well formed and holds no tab among its first
-// 81 cells or so, counted a block at a time; nullopt for any other.
+// The cells of the first 81 characters of a well-formed rest, from where
+// each begins: ASCII as it is and any other as kWideCell, which is all that
+// widening tabs and breaking the line look at; cut as CP437 is.
+std::size_t CellsCut(std::string_view pending, std::span<const std::uint64_t> blockStarts) {
+  std::array<char, kCutCharacters> cells;          // NOLINT: filled before it is read
+  std::array<std::size_t, kCutCharacters> begins;  // NOLINT: likewise
+  std::size_t n = 0;
+  for (std::size_t b = 0; b < blockStarts.size(); ++b) {
+    for (std::uint64_t starts = blockStarts[b]; starts != 0 && n < kCutCharacters;
+         starts &= starts - 1) {
+      const std::size_t at =
+          b * kUtf8BlockBytes + static_cast<std::size_t>(std::countr_zero(starts));
+      cells[n] = (pending[at] & 0x80) == 0 ? pending[at] : kWideCell;
+      begins[n++] = at;
+    }
+  }
+  const std::size_t taken = CutScreenLine(std::string_view(cells.data(), n));
+  return taken < n ? begins[taken] : pending.size();
+}
+
+// The cut of a rest that is well formed up to its 81st cell or so, counted
+// a block at a time; nullopt for any other.
 std::optional<std::size_t> WellFormedCut(std::string_view pending) {
+  // 81 cells take this many blocks at most, one more where the first
+  // character straddles two.
+  constexpr std::size_t kMostBlocks =
+      (kCutCharacters * kLongestCharacter + kUtf8BlockBytes - 1) / kUtf8BlockBytes + 1;
+  std::array<std::uint64_t, kMostBlocks> blockStarts;  // NOLINT: filled before it is read
+  std::size_t blocks = 0;
   std::size_t counted = 0;
+  std::size_t firstTab = pending.size();
   Utf8Carry carry;
-  for (std::size_t at = 0; at < pending.size(); at += kUtf8BlockBytes) {
+  for (std::size_t at = 0; at < pending.size() && blocks < kMostBlocks; at += kUtf8BlockBytes) {
     // The last few bytes are read from a copy, whose blanks past the end
     // continue nothing.
     const std::size_t left = pending.size() - at;
@@ -111,8 +139,12 @@ std::optional<std::size_t> WellFormedCut(std::string_view pending) {
     if (!ReadUtf8Block(p, carry, block)) return std::nullopt;
     const std::uint64_t here =
         left >= kUtf8BlockBytes ? kUtf8BlockBits : (std::uint64_t{1} << left) - 1;
-    if ((block.tabs & here) != 0) return std::nullopt;
+    const std::uint64_t tabs = block.tabs & here;
+    if (tabs != 0 && firstTab == pending.size()) {
+      firstTab = at + static_cast<std::size_t>(std::countr_zero(tabs));
+    }
     const std::uint64_t starts = block.starts & here;
+    blockStarts[blocks++] = starts;
     static_assert(kUtf8BlockBytes == 32, "a block's bits are four bytes");
     const std::size_t count = kBitsOfByte[starts & 0xFF] + kBitsOfByte[(starts >> 8) & 0xFF] +
                               kBitsOfByte[(starts >> 16) & 0xFF] + kBitsOfByte[starts >> 24];
@@ -121,12 +153,15 @@ std::optional<std::size_t> WellFormedCut(std::string_view pending) {
       std::uint64_t after = starts;
       for (; counted < kScreenLineWidth; ++counted) after &= after - 1;
       const std::size_t end80 = at + static_cast<std::size_t>(std::countr_zero(after));
+      if (firstTab < end80) return CellsCut(pending, std::span(blockStarts).first(blocks));
       return CutBefore(pending, end80);
     }
     counted += count;
   }
-  // All of the rest fits, unless its last character is cut off.
-  if (carry.asked != 0) return std::nullopt;
+  // All of the rest fits unless a tab widens it, and is well formed unless
+  // its last character is cut off.
+  if (carry.asked != 0 || blocks == kMostBlocks) return std::nullopt;
+  if (firstTab < pending.size()) return CellsCut(pending, std::span(blockStarts).first(blocks));
   return pending.size();
 }
 #endif

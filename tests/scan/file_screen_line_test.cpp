@@ -57,8 +57,8 @@ std::string Line(std::mt19937& random) {
       line += static_cast<char>('a' + random() % 26);
     } else if (k < 70) {
       line += ' ';
-    } else if (k < 72) {
-      line += random() % 4 == 0 ? '\t' : '-';
+    } else if (k < 74) {
+      line += random() % 2 == 0 ? '\t' : '-';
     } else if (k < 97 || clean) {
       line += kWellFormed[random() % std::size(kWellFormed)];
     } else {
