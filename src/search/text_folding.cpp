@@ -1,6 +1,5 @@
 #include "search/text_folding.h"
 
-#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -80,10 +79,7 @@ bool TextFolding::HoldsInFile(std::string_view bytes, std::string_view part, Tex
     for (FormattedCell cell; reader.Next(cell);) cells += static_cast<char>(cell.code);
     return Holds(cells, part);
   }
-  if (form.encoding == TextEncoding::Cp437 ||
-      std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
-    return Holds(bytes, part);
-  }
+  if (form.encoding == TextEncoding::Cp437) return Holds(bytes, part);
   Utf8ToCells(bytes, cells);
   return Holds(cells, part);
 }

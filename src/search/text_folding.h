@@ -18,9 +18,9 @@ class TextFolding {
   // Looks at 16 places at once for the part's first and last characters.
   bool Holds(std::string_view text, std::string_view part) const;
   // Whether a file's bytes in `form` hold `part` as the display shows
-  // them: a UTF-8 line by its CP437 cells, decoded into `cells` only when
-  // it has more than ASCII, so a look-alike is found as what it looks like;
-  // formatted text by its cells alone, "NAME" and not "N BS N".
+  // them: UTF-8 by its CP437 cells, decoded into `cells`, so a look-alike
+  // is found as what it looks like; formatted text by its cells alone,
+  // "NAME" and not "N BS N".
   bool HoldsInFile(std::string_view bytes, std::string_view part, TextForm form, Text& cells) const;
 
  private:

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "console/line_editor.h"
-#include "fileio/text_encoding.h"
 #include "pc/cp437.h"
 #include "scan/open_document.h"
 #include "scan/page_search.h"
@@ -130,11 +129,8 @@ std::optional<std::int32_t> Examine(Paglet& p, char direction) {
     const bool struckOrStyled =
         form.formatted && std::any_of(bytes.begin(), bytes.end(),
                                       [](char c) { return c == kBackspace || c == kEscape; });
-    if (struckOrStyled) return true;
-    if (form.encoding == TextEncoding::Cp437) return fold.Holds(bytes, needle);
     Text cells;
-    Utf8ToCells(bytes, cells);
-    return fold.Holds(cells, needle);
+    return struckOrStyled || fold.HoldsInFile(bytes, needle, form, cells);
   };
   ScanFailure failure;
   const std::int64_t length = p.Check(p.files.Length(p.view.fileNumber), 0);
