@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "generated_file.h"
 #include "measure.h"
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
@@ -77,17 +78,13 @@ Scan CtrlPgDn(const std::filesystem::path& file) {
   return {stretch.Stop(), p.view.pageIndex};
 }
 
-// The generated file of `mib` MiB, made once in the temporary folder.
+// The generated file of `mib` MiB.
 std::filesystem::path TextFile(std::int64_t mib, bool utf8) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("paglet-scan-" + std::to_string(mib) + (utf8 ? "-utf8" : "") + ".txt");
-  if (!std::filesystem::exists(file) ||
-      std::filesystem::file_size(file) < static_cast<std::uintmax_t>(mib << 20)) {
-    std::printf("generating %lld MiB in %s\n", static_cast<long long>(mib), file.c_str());
-    Generate(file, mib << 20, utf8);
-  }
-  return file;
+  return bench::GeneratedFile("paglet-scan-" + std::to_string(mib) + (utf8 ? "-utf8" : "") + ".txt",
+                              mib << 20,
+                              [utf8](const std::filesystem::path& file, std::int64_t bytes) {
+                                Generate(file, bytes, utf8);
+                              });
 }
 
 }  // namespace

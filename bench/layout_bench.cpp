@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "generated_file.h"
 #include "measure.h"
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
@@ -93,16 +94,13 @@ void GenerateLongLastLine(const fs::path& file, std::int64_t bytes) {
 
 fs::path Ready(const std::string& name, std::int64_t bytes,
                void (*generate)(const fs::path&, std::int64_t)) {
-  const fs::path folder = fs::temp_directory_path() / "paglet-bench";
-  fs::create_directories(folder);
-  const fs::path file = folder / name;
-  if (!fs::exists(file) || fs::file_size(file) < static_cast<std::uintmax_t>(bytes)) {
-    std::fprintf(stderr, "generating %s\n", file.c_str());
-    generate(file, bytes);
-  }
+  const fs::path file = bench::GeneratedFile(fs::path("paglet-bench") / name, bytes, generate);
   // Warm the cache.
-  const std::string command = "cat '" + file.string() + "' > /dev/null";
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not read %s\n", file.c_str());
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> block(kMiB);
+  while (in.read(block.data(), kMiB)) {
+  }
+  if (in.bad()) std::fprintf(stderr, "could not read %s\n", file.c_str());
   return file;
 }
 

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "generated_file.h"
 #include "measure.h"
 #include "program/make_paglet.h"
 #include "program/step_loop.h"
@@ -117,17 +118,13 @@ bench::Cost Grep(const std::filesystem::path& file) {
   });
 }
 
-// The log of `mib` MiB, generated once in the temporary folder.
+// The log of `mib` MiB.
 std::filesystem::path LogFile(std::int64_t mib, bool utf8) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("paglet-log-" + std::string(utf8 ? "utf8-" : "") + std::to_string(mib) + ".txt");
-  if (!std::filesystem::exists(file) ||
-      std::filesystem::file_size(file) < static_cast<std::uintmax_t>(mib << 20)) {
-    std::printf("generating %lld MiB in %s\n", static_cast<long long>(mib), file.c_str());
-    Generate(file, mib << 20, utf8);
-  }
-  return file;
+  return bench::GeneratedFile(
+      "paglet-log-" + std::string(utf8 ? "utf8-" : "") + std::to_string(mib) + ".txt", mib << 20,
+      [utf8](const std::filesystem::path& file, std::int64_t bytes) {
+        Generate(file, bytes, utf8);
+      });
 }
 
 }  // namespace
