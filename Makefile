@@ -6,13 +6,14 @@
 #               DESTDIR for staging)
 # make package  builds a Debian package of the same, for /usr
 # make package-check  builds it and fails on any error lintian reports
-# make sanitize runs every test under AddressSanitizer and UBSan
+# make sanitize runs every test under AddressSanitizer and UBSan (clang,
+#               build-sanitizer, which holds the fuzz targets too)
 # make tsan     runs the tests of the threaded code (the scan, the search, kept
 #               input, speech) under ThreadSanitizer
 # make soak     presses 10^6 random keys (SOAK_SEEDS runs of SOAK_KEYS from
 #               seed SOAK_FIRST on, in parallel) and checks after every key
 # make format-check fails when a C++ file differs from .clang-format
-# make fuzz     builds the fuzz targets with clang (build-fuzz) and runs each
+# make fuzz     builds the sanitizer build and runs each of its fuzz targets
 #               for FUZZ_SECONDS
 # WERROR=ON     turns warnings into errors (CI does)
 BUILD ?= build
@@ -69,13 +70,13 @@ package-check: package
 	! grep -q '^E:' build-package/lintian.txt
 
 sanitize:
-	@tools/install-deps program test
+	@tools/install-deps program test clang
 	cmake --preset sanitizer >/dev/null
 	cmake --build --preset sanitizer -j$(JOBS)
 	ctest --preset sanitizer -j$(JOBS)
 
 tsan:
-	@tools/install-deps program test
+	@tools/install-deps program test clang
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j$(JOBS)
 	ctest --preset tsan -j$(JOBS)
@@ -88,14 +89,14 @@ soak:
 		xargs -P $(JOBS) -I{} $(BUILD)/tests/soak/paglet_soak {} 1 $(SOAK_KEYS)
 
 fuzz:
-	@tools/install-deps program fuzz
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j$(JOBS)
-	fuzz/run build-fuzz $(FUZZ_SECONDS)
+	@tools/install-deps program test clang
+	cmake --preset sanitizer >/dev/null
+	cmake --build --preset sanitizer -j$(JOBS)
+	fuzz/run build-sanitizer $(FUZZ_SECONDS)
 
 format-check:
 	@tools/install-deps format
 	tools/check-format
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitizer build-tsan build-package build-fuzz
+	rm -rf $(BUILD) build-release build-sanitizer build-tsan build-package
